@@ -1,0 +1,99 @@
+#include "App.h"
+
+#include "Channels.h"
+#include "CourseServer.h"
+#include "CourseSetting.h"
+#include "Environment.h"
+#include "InstanceLock.h"
+#include "ProcessPaths.h"
+#include "QtMessageBoxes.h"
+#include "QtScreenMetrics.h"
+#include "SharedMemory.h"
+#include "StartUp.h"
+#include "ViewerWindow.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcApp, "halcyra.app")
+
+namespace halcyra {
+
+struct App::Parts {
+    SystemEnvironment env;
+    QtMessageBoxes boxes;
+    QtScreenMetrics metrics;
+    std::unique_ptr<SharedMemory> memory;
+    std::unique_ptr<Channels> channels;
+    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<CourseServer> server;
+    std::unique_ptr<ViewerWindow> viewer;
+};
+
+namespace {
+
+[[noreturn]] void endProcessAtOnce() {
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+} // namespace
+
+App::App(std::string commandLine)
+    : commandLine_(std::move(commandLine)), parts_(std::make_unique<Parts>()) {}
+
+App::~App() = default;
+
+int App::run() {
+    Parts& p = *parts_;
+    const CourseSetting course = parseCourseSetting(p.env.get("HALCYRA_COURSE"), holdsCourseFolder);
+    const std::string scope = p.env.get("HALCYRA_SESSION");
+
+    p.memory = makeSystemSharedMemory(scope);
+    p.channels = std::make_unique<Channels>(*p.memory, [&p](const std::string& message) {
+        qCWarning(lcApp) << "channel:" << message.c_str();
+        p.boxes.show(message, mb::OkOnly, kAppTitle);
+    });
+    p.lock = makeSystemInstanceLock(p.env.get("XDG_RUNTIME_DIR"), scope);
+
+    StartUpDeps deps{p.env,
+                     currentHomeDir(p.env),
+                     currentProgramDir(),
+                     p.boxes,
+                     probePath,
+                     [](const std::string& dir) { return ::mkdir(dir.c_str(), 0700) == 0; },
+                     *p.channels,
+                     *p.lock};
+    const StartUpResult started = runStartUp(deps);
+
+    if (started.role == Role::SecondCopy) {
+        qCInfo(lcApp) << "another copy is running; ending";
+        p.channels->CloseChannels();
+        endProcessAtOnce();
+    }
+
+    std::string fileLocn = course.value;
+    if (course.kind == CourseSetting::Kind::LocalFolder) {
+        p.server = std::make_unique<CourseServer>(course.value);
+        if (p.server->start())
+            fileLocn = p.server->courseAddress();
+        qCInfo(lcApp) << "serving" << course.value.c_str() << "at" << fileLocn.c_str();
+    }
+
+    p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{fileLocn, p.metrics, p.boxes,
+                                                         *p.channels, [] { endProcessAtOnce(); }});
+    if (course.kind == CourseSetting::Kind::Invalid)
+        p.viewer->showCourseProblem(QString::fromStdString(course.value),
+                                    QString::fromStdString(course.reason));
+    else if (p.server && p.server->port() <= 0)
+        p.viewer->showCourseProblem(QString::fromStdString(course.value),
+                                    "no local port could be opened to serve it");
+    else
+        p.viewer->LastBit();
+    return QApplication::exec();
+}
+
+} // namespace halcyra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace halcyra {
+
+// One run of the program in whichever role start-up decides.
+class App {
+public:
+    explicit App(std::string commandLine);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    int run();
+
+private:
+    struct Parts;
+    std::string commandLine_;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace halcyra

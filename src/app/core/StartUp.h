@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Channels.h"
+#include "Environment.h"
+#include "FolderThere.h"
+#include "InstanceLock.h"
+#include "Locations.h"
+#include "MessageBoxes.h"
+
+#include <functional>
+#include <string>
+
+namespace halcyra {
+
+enum class Role { FirstCopy, SecondCopy };
+
+struct StartUpDeps {
+    const Environment& env;
+    std::string homeDir;
+    std::string programDir;
+    MessageBoxes& boxes;
+    PathProbe probe;
+    // Creates one folder level; false when it could not be made.
+    std::function<bool(const std::string&)> makeFolder;
+    Channels& channels;
+    InstanceLock& lock;
+};
+
+struct StartUpResult {
+    Locations locations;
+    Role role = Role::FirstCopy;
+};
+
+// The start-up every copy runs, in its fixed order: the folders, the per-user data folder made
+// when missing, the channels opened and both end flags cleared, then the role decision.
+StartUpResult runStartUp(StartUpDeps& deps);
+
+} // namespace halcyra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Environment.h"
+
+#include <string>
+
+namespace halcyra {
+
+// The folders the program works with. Paths use '/' and carry no trailing separator, except
+// BillDir, which ends with one so that file names can be appended directly.
+struct Locations {
+    std::string appDataDir;
+    std::string billDir;
+    std::string progFilesDir;
+    std::string programDir;
+};
+
+// $APPDATA, else $XDG_DATA_HOME, else ~/.local/share; empty only when no home folder is known.
+std::string appDataDirFrom(const Environment& env, const std::string& homeDir);
+// "ProgramFiles(x86)", else "ProgramFiles", else the platform's program folder root.
+std::string progFilesDirFrom(const Environment& env);
+// AppDataDir + "/Orvenco/ZR/". With no AppDataDir at all the folder is taken relative to the
+// working folder rather than at the root of the file system.
+std::string billDirFrom(const std::string& appDataDir);
+
+Locations resolveLocations(const Environment& env, const std::string& homeDir,
+                           const std::string& programDir);
+
+} // namespace halcyra

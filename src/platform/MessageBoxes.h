@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+namespace halcyra {
+
+// Message boxes keep the Windows style numbers and answers as their interface, so that callers
+// read exactly like the texts they implement.
+namespace mb {
+constexpr int OkOnly = 0x0;
+constexpr int OkCancel = 0x1;
+constexpr int YesNo = 0x4;
+constexpr int Stop = 0x10;
+constexpr int Question = 0x20;
+constexpr int Exclamation = 0x30;
+constexpr int Information = 0x40;
+constexpr int SetForeground = 0x10000;
+
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace mb
+
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MessageIcon { None, Stop, Question, Exclamation, Information };
+
+struct MessageBoxStyle {
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    int defaultButton = 0; // 0 = first button
+    bool setForeground = false;
+};
+
+MessageBoxStyle decodeMessageBoxStyle(int style);
+// The answer a box gives when it is closed without a button (Escape, the close box): Cancel
+// where there is one, else No where there is one, else OK.
+int answerForDismissal(MessageButtons buttons);
+
+// The application title boxes carry when they have none of their own.
+inline const std::string kAppTitle = "Halcyra";
+
+// Where the box is placed relative to its owner's frame; each axis is an offset in pixels or
+// centred.
+struct BoxPlacement {
+    bool centerX = false;
+    bool centerY = false;
+    int offsetX = 0;
+    int offsetY = 0;
+    bool useDesktop = false;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows a modal box and returns its answer (mb::Ok, mb::Cancel, mb::Yes, mb::No, ...).
+    virtual int show(const std::string& prompt, int style, const std::string& title) = 0;
+};
+
+} // namespace halcyra

@@ -1,0 +1,88 @@
+#include "ProgramStarter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace halcyra {
+namespace {
+
+// Runs the program in a grandchild so that it never becomes our zombie and outlives us; the
+// grandchild reports a failed exec through a close-on-exec pipe.
+class ForkProgramStarter final : public ProgramStarter {
+public:
+    bool start(const std::string& program, const std::vector<std::string>& arguments,
+               WindowStyle) override {
+        if (program.empty())
+            return false;
+        std::vector<std::string> storage;
+        storage.push_back(program);
+        storage.insert(storage.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& s : storage)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const bool searchPath = program.find('/') == std::string::npos;
+
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0)
+            return false;
+        pid_t child = ::fork();
+        if (child < 0) {
+            ::close(report[0]);
+            ::close(report[1]);
+            return false;
+        }
+        if (child == 0) {
+            ::setsid();
+            pid_t grandchild = ::fork();
+            if (grandchild != 0)
+                ::_exit(grandchild < 0 ? 1 : 0);
+            if (searchPath)
+                ::execvp(argv[0], argv.data());
+            else
+                ::execv(argv[0], argv.data());
+            int err = errno;
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::close(report[1]);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        int err = 0;
+        ssize_t n;
+        while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+        }
+        ::close(report[0]);
+        return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ProgramStarter> makeSystemProgramStarter() {
+    return std::make_unique<ForkProgramStarter>();
+}
+
+bool programOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace halcyra

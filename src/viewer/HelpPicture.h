@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+
+namespace halcyra {
+
+// The help picture: the toolbar with one line of explanation per button and a legend of the
+// icons the course pages use. 780 x 590 pixels, 24-bit.
+QImage drawHelpPicture();
+
+} // namespace halcyra

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace halcyra {
+
+// A window that takes the viewer's place for a list (search results, index words, visited
+// pages). Created hidden and never closed while the program runs.
+class SecondaryWindow : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SecondaryWindow)
+
+public:
+    SecondaryWindow(const QString& objectName, const QString& caption);
+};
+
+} // namespace halcyra

@@ -1,0 +1,258 @@
+#include "ViewerWindow.h"
+
+#include "HelpPicture.h"
+#include "PageDispatch.h"
+#include "Relayout.h"
+#include "SecondaryWindow.h"
+#include "Toolbar.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcPageLoad, "halcyra.viewer.pageload")
+Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
+
+namespace halcyra {
+namespace {
+
+// How long the first course page may take before the viewer explains why nothing shows.
+constexpr int kFirstPageWaitMs = 30000;
+constexpr int kRemaximiseDelayMs = 300;
+
+QString htmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
+
+} // namespace
+
+ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
+    setObjectName("frmZR");
+    setWindowTitle("   Halcyra");
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200),
+                twipsToPixels(12000));
+    buildControls();
+    buildToolbar();
+    buildTimers();
+
+    frmSearch_ = std::make_unique<SecondaryWindow>("frmSearch", "Halcyra - Search");
+    frmIndex_ = std::make_unique<SecondaryWindow>("frmIndex", "Halcyra - Index");
+    frmHist_ = std::make_unique<SecondaryWindow>("frmHist", "Halcyra - History");
+    // Set last: the state change runs the resize handling, which needs every control.
+    setWindowState(Qt::WindowMaximized);
+
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::buildControls() {
+    web_ = new QWebEngineView(this);
+    web_->setObjectName("Web1");
+    web_->setAccessibleName("Course page");
+    web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
+
+    picHelp_ = new QLabel(this);
+    picHelp_->setObjectName("picHelp");
+    picHelp_->setAccessibleName("Help");
+    picHelp_->setAutoFillBackground(true);
+    QPalette white = picHelp_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picHelp_->setPalette(white);
+    picHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picHelp_->setPixmap(QPixmap::fromImage(drawHelpPicture()));
+    picHelp_->setGeometry(twipsToPixels(600), twipsToPixels(720), twipsToPixels(12315),
+                          twipsToPixels(10425));
+    picHelp_->hide();
+
+    picAVI_ = new QWidget(this);
+    picAVI_->setObjectName("picAVI");
+    picAVI_->setAccessibleName("Video backdrop");
+    picAVI_->setAutoFillBackground(true);
+    QPalette black = picAVI_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picAVI_->setPalette(black);
+    picAVI_->setGeometry(0, 0, twipsToPixels(1215), twipsToPixels(495));
+    picAVI_->hide();
+
+    WMP1_ = new QWidget(this);
+    WMP1_->setObjectName("WMP1");
+    WMP1_->setAccessibleName("Media player");
+    WMP1_->setGeometry(0, 0, twipsToPixels(13050), twipsToPixels(9600));
+    WMP1_->hide();
+}
+
+void ViewerWindow::buildToolbar() {
+    QFont font = this->font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    const auto& specs = viewerToolbar();
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), this);
+        b->setObjectName(specs[i].name);
+        b->setFont(font);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
+                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
+        buttons_[i] = b;
+    }
+}
+
+void ViewerWindow::buildTimers() {
+    struct Spec {
+        QTimer& timer;
+        const char* name;
+        int interval;
+    };
+    const Spec specs[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPREavi_, "TimerPREavi", 8000},
+                          {TimerAVI_, "TimerAVI", 500},  {TimerPop_, "TimerPop", 50},
+                          {Timer3D_, "Timer3D", 1000},   {TimerCL_, "TimerCL", 1000},
+                          {TimerEnd_, "TimerEnd", 1000}};
+    for (const Spec& s : specs) {
+        s.timer.setObjectName(s.name);
+        s.timer.setInterval(s.interval);
+        s.timer.setParent(this);
+    }
+    connect(&TimerEnd_, &QTimer::timeout, this, &ViewerWindow::endWatchTick);
+
+    firstPageWatch_.setSingleShot(true);
+    firstPageWatch_.setInterval(kFirstPageWaitMs);
+    connect(&firstPageWatch_, &QTimer::timeout, this, &ViewerWindow::firstPageOverdue);
+}
+
+void ViewerWindow::LastBit() {
+    if (auto w = toInt16(deps_.metrics.screenWidth()))
+        ScreenWidth_ = *w;
+    if (auto h = toInt16(deps_.metrics.screenHeight()))
+        ScreenHeight_ = *h;
+    ClassifyScreen();
+    const std::string address = deps_.fileLocn + contentsPageForClass(ScreenSize_);
+    qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << ScreenSize_;
+    web_->load(QUrl(QString::fromStdString(address)));
+    firstPageWatch_.start();
+    TimerEnd_.start();
+}
+
+void ViewerWindow::ClassifyScreen() {
+    ScreenSize_ = halcyra::ClassifyScreen(ScreenWidth_, ScreenHeight_, ScreenSize_);
+    picAVI_->move(0, 0);
+    picAVI_->resize(ScreenWidth_, ScreenHeight_);
+}
+
+void ViewerWindow::EndZR() {
+    TimerEnd_.stop();
+    deps_.channels.CloseChannels();
+    deps_.endProcess();
+}
+
+void ViewerWindow::endWatchTick() {
+    if (deps_.channels.LadderonEndRaised())
+        EndZR();
+}
+
+void ViewerWindow::onLoadFinished(bool ok) {
+    const std::string location = web_->url().toString(QUrl::FullyEncoded).toStdString();
+    CurPage_ = location;
+    if (!isOutsideCourse(location)) {
+        if (!isVisible())
+            showViewer();
+        coursePageShown_ = true;
+        CurPage_ = pageNameOf(location);
+        setWindowTitle(QString::fromStdString(captionFor(CurPage_)));
+        qCInfo(lcPageLoad) << "completed" << CurPage_.c_str();
+    } else if (!coursePageShown_ && !problemShown_ && !ok) {
+        showCourseProblem(QString::fromStdString(location), "the course server did not answer");
+    }
+    fitPaneToWindow();
+    BackPressed_ = false;
+}
+
+void ViewerWindow::fitPaneToWindow() {
+    web_->resize(width(), height());
+}
+
+void ViewerWindow::showViewer() {
+    firstPageWatch_.stop();
+    showMaximized();
+    // The web engine's surface makes the window manager lose the state asked for at the first
+    // mapping of the window; once mapped, asking again holds.
+    QTimer::singleShot(kRemaximiseDelayMs, this, [this] {
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    });
+    qCInfo(lcPageLoad) << "viewer shown";
+}
+
+void ViewerWindow::firstPageOverdue() {
+    if (!coursePageShown_ && !problemShown_)
+        showCourseProblem(QString::fromStdString(deps_.fileLocn),
+                          "no course page arrived within 30 seconds");
+}
+
+void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
+    problemShown_ = true;
+    qCWarning(lcViewer) << "course not shown:" << address << reason;
+    const QString html =
+        QString("<html><head><title>Halcyra</title></head>"
+                "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
+                "<h2>The course could not be shown</h2>"
+                "<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>"
+                "<p>Check that the course server can be reached, or set the environment "
+                "variable <b>HALCYRA_COURSE</b> to the course's address (ending in "
+                "<code>/zr_cbt/zr/</code>) or to a local folder that holds "
+                "<code>zr_cbt/zr/</code>, then start the viewer again.</p></body></html>")
+            .arg(htmlEscaped(address), htmlEscaped(reason));
+    web_->setHtml(html);
+    showViewer();
+}
+
+void ViewerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    runResize();
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        runResize();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        frmHist_->hide();
+        frmIndex_->hide();
+        frmSearch_->hide();
+    }
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    EndZR();
+}
+
+void ViewerWindow::runResize() {
+    if (windowState() == Qt::WindowNoState && x() < 0)
+        move(twipsToPixels(1500), twipsToPixels(1500));
+    fitPaneToWindow();
+
+    ResizeMeasure m;
+    m.clientWidth = width();
+    m.clientHeight = height();
+    m.captionHeight = deps_.metrics.captionHeight();
+    m.screenWidth = deps_.metrics.screenWidth();
+    m.screenHeight = deps_.metrics.screenHeight();
+    m.maximised = windowState() & Qt::WindowMaximized;
+    const ResizeDims d = resizeDims(m, ScreenWidth_, ScreenHeight_);
+    ScreenWidth_ = d.screenWidth;
+    ScreenHeight_ = d.screenHeight;
+    if (d.setMaximised && !(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    ClassifyScreen();
+
+    // The page on show is loaded again, in the variant of the new class where it has one. Before
+    // any page has been asked for there is nothing to reload.
+    const std::string address = web_->url().toString(QUrl::FullyEncoded).toStdString();
+    if (address.empty() || !coursePageShown_)
+        return;
+    const std::string target = relayoutAddress(address, ScreenSize_, deps_.fileLocn);
+    web_->load(QUrl(QString::fromStdString(target)));
+}
+
+} // namespace halcyra

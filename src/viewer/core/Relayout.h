@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ScreenClass.h"
+
+#include <cstdint>
+#include <string>
+
+namespace halcyra {
+
+// What a resize of the viewer does to the screen dimensions used for the class.
+struct ResizeMeasure {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int captionHeight = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool maximised = false;
+};
+
+struct ResizeDims {
+    std::int16_t screenWidth = 0;
+    std::int16_t screenHeight = 0;
+    bool setMaximised = false; // the client plus caption fills the screen: maximise the window
+};
+
+// The client size (plus the caption height) becomes the screen dimensions, unless the window is
+// maximised, when the screen's own size counts. A value that does not fit 16 bits leaves the
+// previous one.
+ResizeDims resizeDims(const ResizeMeasure& m, std::int16_t previousWidth,
+                      std::int16_t previousHeight);
+
+// The address to load after a resize: a module ("mod"), objectives ("obj") or contents page in
+// the variant of the class; any other address unchanged (it is loaded again).
+std::string relayoutAddress(const std::string& address, ScreenClass cls,
+                            const std::string& fileLocn);
+
+} // namespace halcyra

@@ -1,0 +1,21 @@
+#include "Toolbar.h"
+
+namespace halcyra {
+
+const ToolbarButtons& viewerToolbar() {
+    static const ToolbarButtons buttons = {{
+        {"cmdCont", "&Contents"},
+        {"cmdPrint", "&Print"},
+        {"cmdSearch", "&Search"},
+        {"cmdBack", "&Back"},
+        {"cmdPrev", "&<<"},
+        {"cmdNext", "&>>"},
+        {"cmdHist", "His&tory"},
+        {"cmdCalc", "C&alc"},
+        {"cmdHelp", "&Help"},
+        {"cmdSecn", "Sectio&n"},
+    }};
+    return buttons;
+}
+
+} // namespace halcyra

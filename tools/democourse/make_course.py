@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Builds the demo course: pages in every class variant, trigger and placeholder pages, videos,
+narrations and pictures under <out>/zr_cbt/zr/, and files.zr / words.zr in the program folder.
+
+The output depends only on this script and course_text.py, so two runs give the same files."""
+
+import argparse
+import html
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from course_text import CLASS_SCREENS, COURSE_TITLE, MODULES
+import media
+
+LETTERS = "abcdefghijk"
+PAGES_PER_MODULE = 7  # 0001 module start, 0002 objectives start, 0003..0007 content pages
+
+
+def mm(n):
+    return "%02d" % n
+
+
+def page(module, number):
+    return "zr%s%04d.zr" % (mm(module), number)
+
+
+STYLE = """
+body { font-family: 'DejaVu Sans', Verdana, sans-serif; margin: 0; color: #1d2b3a;
+       background: #f4f6f8; font-size: %(font)dpx; }
+nav { background: #1f4e79; padding: 6px 16px; }
+nav a { color: #fff; margin-right: 22px; text-decoration: none; font-weight: bold; }
+nav a:hover { text-decoration: underline; }
+main { max-width: %(width)dpx; margin: 0 auto; padding: 18px 28px 40px; background: #fff;
+       min-height: 70vh; }
+h1 { color: #1f4e79; font-size: 1.6em; margin: 0.4em 0; }
+h2 { color: #1f4e79; font-size: 1.2em; }
+.module { color: #6b7c8f; text-transform: uppercase; letter-spacing: 0.08em; font-size: 0.8em; }
+.media a, .actions a { display: inline-block; margin: 8px 14px 8px 0; padding: 6px 12px;
+       border-radius: 4px; background: #e8f0f8; color: #1f4e79; text-decoration: none; }
+ul.modules { columns: %(columns)d; }
+ul.modules li { margin: 6px 0; }
+footer { color: #8a99a8; font-size: 0.75em; margin-top: 32px; border-top: 1px solid #dde3e9;
+         padding-top: 8px; }
+"""
+
+
+def style_for(letter):
+    w, h = CLASS_SCREENS[letter]
+    return STYLE % {"font": max(13, round(h / 56)), "width": int(w * 0.82),
+                    "columns": 1 if w < 1300 else 2 if w < 2200 else 3}
+
+
+def document(title, letter, nav, body):
+    """A course page: three navigation links first (Section, Previous, Next), then the body."""
+    links = "".join('<a href="%s">%s</a>' % (href, label) for label, href in nav)
+    w, h = CLASS_SCREENS[letter] if letter else CLASS_SCREENS["a"]
+    layout = ("Layout %s &middot; %d &times; %d" % (letter, w, h)) if letter else "All layouts"
+    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<meta name=\"screen-class\" content=\"%s\"><title>%s</title><style>%s</style></head>\n"
+            "<body><nav>%s</nav><main>%s<footer>Halcyra &middot; %s &middot; %s</footer></main>"
+            "</body></html>\n") % (letter or "", html.escape(title), style_for(letter or "a"),
+                                  links, body, html.escape(COURSE_TITLE), layout)
+
+
+def nav_links(section, previous, following):
+    return [("Section", section), ("&laquo; Previous", previous), ("Next &raquo;", following)]
+
+
+def next_after(module, number):
+    if number < PAGES_PER_MODULE:
+        return page(module, number + 1)
+    return page(module + 1, 1) if module < len(MODULES) else "zra.zr"
+
+
+def previous_before(module, number):
+    if number > 1:
+        return page(module, number - 1)
+    return page(module - 1, PAGES_PER_MODULE) if module > 1 else "zra.zr"
+
+
+def write(path, text, encoding="utf-8"):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding=encoding, newline="") as f:
+        f.write(text)
+
+
+def module_list(letter):
+    items = "".join('<li>Module %d &ndash; <a href="%s">%s</a> (<a href="%s">objectives</a>)</li>'
+                    % (i, page(i, 1), html.escape(m[0]), page(i, 2))
+                    for i, m in enumerate(MODULES, 1))
+    return '<ul class="modules">%s</ul>' % items
+
+
+def contents_page(letter):
+    body = ("<div class='module'>%s</div><h1>Contents</h1>"
+            "<p>Choose a module to begin, or watch the <a href='title.zr'>introduction video</a>. "
+            "Press <b>Contents</b> again for the alphabetical topic list.</p>%s"
+            % (html.escape(COURSE_TITLE), module_list(letter)))
+    return document("Contents", letter,
+                    nav_links(page(1, 1), page(len(MODULES), PAGES_PER_MODULE), page(1, 1)), body)
+
+
+def alt_contents_page(letter):
+    topics = sorted((p[0], page(i, n))
+                    for i, m in enumerate(MODULES, 1)
+                    for n, p in enumerate(m[3], 3))
+    items = "".join('<li><a href="%s">%s</a></li>' % (href, html.escape(t)) for t, href in topics)
+    body = ("<div class='module'>%s</div><h1>Topics A to Z</h1>"
+            "<p class='actions'><a href='title.zr'>Introduction video</a>"
+            "<a href='%s'>Start the course</a><a href='zra.zr'>Back to the contents</a></p>"
+            "<ul class='modules'>%s</ul>" % (html.escape(COURSE_TITLE), page(1, 1), items))
+    # Links 0 to 2 are the navigation, 3 and 4 the first two actions, and link 5 leads back to the
+    # contents page (the viewer points it at the contents page of the screen's class).
+    return document("Topics A to Z", letter, nav_links("zra.zr", "zra.zr", "zra.zr"), body)
+
+
+def start_page(module, number):
+    title, intro = MODULES[module - 1][0], MODULES[module - 1][1]
+    kind = "Module" if number == 1 else "Objectives"
+    body = ("<div class='module'>Module %d</div><h1>%s</h1><p>%s</p>"
+            % (module, html.escape(title if number == 1 else title + ": objectives"),
+               html.escape(intro)))
+    section = page(module, 3)
+    return document("%s %d" % (kind, module), None,
+                    nav_links(section, previous_before(module, number), next_after(module, number)),
+                    body)
+
+
+def module_page(module, letter):
+    title, intro, _, pages = MODULES[module - 1]
+    sections = "".join('<li><a href="%s">%s</a></li>' % (page(module, n), html.escape(p[0]))
+                       for n, p in enumerate(pages, 3))
+    body = ("<div class='module'>Module %d</div><h1>%s</h1><p>%s</p>"
+            "<p class='media'><a href='v%sintro.zr'>&#128266; Listen to the introduction</a>"
+            "<a href='fig%s01.zr'>&#127902; Watch the overview video</a></p>"
+            "<h2>Sections</h2><ol>%s</ol>"
+            % (module, html.escape(title), html.escape(intro), mm(module), mm(module), sections))
+    return document("Module %d: %s" % (module, title), letter,
+                    nav_links(page(module, 3), previous_before(module, 1), page(module, 2)), body)
+
+
+def objectives_page(module, letter):
+    title, _, objectives, _ = MODULES[module - 1]
+    items = "".join("<li>%s</li>" % html.escape(o) for o in objectives)
+    body = ("<div class='module'>Module %d</div><h1>Objectives</h1>"
+            "<p>When you have completed <i>%s</i> you will be able to:</p><ul>%s</ul>"
+            % (module, html.escape(title), items))
+    return document("Module %d objectives" % module, letter,
+                    nav_links(page(module, 1), page(module, 1), page(module, 3)), body)
+
+
+def content_page(module, number):
+    ptitle, paragraphs = MODULES[module - 1][3][number - 3]
+    text = "".join("<p>%s</p>" % html.escape(p) for p in paragraphs)
+    extra = ""
+    if number == 3:
+        extra = ("<p class='media'><a href='fig%s01.zr'>&#127902; Watch the video</a>"
+                 "<a href='v%sintro.zr'>&#128266; Listen</a></p>" % (mm(module), mm(module)))
+    body = ("<div class='module'>Module %d &middot; %s</div><h1>%s</h1>%s%s"
+            % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra))
+    return document(ptitle, None,
+                    nav_links(page(module, 1), previous_before(module, number),
+                              next_after(module, number)), body)
+
+
+def trigger_page(title):
+    return ("<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>%s</title></head>"
+            "<body></body></html>\n" % html.escape(title))
+
+
+def placeholder_page(title):
+    return ("<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>%s</title></head>"
+            "<body style='background:#c0c0c0;font-family:sans-serif;color:#555'>"
+            "<p style='margin:40px'>%s</p></body></html>\n" % (title, title))
+
+
+WORD = re.compile(r"[A-Za-zÀ-ÿµ][A-Za-zÀ-ÿµ'\-]*[A-Za-zÀ-ÿµ]")
+STOP = set("""the and for are but not you all any can has have from into its more than that this
+with when which will your their them they then there these those each both such also only must
+over does what where while who whom been being were was has had how our out per very via""".split())
+
+
+def words_of(text):
+    for w in WORD.findall(text):
+        w = w.lower().strip("'-")
+        if len(w) >= 3 and w not in STOP and not w.endswith("'s"):
+            yield w
+
+
+def data_files():
+    """files.zr and words.zr: one record per searchable page, one per word with its page numbers
+    (record numbers of files.zr)."""
+    records, words = [], {}
+    for i, m in enumerate(MODULES, 1):
+        title, intro, objectives, pages = m
+        entries = [(page(i, 1), "Module %d: %s" % (i, title), title + " " + intro),
+                   (page(i, 2), "Module %d: objectives" % i, " ".join(objectives))]
+        entries += [(page(i, n), p[0], p[0] + " " + " ".join(p[1])) for n, p in enumerate(pages, 3)]
+        for name, ptitle, text in entries:
+            records.append((name, ptitle))
+            number = len(records)
+            for w in words_of(text):
+                pages_of = words.setdefault(w, [])
+                if number not in pages_of:
+                    pages_of.append(number)
+    for letter in LETTERS:
+        records.append(("zr%s.zr" % letter, "Contents"))
+    files_zr = "".join("%d\t%s\t%s\r\n" % (n, name, t) for n, (name, t) in enumerate(records, 1))
+    words_zr = "".join("%s\t%s\r\n" % (w, "".join("%d\t" % p for p in words[w]))
+                       for w in sorted(words, key=lambda w: (w.lower(), w)))
+    return files_zr, words_zr
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True, help="folder that receives zr_cbt/zr/")
+    ap.add_argument("--program-dir", required=True, help="folder that receives files.zr, words.zr")
+    ap.add_argument("--no-media", action="store_true", help="pages only (quick checks)")
+    args = ap.parse_args()
+
+    root = os.path.join(args.out, "zr_cbt", "zr")
+    if os.path.isdir(root):
+        shutil.rmtree(root)
+    for letter in LETTERS:
+        write(os.path.join(root, "zr%s.zr" % letter), contents_page(letter))
+        write(os.path.join(root, "zrcr%s.zr" % letter), alt_contents_page(letter))
+    for i in range(1, len(MODULES) + 1):
+        write(os.path.join(root, page(i, 1)), start_page(i, 1))
+        write(os.path.join(root, page(i, 2)), start_page(i, 2))
+        for n in range(3, PAGES_PER_MODULE + 1):
+            write(os.path.join(root, page(i, n)), content_page(i, n))
+        for letter in LETTERS:
+            write(os.path.join(root, "mod%s%s.zr" % (mm(i), letter)), module_page(i, letter))
+            write(os.path.join(root, "obj%s%s.zr" % (mm(i), letter)), objectives_page(i, letter))
+        write(os.path.join(root, "fig%s01.zr" % mm(i)), trigger_page("Video"))
+        write(os.path.join(root, "v%sintro.zr" % mm(i)), trigger_page("Narration"))
+    write(os.path.join(root, "title.zr"), trigger_page("Introduction"))
+    write(os.path.join(root, "search.zr"), placeholder_page("Search"))
+    write(os.path.join(root, "index.zr"), placeholder_page("Index"))
+    write(os.path.join(root, "hist.zr"), placeholder_page("History"))
+
+    files_zr, words_zr = data_files()
+    os.makedirs(args.program_dir, exist_ok=True)
+    write(os.path.join(args.program_dir, "files.zr"), files_zr, encoding="cp1252")
+    write(os.path.join(args.program_dir, "words.zr"), words_zr, encoding="cp1252")
+
+    if not args.no_media:
+        with tempfile.TemporaryDirectory() as tmp:
+            media.build_all(root, MODULES, COURSE_TITLE, tmp)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

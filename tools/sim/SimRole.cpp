@@ -1,0 +1,32 @@
+#include "SimRole.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace halcyra::sim {
+
+std::optional<SimRole> roleFromName(const std::string& name) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (n.ends_with(".exe"))
+        n.resize(n.size() - 4);
+    if (n == "amplis" || n == "ampliscope")
+        return SimRole::Ampliscope;
+    if (n == "voxhall")
+        return SimRole::Voxhall;
+    if (n == "ladderon")
+        return SimRole::Ladderon;
+    return std::nullopt;
+}
+
+std::string windowTitle(SimRole role) {
+    switch (role) {
+    case SimRole::Ampliscope: return "Ampliscope";
+    case SimRole::Voxhall: return "Voxhall - laboratory";
+    case SimRole::Ladderon: return "Ladderon";
+    }
+    return {};
+}
+
+} // namespace halcyra::sim

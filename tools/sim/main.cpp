@@ -1,0 +1,103 @@
+// A stand-in for the three companion simulators: it takes a simulator's window title and shows
+// what stands in that simulator's channels, so the viewer's bridge can be tried end to end.
+
+#include "ChannelLayout.h"
+#include "Channels.h"
+#include "Environment.h"
+#include "SharedMemory.h"
+#include "SimRole.h"
+#include "TextCodec.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+using namespace halcyra;
+
+namespace {
+
+struct ChannelReader {
+    explicit ChannelReader(SharedMemory& memory) : memory_(memory) {
+        for (std::size_t i = 0; i < kChannelCount; ++i) {
+            auto c = static_cast<Channel>(i);
+            regions_[i] = memory_.openOrCreate(channelName(c), channelSize(c)).region;
+        }
+    }
+    ~ChannelReader() {
+        for (auto& r : regions_)
+            memory_.close(r);
+    }
+    int byte(Channel c) const {
+        const auto& r = regions_[static_cast<std::size_t>(c)];
+        return r.usable() ? r.data[0] : -1;
+    }
+    TextChannelBytes text(Channel c) const {
+        TextChannelBytes out{};
+        const auto& r = regions_[static_cast<std::size_t>(c)];
+        if (r.usable())
+            std::memcpy(out.data(), r.data, out.size());
+        return out;
+    }
+
+private:
+    SharedMemory& memory_;
+    std::array<SharedRegion, kChannelCount> regions_{};
+};
+
+std::string narrowText(const TextChannelBytes& bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), 0);
+    return cp1252ToUtf8(std::string(bytes.begin(), end));
+}
+
+QString describe(sim::SimRole role, const ChannelReader& ch) {
+    if (role == sim::SimRole::Ladderon)
+        return QString("Request code: %1\nProgram: %2")
+            .arg(ch.byte(Channel::LadderonPrev))
+            .arg(QString::fromStdString(decodePaddedWideText(ch.text(Channel::LadderonName))));
+    return QString("Request code: %1\nExercise file: %2")
+        .arg(ch.byte(Channel::AmplisPrev))
+        .arg(QString::fromStdString(narrowText(ch.text(Channel::AmplisName))));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::optional<sim::SimRole> role;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--role") == 0)
+            role = sim::roleFromName(argv[i + 1]);
+    if (!role)
+        role = sim::roleFromName(std::filesystem::path(argv[0]).filename().string());
+    if (!role) {
+        std::cerr << "usage: halcyra-sim --role ampliscope|voxhall|ladderon\n";
+        return 2;
+    }
+
+    SystemEnvironment env;
+    auto memory = makeSystemSharedMemory(env.get("HALCYRA_SESSION"));
+    ChannelReader channels(*memory);
+
+    QWidget window;
+    window.setObjectName("simulator");
+    window.setWindowTitle(QString::fromStdString(sim::windowTitle(*role)));
+    auto* label = new QLabel(&window);
+    label->setObjectName("request");
+    label->setAccessibleName("Request");
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(label);
+    window.resize(640, 360);
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { label->setText(describe(*role, channels)); });
+    poll.start(500);
+    label->setText(describe(*role, channels));
+    window.showMaximized();
+    return QApplication::exec();
+}
