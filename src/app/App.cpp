@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcApp, "halcyra.app")
@@ -34,6 +34,16 @@ struct App::Parts {
 };
 
 namespace {
+
+// The per-user data folder is made with its missing parents: on a fresh desktop the vendor folder
+// above it does not exist yet, and without it no history could ever be kept.
+bool makeFolderWithParents(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec)
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
 
 [[noreturn]] void endProcessAtOnce() {
     std::fflush(nullptr);
@@ -64,7 +74,7 @@ int App::run() {
                      currentProgramDir(),
                      p.boxes,
                      probePath,
-                     [](const std::string& dir) { return ::mkdir(dir.c_str(), 0700) == 0; },
+                     makeFolderWithParents,
                      *p.channels,
                      *p.lock};
     const StartUpResult started = runStartUp(deps);

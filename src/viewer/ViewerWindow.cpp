@@ -20,7 +20,7 @@ namespace {
 
 // How long the first course page may take before the viewer explains why nothing shows.
 constexpr int kFirstPageWaitMs = 30000;
-constexpr int kRemaximiseDelayMs = 300;
+constexpr int kSettleDelayMs = 500;
 
 QString htmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
@@ -152,16 +152,19 @@ void ViewerWindow::endWatchTick() {
 
 void ViewerWindow::onLoadFinished(bool ok) {
     const std::string location = web_->url().toString(QUrl::FullyEncoded).toStdString();
-    CurPage_ = location;
-    if (!isOutsideCourse(location)) {
-        if (!isVisible())
-            showViewer();
-        coursePageShown_ = true;
-        CurPage_ = pageNameOf(location);
-        setWindowTitle(QString::fromStdString(captionFor(CurPage_)));
-        qCInfo(lcPageLoad) << "completed" << CurPage_.c_str();
-    } else if (!coursePageShown_ && !problemShown_ && !ok) {
+    if (!ok && !coursePageShown_ && !problemShown_) {
+        // The first course page did not arrive: explain instead of staying hidden.
         showCourseProblem(QString::fromStdString(location), "the course server did not answer");
+    } else {
+        CurPage_ = location;
+        if (!isOutsideCourse(location)) {
+            if (!isVisible())
+                showViewer();
+            coursePageShown_ = true;
+            CurPage_ = pageNameOf(location);
+            setWindowTitle(QString::fromStdString(captionFor(CurPage_)));
+            qCInfo(lcPageLoad) << "completed" << CurPage_.c_str();
+        }
     }
     fitPaneToWindow();
     BackPressed_ = false;
@@ -173,12 +176,17 @@ void ViewerWindow::fitPaneToWindow() {
 
 void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
+    settlingFirstShow_ = true;
     showMaximized();
-    // The web engine's surface makes the window manager lose the state asked for at the first
-    // mapping of the window; once mapped, asking again holds.
-    QTimer::singleShot(kRemaximiseDelayMs, this, [this] {
+    // The web engine's surface makes the window manager drop the state asked for at the first
+    // mapping of the window. Size changes while the window settles are passed over; once mapped,
+    // the state is asked for again if it was lost, and the resize handling runs on the result.
+    QTimer::singleShot(kSettleDelayMs, this, [this] {
+        settlingFirstShow_ = false;
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
             setWindowState(windowState() | Qt::WindowMaximized);
+        else
+            runResize();
     });
     qCInfo(lcPageLoad) << "viewer shown";
 }
@@ -228,6 +236,8 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ViewerWindow::runResize() {
+    if (settlingFirstShow_)
+        return;
     if (windowState() == Qt::WindowNoState && x() < 0)
         move(twipsToPixels(1500), twipsToPixels(1500));
     fitPaneToWindow();

@@ -91,6 +91,7 @@ private:
     bool BackPressed_ = false;
     bool coursePageShown_ = false;
     bool problemShown_ = false;
+    bool settlingFirstShow_ = false;
 };
 
 } // namespace halcyra

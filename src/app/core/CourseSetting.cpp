@@ -5,7 +5,7 @@
 namespace halcyra {
 
 CourseSetting parseCourseSetting(const std::string& value,
-                                 bool (*isCourseFolder)(const std::string& folder)) {
+                                 const std::function<bool(const std::string&)>& isCourseFolder) {
     if (value.empty())
         return {CourseSetting::Kind::Remote, kDefaultCourseAddress, {}};
     if (value.starts_with("http://") || value.starts_with("https://")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace halcyra {
@@ -20,7 +21,7 @@ inline const std::string kCoursePath = "/zr_cbt/zr/";
 // An http(s) address must end in /zr_cbt/zr/ (the final slash may be left off); anything else is
 // taken as a local folder, which must hold zr_cbt/zr/.
 CourseSetting parseCourseSetting(const std::string& value,
-                                 bool (*isCourseFolder)(const std::string& folder));
+                                 const std::function<bool(const std::string&)>& isCourseFolder);
 
 // True when folder/zr_cbt/zr is a folder.
 bool holdsCourseFolder(const std::string& folder);

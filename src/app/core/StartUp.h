@@ -20,7 +20,7 @@ struct StartUpDeps {
     std::string programDir;
     MessageBoxes& boxes;
     PathProbe probe;
-    // Creates one folder level; false when it could not be made.
+    // Creates the per-user data folder; false when it could not be made.
     std::function<bool(const std::string&)> makeFolder;
     Channels& channels;
     InstanceLock& lock;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the viewer and opens it on the bundled demo course.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target halcyra-viewer demo_course halcyra-sim
+
+source scripts/test-session.sh
+export HALCYRA_COURSE="$PWD/build/demo-course"
+exec_status=0
+./build/bin/halcyra-viewer "$@" || exec_status=$?
+exit "$exec_status"

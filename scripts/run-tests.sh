@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything from scratch in build-tests/ and runs every test under a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-tests
+
+HALCYRA_OWN_DISPLAY=1 source scripts/test-session.sh
+cd build-tests
+ctest --output-on-failure --timeout 300 -j2

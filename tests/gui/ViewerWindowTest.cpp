@@ -1,0 +1,122 @@
+#include "Channels.h"
+#include "CourseServer.h"
+#include "Fakes.h"
+#include "SecondaryWindow.h"
+#include "ViewerWindow.h"
+#include "Wait.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new CourseServer(DEMO_COURSE_DIR);
+        ASSERT_TRUE(server->start());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    std::unique_ptr<ViewerWindow> makeViewer(const std::string& fileLocn) {
+        channels.OpenChannels();
+        return std::make_unique<ViewerWindow>(
+            ViewerDeps{fileLocn, screen, boxes, channels, [this] { ++ended; }});
+    }
+
+    // The viewer shown, maximised over the whole screen and settled on a page.
+    bool settledOn(const ViewerWindow& v, const std::string& page) const {
+        return v.isVisible() && v.isMaximized() && v.screenWidth() == screen.screenWidth() &&
+               v.screenHeight() == screen.screenHeight() && v.curPage() == page &&
+               !v.web()->page()->isLoading();
+    }
+
+    static QString pageText(ViewerWindow& v) {
+        QString text;
+        bool done = false;
+        v.web()->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                       [&](const QVariant& r) { text = r.toString(); done = true; });
+        waitUntil([&] { return done; }, 5000);
+        return text;
+    }
+
+    static inline CourseServer* server = nullptr;
+    test::FixedScreen screen{1920, 1080};
+    test::ScriptedBoxes boxes;
+    test::MemoryRegions memory;
+    Channels channels{memory, nullptr};
+    int ended = 0;
+};
+
+TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
+    struct Case {
+        int w, h;
+        const char* page;
+    };
+    for (const Case c : {Case{1920, 1080, "zrg.zr"}, Case{1366, 768, "zrb.zr"}}) {
+        screen.set(c.w, c.h);
+        auto viewer = makeViewer(server->courseAddress());
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_EQ(viewer->windowTitle(), "   Halcyra");
+        viewer->LastBit();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, c.page); })) << c.page << " " << viewer->curPage();
+        EXPECT_EQ(viewer->windowTitle(), "Halcyra");
+        EXPECT_TRUE(pageText(*viewer).contains("Contents"));
+
+        const char* captions[] = {"&Contents", "&Print", "&Search", "&Back", "&<<",
+                                  "&>>", "His&tory", "C&alc", "&Help", "Sectio&n"};
+        const char* names[] = {"cmdCont", "cmdPrint", "cmdSearch", "cmdBack", "cmdPrev",
+                               "cmdNext", "cmdHist", "cmdCalc", "cmdHelp", "cmdSecn"};
+        for (int i = 0; i < 10; ++i) {
+            auto* b = viewer->findChild<QPushButton*>(names[i]);
+            ASSERT_TRUE(b) << names[i];
+            EXPECT_EQ(b->text(), captions[i]);
+            EXPECT_EQ(b->geometry(), QRect(3 + 66 * i, 2, 65, 19));
+        }
+        EXPECT_EQ(viewer->findChild<QWidget*>("picAVI")->geometry(), QRect(0, 0, c.w, c.h));
+        EXPECT_FALSE(viewer->findChild<QWidget*>("picHelp")->isVisible());
+        EXPECT_FALSE(viewer->frmSearch()->isVisible());
+        viewer->hide();
+    }
+}
+
+TEST_F(ViewerWindowTest, AResizeLaysAModulePageOutForTheNewClass) {
+    auto viewer = makeViewer(server->courseAddress());
+    viewer->LastBit();
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "zrg.zr"); }));
+    viewer->web()->load(QUrl(QString::fromStdString(server->courseAddress() + "mod03g.zr")));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->curPage();
+    EXPECT_EQ(viewer->windowTitle(), "Halcyra - Module 3");
+
+    screen.set(1280, 1024); // the screen changed: class 4, letter d
+    QResizeEvent resize(viewer->size(), viewer->size());
+    QCoreApplication::sendEvent(viewer.get(), &resize);
+    EXPECT_EQ(viewer->screenSize(), 4);
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03d.zr"); })) << viewer->curPage();
+    viewer->hide();
+}
+
+TEST_F(ViewerWindowTest, AnUnreachableCourseIsExplainedNotHidden) {
+    auto viewer = makeViewer("http://127.0.0.1:9/zr_cbt/zr/");
+    viewer->LastBit();
+    ASSERT_TRUE(waitUntil([&] { return viewer->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return pageText(*viewer).contains("HALCYRA_COURSE"); }));
+    EXPECT_TRUE(pageText(*viewer).contains("http://127.0.0.1:9/zr_cbt/zr/zrg.zr"));
+    viewer->hide();
+}
+
+TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
+    auto viewer = makeViewer(server->courseAddress());
+    viewer->LastBit();
+    memory.blocks["LadderonEnd"][0] = 1;
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
+    EXPECT_EQ(memory.log.back(), "close LadderonEnd");
+    viewer->hide();
+}

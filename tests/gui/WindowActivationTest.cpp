@@ -1,0 +1,35 @@
+#include "WindowActivation.h"
+#include "Wait.h"
+
+#include <QApplication>
+#include <QWindow>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+TEST(WindowActivation, ByEqualTitleThenByPrefixOnTheDesktop) {
+    QWidget plain, lab, other;
+    plain.setWindowTitle("Voxhall");
+    lab.setWindowTitle("Voxhall - lab1.cir");
+    other.setWindowTitle("Some editor");
+    for (QWidget* w : {&plain, &lab, &other}) {
+        w->resize(300, 200);
+        w->show();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return plain.windowHandle()->isExposed() && lab.windowHandle()->isExposed() &&
+               other.windowHandle()->isExposed();
+    }, 5000));
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }, 5000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+
+    auto activator = makeSystemWindowActivator();
+    ASSERT_TRUE(activator->activateByTitle("Voxhall -"));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &lab; }, 5000));
+    ASSERT_TRUE(activator->activateByTitle("Voxhall"));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &plain; }, 5000));
+    EXPECT_FALSE(activator->activateByTitle("Ladderon"));
+}

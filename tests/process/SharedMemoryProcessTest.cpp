@@ -1,0 +1,111 @@
+#include "Channels.h"
+#include "SharedMemory.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace halcyra;
+
+namespace {
+
+std::string uniqueScope(const char* what) {
+    return std::string("t") + what + std::to_string(::getpid());
+}
+
+void unlinkAll(const std::string& scope) {
+    for (std::size_t i = 0; i < kChannelCount; ++i)
+        ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
+}
+
+// Runs `body` in a child process and returns its exit status.
+template <typename F> int inChild(F body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(SharedMemoryAcrossProcesses, WhatASecondProcessWritesTheFirstReads) {
+    const std::string scope = uniqueScope("rw");
+    unlinkAll(scope);
+    auto memory = makeSystemSharedMemory(scope);
+    std::vector<std::string> reports;
+    Channels first(*memory, [&](const std::string& m) { reports.push_back(m); });
+    first.OpenChannels();
+    ASSERT_TRUE(reports.empty());
+    for (std::size_t i = 0; i < kChannelCount; ++i)
+        EXPECT_TRUE(first.isOpen(static_cast<Channel>(i)));
+    EXPECT_FALSE(first.AmplisNamePresent());
+    EXPECT_FALSE(first.TakeNarrationRequest());
+
+    ASSERT_EQ(inChild([&] {
+                  auto own = makeSystemSharedMemory(scope);
+                  Channels second(*own, nullptr);
+                  second.OpenChannels();
+                  second.ResetEndFlags();
+                  second.PutAmplisRequest("/home/t/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt", 3);
+                  second.ShutOffZR();
+              }),
+              0);
+    EXPECT_TRUE(first.AmplisNamePresent());
+    EXPECT_TRUE(first.LadderonEndRaised());
+
+    // the same names, seen through a plain mapping: name bytes and the code
+    int fd = ::shm_open(systemRegionName(::getuid(), scope, "AmplisPrev").c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    unsigned char code = 0;
+    ASSERT_EQ(::read(fd, &code, 1), 1);
+    EXPECT_EQ(code, 3);
+    struct stat st {};
+    ::fstat(fd, &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::close(fd);
+
+    first.CloseChannels();
+    unlinkAll(scope);
+}
+
+TEST(SharedMemoryAcrossProcesses, AnObjectOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make an object owned by another user";
+    const std::string scope = uniqueScope("foreign");
+    unlinkAll(scope);
+    const std::string name = systemRegionName(::getuid(), scope, "AmplisName");
+    int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 255), 0);
+    const unsigned char planted[4] = {'e', 'v', 'i', 'l'};
+    ASSERT_EQ(::write(fd, planted, 4), 4);
+    ASSERT_EQ(::fchown(fd, 65534, 65534), 0);
+    ::close(fd);
+
+    auto memory = makeSystemSharedMemory(scope);
+    std::vector<std::string> reports;
+    Channels channels(*memory, [&](const std::string& m) { reports.push_back(m); });
+    channels.OpenChannels();
+    EXPECT_EQ(reports, (std::vector<std::string>{"Can't create file map", "Can't create map view"}));
+    EXPECT_FALSE(channels.isOpen(Channel::AmplisName));
+    EXPECT_FALSE(channels.AmplisNamePresent());
+    channels.PutAmplisRequest("/x.ckt", 3);
+    channels.ShutOffWithfile();
+
+    fd = ::shm_open(name.c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    unsigned char seen[4] = {};
+    ASSERT_EQ(::read(fd, seen, 4), 4);
+    EXPECT_EQ(std::memcmp(seen, planted, 4), 0);
+    ::close(fd);
+    channels.CloseChannels();
+    unlinkAll(scope);
+}

@@ -1,0 +1,49 @@
+#include "Relayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace halcyra;
+
+TEST(Relayout, ScreenDimensionsAfterResize) {
+    // maximised: the screen counts whatever the client size is
+    auto d = resizeDims({1920, 1037, 23, 1920, 1080, true}, 0, 0);
+    EXPECT_EQ(d.screenWidth, 1920);
+    EXPECT_EQ(d.screenHeight, 1080);
+    EXPECT_FALSE(d.setMaximised);
+    // normal: client width and client height plus caption
+    d = resizeDims({1280, 777, 23, 1920, 1080, false}, 0, 0);
+    EXPECT_EQ(d.screenWidth, 1280);
+    EXPECT_EQ(d.screenHeight, 800);
+    EXPECT_FALSE(d.setMaximised);
+    // a normal window that fills the screen is maximised
+    d = resizeDims({1920, 1057, 23, 1920, 1080, false}, 0, 0);
+    EXPECT_TRUE(d.setMaximised);
+    EXPECT_EQ(d.screenHeight, 1080);
+    // a client size beyond 16 bits leaves the previous value
+    d = resizeDims({40000, 500, 23, 1920, 1080, false}, 1366, 700);
+    EXPECT_EQ(d.screenWidth, 1366);
+    EXPECT_EQ(d.screenHeight, 523);
+}
+
+TEST(Relayout, AddressForTheNewClass) {
+    const std::string base = "http://s/zr_cbt/zr/";
+    struct Case {
+        std::string address;
+        ScreenClass cls;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {base + "mod04a.zr", 3, base + "mod04c.zr"},
+        {base + "obj12g.zr", 3, base + "obj12c.zr"},
+        {base + "mod04a.zr", 0, base + "mod04a.zr"},
+        {base + "obj04a.zr", 12, base + "obj04a.zr"},
+        {base + "zrg.zr", 1, base + "zra.zr"},
+        {base + "zrg.zr", 0, base + "zra.zr"},
+        {base + "zrb.zr", 11, base + "zrk.zr"},
+        {base + "zrcra.zr", 5, base + "zrcra.zr"},
+        {base + "zr070015.zr", 5, base + "zr070015.zr"},
+        {"", 5, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relayoutAddress(c.address, c.cls, base), c.expected) << c.address;
+}
