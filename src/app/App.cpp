@@ -6,6 +6,7 @@
 #include "Environment.h"
 #include "InstanceLock.h"
 #include "ProcessPaths.h"
+#include "ProgramStarter.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "SharedMemory.h"
@@ -29,6 +30,7 @@ struct App::Parts {
     std::unique_ptr<SharedMemory> memory;
     std::unique_ptr<Channels> channels;
     std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<CourseServer> server;
     std::unique_ptr<ViewerWindow> viewer;
 };
@@ -93,8 +95,10 @@ int App::run() {
         qCInfo(lcApp) << "serving" << course.value.c_str() << "at" << fileLocn.c_str();
     }
 
-    p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{fileLocn, p.metrics, p.boxes,
-                                                         *p.channels, [] { endProcessAtOnce(); }});
+    p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
+        fileLocn, started.locations.billDir, !commandLine_.empty(),
+        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter,
+        [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)
         p.viewer->showCourseProblem(QString::fromStdString(course.value),
                                     QString::fromStdString(course.reason));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoxPlacement.h"
+
 #include <string>
 
 namespace halcyra {
@@ -40,21 +42,15 @@ int answerForDismissal(MessageButtons buttons);
 // The application title boxes carry when they have none of their own.
 inline const std::string kAppTitle = "Halcyra";
 
-// Where the box is placed relative to its owner's frame; each axis is an offset in pixels or
-// centred.
-struct BoxPlacement {
-    bool centerX = false;
-    bool centerY = false;
-    int offsetX = 0;
-    int offsetY = 0;
-    bool useDesktop = false;
-};
-
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // Shows a modal box and returns its answer (mb::Ok, mb::Cancel, mb::Yes, mb::No, ...).
     virtual int show(const std::string& prompt, int style, const std::string& title) = 0;
+    // The same box with its frame's top-left corner placed against a reference rectangle (the
+    // asking window's frame, or the whole screen).
+    virtual int showPlaced(const std::string& prompt, int style, const std::string& title,
+                           const ScreenRect& reference, BoxAxis x, BoxAxis y) = 0;
 };
 
 } // namespace halcyra

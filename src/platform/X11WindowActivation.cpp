@@ -57,11 +57,14 @@ private:
         }
         auto chosen = pickWindowByTitle(windows, text);
         if (chosen) {
-            // Source "pager": window managers honour it even when the asking program has no
-            // window of its own in front.
+            // Source "pager", naming the window active now: window managers honour such a request
+            // even when the asking program has no window of its own in front.
+            xcb_window_t active = XCB_NONE;
+            xcb_ewmh_get_active_window_reply(&ewmh, xcb_ewmh_get_active_window(&ewmh, screenIndex),
+                                             &active, nullptr);
             xcb_ewmh_request_change_active_window(
                 &ewmh, screenIndex, static_cast<xcb_window_t>(windows[*chosen].id),
-                XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME, XCB_NONE);
+                XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME, active);
             xcb_flush(c);
         }
         xcb_ewmh_connection_wipe(&ewmh);

@@ -12,6 +12,9 @@ class SecondaryWindow : public QWidget {
 
 public:
     SecondaryWindow(const QString& objectName, const QString& caption);
+
+    // Fills the window's list from its data and shows it.
+    virtual void load() { show(); }
 };
 
 } // namespace halcyra

@@ -2,18 +2,20 @@
 
 #include "HelpPicture.h"
 #include "PageDispatch.h"
+#include "Playback.h"
+#include "SplashWindow.h"
 #include "Relayout.h"
 #include "SecondaryWindow.h"
 #include "Toolbar.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QWebEngineView>
 
-Q_LOGGING_CATEGORY(lcPageLoad, "halcyra.viewer.pageload")
 Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
+Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 
 namespace halcyra {
 namespace {
@@ -38,6 +40,9 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     frmSearch_ = std::make_unique<SecondaryWindow>("frmSearch", "Halcyra - Search");
     frmIndex_ = std::make_unique<SecondaryWindow>("frmIndex", "Halcyra - Index");
     frmHist_ = std::make_unique<SecondaryWindow>("frmHist", "Halcyra - History");
+    frmSplsh_ = std::make_unique<SplashWindow>();
+    playback_ = std::make_unique<Playback>(web_);
+    connectCommands();
     // Set last: the state change runs the resize handling, which needs every control.
     setWindowState(Qt::WindowMaximized);
 
@@ -51,6 +56,8 @@ void ViewerWindow::buildControls() {
     web_->setAccessibleName("Course page");
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
+    // Keys reach the window's handlers whichever control has the focus, the page included.
+    qApp->installEventFilter(this);
 
     picHelp_ = new QLabel(this);
     picHelp_->setObjectName("picHelp");
@@ -150,26 +157,6 @@ void ViewerWindow::endWatchTick() {
         EndZR();
 }
 
-void ViewerWindow::onLoadFinished(bool ok) {
-    const std::string location = web_->url().toString(QUrl::FullyEncoded).toStdString();
-    if (!ok && !coursePageShown_ && !problemShown_) {
-        // The first course page did not arrive: explain instead of staying hidden.
-        showCourseProblem(QString::fromStdString(location), "the course server did not answer");
-    } else {
-        CurPage_ = location;
-        if (!isOutsideCourse(location)) {
-            if (!isVisible())
-                showViewer();
-            coursePageShown_ = true;
-            CurPage_ = pageNameOf(location);
-            setWindowTitle(QString::fromStdString(captionFor(CurPage_)));
-            qCInfo(lcPageLoad) << "completed" << CurPage_.c_str();
-        }
-    }
-    fitPaneToWindow();
-    BackPressed_ = false;
-}
-
 void ViewerWindow::fitPaneToWindow() {
     web_->resize(width(), height());
 }
@@ -228,11 +215,6 @@ void ViewerWindow::changeEvent(QEvent* event) {
         frmIndex_->hide();
         frmSearch_->hide();
     }
-}
-
-void ViewerWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    EndZR();
 }
 
 void ViewerWindow::runResize() {

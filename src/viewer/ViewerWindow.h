@@ -2,6 +2,7 @@
 
 #include "Channels.h"
 #include "MessageBoxes.h"
+#include "ProgramStarter.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
 
@@ -18,13 +19,20 @@ class QWebEngineView;
 
 namespace halcyra {
 
+class Playback;
 class SecondaryWindow;
+class SplashWindow;
 
 struct ViewerDeps {
     std::string fileLocn;
+    std::string billDir;
+    // The copy was started with a command line: closing its window asks nothing.
+    bool startedWithCommandLine = false;
+    std::string calculator;
     ScreenMetrics& metrics;
     MessageBoxes& boxes;
     Channels& channels;
+    ProgramStarter& starter;
     // The last step of ending: leaves the process at once. Tests record the call instead.
     std::function<void()> endProcess;
 };
@@ -44,6 +52,8 @@ public:
     void ClassifyScreen();
     // Releases the channels and ends the process; no window is asked anything after this.
     void EndZR();
+    // Asks "Do you want to quit?"; Yes deletes the history log and ends the program.
+    void ConfirmQuit();
     // Shows the window with an explanation when the course cannot be shown.
     void showCourseProblem(const QString& address, const QString& reason);
 
@@ -52,25 +62,51 @@ public:
     std::int16_t screenWidth() const { return ScreenWidth_; }
     std::int16_t screenHeight() const { return ScreenHeight_; }
     const std::string& curPage() const { return CurPage_; }
+    const std::string& secnLink() const { return SecnLink_; }
+    const std::string& prevLink() const { return PrevLink_; }
+    const std::string& nextLink() const { return NextLink_; }
     SecondaryWindow* frmSearch() const { return frmSearch_.get(); }
     SecondaryWindow* frmIndex() const { return frmIndex_.get(); }
     SecondaryWindow* frmHist() const { return frmHist_.get(); }
+    // Counts completed runs of the page-load handling, for those who wait on it.
+    int pageLoadsHandled() const { return pageLoadsHandled_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // layout (ViewerWindow.cpp)
     void buildToolbar();
     void buildControls();
     void buildTimers();
-    void onLoadFinished(bool ok);
     void runResize();
     void fitPaneToWindow();
     void showViewer();
     void endWatchTick();
     void firstPageOverdue();
+
+    // page-load handling (ViewerPageLoad.cpp)
+    void onLoadFinished(bool ok);
+    void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
+    void readLinkTargets(const std::vector<std::string>& links);
+    void openAlternativeContents(std::size_t linkCount);
+    void OpenClassPage(const std::string& base, const std::vector<std::string>& links);
+    void openSecondaryWindow(SecondaryWindow& window, bool& loaded, bool reloadEveryVisit);
+    void navigate(const std::string& address);
+
+    // commands and keys (ViewerCommands.cpp)
+    void connectCommands();
+    void cmdContClick();
+    void switchToSecondary(SecondaryWindow& window, const char* page);
+    void cmdBackClick();
+    void cmdCalcClick();
+    void cmdHelpClick();
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool KeyPress(int character);
+    bool FileThere(const std::string& path);
 
     ViewerDeps deps_;
     QWebEngineView* web_ = nullptr;
@@ -78,20 +114,26 @@ private:
     QWidget* picAVI_ = nullptr;
     QWidget* WMP1_ = nullptr;
     std::array<QPushButton*, 10> buttons_{};
+    std::unique_ptr<Playback> playback_;
 
     QTimer TimerPLC_, TimerPREavi_, TimerAVI_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;
     QTimer firstPageWatch_;
 
     std::unique_ptr<SecondaryWindow> frmSearch_, frmIndex_, frmHist_;
+    std::unique_ptr<SplashWindow> frmSplsh_;
 
     std::int16_t ScreenWidth_ = 0;
     std::int16_t ScreenHeight_ = 0;
     ScreenClass ScreenSize_ = 0;
     std::string CurPage_;
+    std::string SecnLink_, PrevLink_, NextLink_;
     bool BackPressed_ = false;
+    bool SearchLoaded_ = false, IndexLoaded_ = false, HistLoaded_ = false;
+    bool FromWithfile_ = false;
     bool coursePageShown_ = false;
     bool problemShown_ = false;
     bool settlingFirstShow_ = false;
+    int pageLoadsHandled_ = 0;
 };
 
 } // namespace halcyra

@@ -1,59 +1,13 @@
-#include "Channels.h"
-#include "CourseServer.h"
-#include "Fakes.h"
 #include "SecondaryWindow.h"
-#include "ViewerWindow.h"
-#include "Wait.h"
+#include "ViewerFixture.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <gtest/gtest.h>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
 
-class ViewerWindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        server = new CourseServer(DEMO_COURSE_DIR);
-        ASSERT_TRUE(server->start());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    std::unique_ptr<ViewerWindow> makeViewer(const std::string& fileLocn) {
-        channels.OpenChannels();
-        return std::make_unique<ViewerWindow>(
-            ViewerDeps{fileLocn, screen, boxes, channels, [this] { ++ended; }});
-    }
-
-    // The viewer shown, maximised over the whole screen and settled on a page.
-    bool settledOn(const ViewerWindow& v, const std::string& page) const {
-        return v.isVisible() && v.isMaximized() && v.screenWidth() == screen.screenWidth() &&
-               v.screenHeight() == screen.screenHeight() && v.curPage() == page &&
-               !v.web()->page()->isLoading();
-    }
-
-    static QString pageText(ViewerWindow& v) {
-        QString text;
-        bool done = false;
-        v.web()->page()->runJavaScript("document.body ? document.body.innerText : ''",
-                                       [&](const QVariant& r) { text = r.toString(); done = true; });
-        waitUntil([&] { return done; }, 5000);
-        return text;
-    }
-
-    static inline CourseServer* server = nullptr;
-    test::FixedScreen screen{1920, 1080};
-    test::ScriptedBoxes boxes;
-    test::MemoryRegions memory;
-    Channels channels{memory, nullptr};
-    int ended = 0;
-};
+class ViewerWindowTest : public test::ViewerFixture {};
 
 TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
     struct Case {
@@ -62,7 +16,7 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
     };
     for (const Case c : {Case{1920, 1080, "zrg.zr"}, Case{1366, 768, "zrb.zr"}}) {
         screen.set(c.w, c.h);
-        auto viewer = makeViewer(server->courseAddress());
+        auto viewer = makeViewer(course());
         EXPECT_FALSE(viewer->isVisible());
         EXPECT_EQ(viewer->windowTitle(), "   Halcyra");
         viewer->LastBit();
@@ -88,10 +42,10 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
 }
 
 TEST_F(ViewerWindowTest, AResizeLaysAModulePageOutForTheNewClass) {
-    auto viewer = makeViewer(server->courseAddress());
+    auto viewer = makeViewer(course());
     viewer->LastBit();
     ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "zrg.zr"); }));
-    viewer->web()->load(QUrl(QString::fromStdString(server->courseAddress() + "mod03g.zr")));
+    viewer->web()->load(QUrl(QString::fromStdString(course() + "mod03g.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->curPage();
     EXPECT_EQ(viewer->windowTitle(), "Halcyra - Module 3");
 
@@ -113,7 +67,7 @@ TEST_F(ViewerWindowTest, AnUnreachableCourseIsExplainedNotHidden) {
 }
 
 TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
-    auto viewer = makeViewer(server->courseAddress());
+    auto viewer = makeViewer(course());
     viewer->LastBit();
     memory.blocks["LadderonEnd"][0] = 1;
     ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));

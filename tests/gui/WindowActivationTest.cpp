@@ -23,12 +23,13 @@ TEST(WindowActivation, ByEqualTitleThenByPrefixOnTheDesktop) {
                other.windowHandle()->isExposed();
     }, 5000));
     other.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }, 5000))
-        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }, 5000));
+    waitUntil([] { return false; }, 300);
 
     auto activator = makeSystemWindowActivator();
     ASSERT_TRUE(activator->activateByTitle("Voxhall -"));
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &lab; }, 5000));
+    waitUntil([] { return false; }, 300); // the window manager publishes the new active window
     ASSERT_TRUE(activator->activateByTitle("Voxhall"));
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &plain; }, 5000));
     EXPECT_FALSE(activator->activateByTitle("Ladderon"));

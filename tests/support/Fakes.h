@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,29 @@ public:
         std::string prompt;
         int style;
         std::string title;
+        std::optional<ScreenRect> reference;
+        BoxAxis x, y;
     };
     void answerNext(int answer) { answers_.push_back(answer); }
     int show(const std::string& prompt, int style, const std::string& title) override {
-        shown.push_back({prompt, style, title});
+        shown.push_back({prompt, style, title, std::nullopt, {}, {}});
+        return next();
+    }
+    int showPlaced(const std::string& prompt, int style, const std::string& title,
+                   const ScreenRect& reference, BoxAxis x, BoxAxis y) override {
+        shown.push_back({prompt, style, title, reference, x, y});
+        return next();
+    }
+    std::vector<Shown> shown;
+
+private:
+    int next() {
         if (answers_.empty())
             return mb::Ok;
         int a = answers_.front();
         answers_.pop_front();
         return a;
     }
-    std::vector<Shown> shown;
-
-private:
     std::deque<int> answers_;
 };
 

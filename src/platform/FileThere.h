@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FolderThere.h"
+
+#include <functional>
+#include <string>
+
+namespace halcyra {
+
+// True when a file exists at path (hidden files included). When the test itself fails the user
+// is asked "Please run Setup on the USB": OK repeats the test, Cancel calls `endProgram`.
+bool FileThere(const std::string& path, MessageBoxes& boxes, const std::function<void()>& endProgram,
+               const PathProbe& probe = probePath);
+
+} // namespace halcyra

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Channels.h"
+#include "CourseServer.h"
+#include "Fakes.h"
+#include "ProgramStarter.h"
+#include "ViewerWindow.h"
+#include "Wait.h"
+
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace halcyra::test {
+
+// The real viewer window on the demo course, served by the real course server, with the screen,
+// the message boxes and the channels under the test's control.
+class ViewerFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new CourseServer(DEMO_COURSE_DIR);
+        ASSERT_TRUE(server->start());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    std::unique_ptr<ViewerWindow> makeViewer(const std::string& fileLocn, MessageBoxes* realBoxes = nullptr,
+                                             bool startedWithCommandLine = false) {
+        channels.OpenChannels();
+        return std::make_unique<ViewerWindow>(
+            ViewerDeps{fileLocn, billDir(), startedWithCommandLine, "", screen,
+                       realBoxes ? *realBoxes : boxes, channels, *starter, [this] { ++ended; }});
+    }
+
+    std::string course() const { return server->courseAddress(); }
+    std::string billDir() const { return home.path().toStdString() + "/"; }
+    std::string historyPath() const { return billDir() + "history.zr"; }
+
+    std::string historyBytes() const {
+        std::ifstream in(historyPath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The viewer shown, maximised over the whole screen and settled on a page.
+    bool settledOn(const ViewerWindow& v, const std::string& page) const {
+        return v.isVisible() && v.isMaximized() && v.screenWidth() == screen.screenWidth() &&
+               v.screenHeight() == screen.screenHeight() && v.curPage() == page &&
+               !v.web()->page()->isLoading();
+    }
+
+    // The viewer open on its contents page with the first-show settling over, the log emptied.
+    void openOnContents(ViewerWindow& v, const std::string& page = "zrg.zr") {
+        v.LastBit();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
+        WaitOneSecondForTests();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
+        std::remove(historyPath().c_str());
+    }
+
+    static void WaitOneSecondForTests() {
+        QElapsedTimer t;
+        t.start();
+        waitUntil([&] { return t.elapsed() > 1000; });
+    }
+
+    static QVariant evaluate(ViewerWindow& v, const QString& script) {
+        QVariant value;
+        bool done = false;
+        v.web()->page()->runJavaScript(script, [&](const QVariant& r) {
+            value = r;
+            done = true;
+        });
+        waitUntil([&] { return done; }, 5000);
+        return value;
+    }
+
+    static QString pageText(ViewerWindow& v) {
+        return evaluate(v, "document.body ? document.body.innerText : ''").toString();
+    }
+
+    static inline CourseServer* server = nullptr;
+    QTemporaryDir home;
+    FixedScreen screen{1920, 1080};
+    ScriptedBoxes boxes;
+    MemoryRegions memory;
+    Channels channels{memory, nullptr};
+    std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
+    int ended = 0;
+};
+
+} // namespace halcyra::test
