@@ -59,15 +59,19 @@ protected:
     void openOnContents(ViewerWindow& v, const std::string& page = "zrg.zr") {
         v.LastBit();
         ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
-        WaitOneSecondForTests();
-        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
+        // The first showing reloads the page once the window has settled; wait for quiet.
+        for (int handled = -1; handled != v.pageLoadsHandled();) {
+            handled = v.pageLoadsHandled();
+            pause(1500);
+        }
+        ASSERT_TRUE(settledOn(v, page)) << v.curPage();
         std::remove(historyPath().c_str());
     }
 
-    static void WaitOneSecondForTests() {
+    static void pause(int ms) {
         QElapsedTimer t;
         t.start();
-        waitUntil([&] { return t.elapsed() > 1000; });
+        waitUntil([&] { return t.elapsed() > ms; });
     }
 
     static QVariant evaluate(ViewerWindow& v, const QString& script) {

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -40,32 +39,6 @@ QMessageBox::Icon iconFor(MessageIcon i) {
     return QMessageBox::NoIcon;
 }
 
-// Keeps the box's frame at its corner while the window manager settles it: the frame is known
-// only once the box is mapped and decorated, so the place is checked again for a short while.
-class KeepInPlace final : public QObject {
-public:
-    KeepInPlace(QWidget* box, QPoint corner) : QObject(box), box_(box), corner_(corner) {
-        connect(&timer_, &QTimer::timeout, this, &KeepInPlace::check);
-        timer_.start(kCheckEveryMs);
-    }
-
-private:
-    void check() {
-        if (++checks_ * kCheckEveryMs > kSettleMs)
-            timer_.stop();
-        const bool frameKnown = box_->frameGeometry() != box_->geometry();
-        if (box_->isVisible() && frameKnown && box_->frameGeometry().topLeft() != corner_)
-            box_->move(corner_);
-    }
-
-    static constexpr int kCheckEveryMs = 50;
-    static constexpr int kSettleMs = 1500;
-    QWidget* box_;
-    QPoint corner_;
-    QTimer timer_;
-    int checks_ = 0;
-};
-
 } // namespace
 
 int QtMessageBoxes::show(const std::string& prompt, int style, const std::string& title) {
@@ -93,15 +66,21 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
     if (s.setForeground)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (reference) {
-        // move() places a window's frame; the box's frame is not known before it is shown, so
-        // the parent's decoration stands in for it when the box is centred.
+        // The box's own decoration is not known before it is shown; the parent's stands in for
+        // it (the same window manager draws both). The inside of the box is placed so that its
+        // frame lands on the corner.
         box.adjustSize();
-        QSize frame = box.sizeHint();
+        QMargins frame;
         if (parent)
-            frame += parent->frameGeometry().size() - parent->geometry().size();
-        const BoxPosition at = placeBox(*reference, frame.width(), frame.height(), x, y);
-        box.move(at.left, at.top);
-        new KeepInPlace(&box, QPoint(at.left, at.top));
+            frame = QMargins(parent->geometry().left() - parent->frameGeometry().left(),
+                             parent->geometry().top() - parent->frameGeometry().top(),
+                             parent->frameGeometry().right() - parent->geometry().right(),
+                             parent->frameGeometry().bottom() - parent->geometry().bottom());
+        const QSize inside = box.sizeHint();
+        const BoxPosition at =
+            placeBox(*reference, inside.width() + frame.left() + frame.right(),
+                     inside.height() + frame.top() + frame.bottom(), x, y);
+        box.setGeometry(QRect(QPoint(at.left + frame.left(), at.top + frame.top()), inside));
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
