@@ -1,24 +1,61 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+#include <functional>
 #include <string>
 
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
 class QWebEngineView;
+class QWidget;
 
 namespace halcyra {
 
-// Course videos and narration, started by trigger pages. Both send the browser back to the page
-// that held the link first.
-class Playback {
-public:
-    explicit Playback(QWebEngineView* web) : web_(web) {}
-    virtual ~Playback() = default;
+// Course videos and narration in the viewer's player. A video plays over a black backdrop that
+// covers the whole window; a narration plays with nothing shown. A video view closes by itself
+// once the player no longer plays, or at once on a click on the backdrop or Escape.
+class Playback final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Playback)
 
-    virtual void PlayVideoPage(const std::string& page);
-    virtual void PlayNarrationPage(const std::string& page);
-    virtual void StopMedia() {}
+public:
+    struct Parts {
+        QWebEngineView* web;     // sent back to the page that held the trigger link
+        QWidget* picAVI;         // the backdrop
+        QVideoWidget* WMP1;      // the player's picture
+        std::string fileLocn;
+        std::function<QSize()> screenSize; // ScreenWidth x ScreenHeight of the viewer
+        std::function<void()> waitOneSecond;
+    };
+
+    Playback(Parts parts, QObject* parent);
+    ~Playback() override;
+
+    void PlayVideoPage(const std::string& page);
+    void PlayNarrationPage(const std::string& page);
+    void PlayNarration(const std::string& digits, const std::string& name);
+    void StopMedia();
+
+    QMediaPlayer* player() const { return player_; }
+    // What the video watch asks: is the player playing a medium right now?
+    bool isPlaying() const;
 
 protected:
-    QWebEngineView* web_;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // "none": the picture without controls; "invisible": nothing of the player shows.
+    void setUiMode(bool pictureShown);
+    void TimerPREaviTick();
+    void TimerAVITick();
+
+    Parts parts_;
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+    QTimer TimerPREavi_, TimerAVI_;
+    bool playerVisible_ = false; // once a video has been shown the player stays "visible"
 };
 
 } // namespace halcyra

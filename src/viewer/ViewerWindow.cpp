@@ -8,10 +8,12 @@
 #include "SecondaryWindow.h"
 #include "Toolbar.h"
 #include "Twips.h"
+#include "WaitOneSecond.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QVideoWidget>
 #include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
@@ -41,7 +43,10 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     frmIndex_ = std::make_unique<SecondaryWindow>("frmIndex", "Halcyra - Index");
     frmHist_ = std::make_unique<SecondaryWindow>("frmHist", "Halcyra - History");
     frmSplsh_ = std::make_unique<SplashWindow>();
-    playback_ = std::make_unique<Playback>(web_);
+    playback_ = new Playback(
+        Playback::Parts{web_, picAVI_, WMP1_, deps_.fileLocn,
+                        [this] { return QSize(ScreenWidth_, ScreenHeight_); }, [] { WaitOneSecond(); }},
+        this);
     connectCommands();
     // Set last: the state change runs the resize handling, which needs every control.
     setWindowState(Qt::WindowMaximized);
@@ -82,7 +87,7 @@ void ViewerWindow::buildControls() {
     picAVI_->setGeometry(0, 0, twipsToPixels(1215), twipsToPixels(495));
     picAVI_->hide();
 
-    WMP1_ = new QWidget(this);
+    WMP1_ = new QVideoWidget(this);
     WMP1_->setObjectName("WMP1");
     WMP1_->setAccessibleName("Media player");
     WMP1_->setGeometry(0, 0, twipsToPixels(13050), twipsToPixels(9600));
@@ -111,8 +116,7 @@ void ViewerWindow::buildTimers() {
         const char* name;
         int interval;
     };
-    const Spec specs[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPREavi_, "TimerPREavi", 8000},
-                          {TimerAVI_, "TimerAVI", 500},  {TimerPop_, "TimerPop", 50},
+    const Spec specs[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPop_, "TimerPop", 50},
                           {Timer3D_, "Timer3D", 1000},   {TimerCL_, "TimerCL", 1000},
                           {TimerEnd_, "TimerEnd", 1000}};
     for (const Spec& s : specs) {

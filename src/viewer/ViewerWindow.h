@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class QVideoWidget;
 class QWebEngineView;
 
 namespace halcyra {
@@ -70,6 +71,7 @@ public:
     SecondaryWindow* frmHist() const { return frmHist_.get(); }
     // Counts completed runs of the page-load handling, for those who wait on it.
     int pageLoadsHandled() const { return pageLoadsHandled_; }
+    Playback& playback() const { return *playback_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -112,11 +114,12 @@ private:
     QWebEngineView* web_ = nullptr;
     QLabel* picHelp_ = nullptr;
     QWidget* picAVI_ = nullptr;
-    QWidget* WMP1_ = nullptr;
+    QVideoWidget* WMP1_ = nullptr;
     std::array<QPushButton*, 10> buttons_{};
-    std::unique_ptr<Playback> playback_;
+    Playback* playback_ = nullptr;
 
-    QTimer TimerPLC_, TimerPREavi_, TimerAVI_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;
+    // The video watch timers belong to the playback.
+    QTimer TimerPLC_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;
     QTimer firstPageWatch_;
 
     std::unique_ptr<SecondaryWindow> frmSearch_, frmIndex_, frmHist_;

@@ -7,6 +7,8 @@
 #include "ViewerWindow.h"
 #include "Wait.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -87,6 +89,16 @@ protected:
 
     static QString pageText(ViewerWindow& v) {
         return evaluate(v, "document.body ? document.body.innerText : ''").toString();
+    }
+
+    // A key typed where the user types: into the course page, which has the focus.
+    static void key(ViewerWindow& v, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        v.activateWindow();
+        v.web()->setFocus();
+        waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &v; }, 3000);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &v;
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+        QCoreApplication::sendEvent(target, &press);
     }
 
     static inline CourseServer* server = nullptr;

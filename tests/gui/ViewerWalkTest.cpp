@@ -16,16 +16,6 @@ class ViewerWalkTest : public test::ViewerFixture {
 protected:
     void click(ViewerWindow& v, const char* button) { v.findChild<QPushButton*>(button)->click(); }
 
-    // A key typed where the user types: into the course page, which has the focus.
-    void key(ViewerWindow& v, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-        v.activateWindow();
-        v.web()->setFocus();
-        waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &v; }, 3000);
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &v;
-        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-        QCoreApplication::sendEvent(target, &press);
-    }
-
     void expectPage(ViewerWindow& v, const std::string& page) {
         ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << "expected " << page << ", on " << v.curPage();
     }

@@ -1,0 +1,117 @@
+#include "Playback.h"
+#include "ViewerFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVideoWidget>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+class PlaybackTest : public test::ViewerFixture {
+protected:
+    QWidget* backdrop(ViewerWindow& v) { return v.findChild<QWidget*>("picAVI"); }
+    QWidget* picture(ViewerWindow& v) { return v.findChild<QWidget*>("WMP1"); }
+    QTimer* timer(ViewerWindow& v, const char* name) { return v.findChild<QTimer*>(name); }
+
+    void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {
+        v.web()->load(QUrl(QString::fromStdString(base + trigger)));
+    }
+    bool playing(ViewerWindow& v) {
+        return v.playback().isPlaying();
+    }
+};
+
+TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndClosesAfterAboutNineAndAHalfSeconds) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QElapsedTimer clock;
+    clock.start();
+    follow(*v, course(), "title.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "/zr/title.avi");
+    EXPECT_EQ(backdrop(*v)->geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(picture(*v)->isVisible());
+    EXPECT_EQ(picture(*v)->geometry(), QRect(384, 50, 1152, 756));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); })); // the browser went back
+
+    // a picture of the video over the backdrop, for a person to look at
+    waitUntil([&] { return clock.elapsed() > 3000; });
+    v->screen()->grabWindow(0).save(QDir::currentPath() + "/video-playing.png");
+
+    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000));
+    const auto closedAfter = clock.elapsed();
+    EXPECT_GE(closedAfter, 9000);
+    EXPECT_LE(closedAfter, 11500);
+    EXPECT_FALSE(picture(*v)->isVisible());
+    EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
+    v->hide();
+}
+
+TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    follow(*v, course(), "fig0701.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c07/fig0701.avi");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(backdrop(*v), &press);
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(picture(*v)->isVisible());
+    EXPECT_FALSE(playing(*v));
+
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+    follow(*v, course(), "fig0201.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    key(*v, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(playing(*v));
+    // the wait inside the video start still enables the delay; its ticks find nothing to close
+    ASSERT_TRUE(waitUntil([&] { return !timer(*v, "TimerPREavi")->isActive() && !timer(*v, "TimerAVI")->isActive(); }, 12000));
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    v->hide();
+}
+
+TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    follow(*v, course(), "v05intro.zr");
+    ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c05/v05intro.wav");
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(picture(*v)->isVisible());
+    EXPECT_FALSE(timer(*v, "TimerPREavi")->isActive());
+    EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+    v->playback().StopMedia();
+    v->hide();
+}
+
+TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessage) {
+    // A course whose figure page has no video behind it.
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/zr_cbt/zr");
+    QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr", folder.path() + "/zr_cbt/zr/zrg.zr");
+    QFile trigger(folder.path() + "/zr_cbt/zr/fig9901.zr");
+    ASSERT_TRUE(trigger.open(QIODevice::WriteOnly));
+    trigger.write("<html><body></body></html>");
+    trigger.close();
+    CourseServer other(folder.path().toStdString());
+    ASSERT_TRUE(other.start());
+
+    auto v = makeViewer(other.courseAddress());
+    openOnContents(*v);
+    QElapsedTimer clock;
+    clock.start();
+    follow(*v, other.courseAddress(), "fig9901.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000));
+    EXPECT_GE(clock.elapsed(), 9000);
+    EXPECT_LE(clock.elapsed(), 11500);
+    EXPECT_TRUE(boxes.shown.empty());
+    v->hide();
+}
