@@ -96,7 +96,7 @@ int App::run() {
     }
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
-        fileLocn, started.locations.billDir, !commandLine_.empty(),
+        fileLocn, started.locations.billDir, started.locations.programDir, !commandLine_.empty(),
         findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter,
         [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)

@@ -6,7 +6,9 @@
 #include "HistoryLog.h"
 #include "Playback.h"
 #include "PositionedMsgBox.h"
-#include "SecondaryWindow.h"
+#include "HistoryWindow.h"
+#include "IndexWindow.h"
+#include "SearchWindow.h"
 #include "WaitOneSecond.h"
 
 #include <QApplication>

@@ -6,7 +6,9 @@
 #include "HistoryLog.h"
 #include "PageDispatch.h"
 #include "Playback.h"
-#include "SecondaryWindow.h"
+#include "HistoryWindow.h"
+#include "IndexWindow.h"
+#include "SearchWindow.h"
 #include "SplashWindow.h"
 #include "WaitOneSecond.h"
 

@@ -5,7 +5,9 @@
 #include "Playback.h"
 #include "SplashWindow.h"
 #include "Relayout.h"
-#include "SecondaryWindow.h"
+#include "HistoryWindow.h"
+#include "IndexWindow.h"
+#include "SearchWindow.h"
 #include "Toolbar.h"
 #include "Twips.h"
 #include "WaitOneSecond.h"
@@ -39,9 +41,29 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     buildToolbar();
     buildTimers();
 
-    frmSearch_ = std::make_unique<SecondaryWindow>("frmSearch", "Halcyra - Search");
-    frmIndex_ = std::make_unique<SecondaryWindow>("frmIndex", "Halcyra - Index");
-    frmHist_ = std::make_unique<SecondaryWindow>("frmHist", "Halcyra - History");
+    secondaryContext_ = SecondaryContext{
+        this,
+        [this](const std::string& address) { navigate(address); },
+        [this] { web_->back(); },
+        [this] { return ScreenSize_; },
+        [this] { EndZR(); },
+        [this](WindowKind k) -> SecondaryWindow* {
+            switch (k) {
+            case WindowKind::Search: return frmSearch_.get();
+            case WindowKind::Index: return frmIndex_.get();
+            case WindowKind::History: break;
+            }
+            return frmHist_.get();
+        },
+        deps_.fileLocn,
+        deps_.billDir,
+        deps_.programDir,
+        deps_.calculator,
+        &deps_.boxes,
+        &deps_.starter};
+    frmSearch_ = std::make_unique<SearchWindow>(secondaryContext_);
+    frmIndex_ = std::make_unique<IndexWindow>(secondaryContext_);
+    frmHist_ = std::make_unique<HistoryWindow>(secondaryContext_);
     frmSplsh_ = std::make_unique<SplashWindow>();
     playback_ = new Playback(
         Playback::Parts{web_, picAVI_, WMP1_, deps_.fileLocn,
@@ -54,6 +76,10 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
 }
 
 ViewerWindow::~ViewerWindow() = default;
+
+SecondaryWindow* ViewerWindow::frmSearch() const { return frmSearch_.get(); }
+SecondaryWindow* ViewerWindow::frmIndex() const { return frmIndex_.get(); }
+SecondaryWindow* ViewerWindow::frmHist() const { return frmHist_.get(); }
 
 void ViewerWindow::buildControls() {
     web_ = new QWebEngineView(this);
@@ -167,6 +193,13 @@ void ViewerWindow::fitPaneToWindow() {
 
 void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
+    if (shownBefore_) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    shownBefore_ = true;
     settlingFirstShow_ = true;
     showMaximized();
     // The web engine's surface makes the window manager drop the state asked for at the first

@@ -5,6 +5,7 @@
 #include "ProgramStarter.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
+#include "SecondaryWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,13 +21,17 @@ class QWebEngineView;
 
 namespace halcyra {
 
+class HistoryWindow;
+class IndexWindow;
 class Playback;
+class SearchWindow;
 class SecondaryWindow;
 class SplashWindow;
 
 struct ViewerDeps {
     std::string fileLocn;
     std::string billDir;
+    std::string programDir; // holds files.zr and words.zr
     // The copy was started with a command line: closing its window asks nothing.
     bool startedWithCommandLine = false;
     std::string calculator;
@@ -66,9 +71,9 @@ public:
     const std::string& secnLink() const { return SecnLink_; }
     const std::string& prevLink() const { return PrevLink_; }
     const std::string& nextLink() const { return NextLink_; }
-    SecondaryWindow* frmSearch() const { return frmSearch_.get(); }
-    SecondaryWindow* frmIndex() const { return frmIndex_.get(); }
-    SecondaryWindow* frmHist() const { return frmHist_.get(); }
+    SecondaryWindow* frmSearch() const;
+    SecondaryWindow* frmIndex() const;
+    SecondaryWindow* frmHist() const;
     // Counts completed runs of the page-load handling, for those who wait on it.
     int pageLoadsHandled() const { return pageLoadsHandled_; }
     Playback& playback() const { return *playback_; }
@@ -122,7 +127,10 @@ private:
     QTimer TimerPLC_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;
     QTimer firstPageWatch_;
 
-    std::unique_ptr<SecondaryWindow> frmSearch_, frmIndex_, frmHist_;
+    SecondaryContext secondaryContext_;
+    std::unique_ptr<SearchWindow> frmSearch_;
+    std::unique_ptr<IndexWindow> frmIndex_;
+    std::unique_ptr<HistoryWindow> frmHist_;
     std::unique_ptr<SplashWindow> frmSplsh_;
 
     std::int16_t ScreenWidth_ = 0;
@@ -136,6 +144,7 @@ private:
     bool coursePageShown_ = false;
     bool problemShown_ = false;
     bool settlingFirstShow_ = false;
+    bool shownBefore_ = false;
     int pageLoadsHandled_ = 0;
 };
 

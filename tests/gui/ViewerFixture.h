@@ -35,7 +35,7 @@ protected:
                                              bool startedWithCommandLine = false) {
         channels.OpenChannels();
         return std::make_unique<ViewerWindow>(
-            ViewerDeps{fileLocn, billDir(), startedWithCommandLine, "", screen,
+            ViewerDeps{fileLocn, billDir(), programDir, startedWithCommandLine, "", screen,
                        realBoxes ? *realBoxes : boxes, channels, *starter, [this] { ++ended; }});
     }
 
@@ -102,6 +102,7 @@ protected:
     }
 
     static inline CourseServer* server = nullptr;
+    std::string programDir = PROGRAM_DIR;
     QTemporaryDir home;
     FixedScreen screen{1920, 1080};
     ScriptedBoxes boxes;

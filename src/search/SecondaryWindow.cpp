@@ -1,0 +1,273 @@
+#include "SecondaryWindow.h"
+
+#include "FileThere.h"
+#include "HelpPicture.h"
+#include "HistoryLog.h"
+#include "KeyPreview.h"
+#include "LineListModel.h"
+#include "PositionedMsgBox.h"
+#include "Toolbar.h"
+#include "Twips.h"
+#include "WaitOneSecond.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cstdio>
+
+namespace halcyra {
+namespace {
+
+const char* captionOf(WindowKind k) {
+    switch (k) {
+    case WindowKind::Search: return "Halcyra - Search";
+    case WindowKind::Index: return "Halcyra - Index";
+    case WindowKind::History: return "Halcyra - History";
+    }
+    return "Halcyra";
+}
+
+const char* objectNameOf(WindowKind k) {
+    switch (k) {
+    case WindowKind::Search: return "frmSearch";
+    case WindowKind::Index: return "frmIndex";
+    case WindowKind::History: return "frmHist";
+    }
+    return "";
+}
+
+constexpr int kEnter = 13, kEscape = 27, kQ = 81, kComma = 188, kFullStop = 190;
+
+int virtualKeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kEnter;
+    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Comma: return kComma;
+    case Qt::Key_Period: return kFullStop;
+    default: return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ? qtKey : -1;
+    }
+}
+
+} // namespace
+
+SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
+    : ctx_(context), kind_(kind) {
+    setObjectName(objectNameOf(kind));
+    setWindowTitle(captionOf(kind));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(14520), twipsToPixels(11115));
+
+    buildToolbar();
+
+    lines_ = new LineListModel(this);
+    lbResults_ = new QListView(this);
+    lbResults_->setObjectName("lbResults");
+    lbResults_->setAccessibleName(kind == WindowKind::History ? "Visited pages"
+                                  : kind == WindowKind::Index ? "Index words" : "Search results");
+    lbResults_->setModel(lines_);
+    lbResults_->setUniformItemSizes(true);
+    lbResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(lbResults_, &QListView::doubleClicked, this, [this] { listAction(); });
+    if (kind == WindowKind::History)
+        lbResults_->setGeometry(twipsToPixels(360), twipsToPixels(480), twipsToPixels(10215), twipsToPixels(3570));
+    else
+        lbResults_->setGeometry(twipsToPixels(360), twipsToPixels(1680), twipsToPixels(10215), twipsToPixels(2400));
+
+    picHelp_ = new QLabel(this);
+    picHelp_->setObjectName("picHelp");
+    picHelp_->setAccessibleName("Help");
+    picHelp_->setAutoFillBackground(true);
+    QPalette white = picHelp_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picHelp_->setPalette(white);
+    picHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picHelp_->setPixmap(QPixmap::fromImage(drawHelpPicture()));
+    picHelp_->setGeometry(twipsToPixels(600), twipsToPixels(720), twipsToPixels(12135), twipsToPixels(9735));
+    picHelp_->hide();
+    picHelp_->installEventFilter(this);
+
+    new KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
+    setWindowState(Qt::WindowMaximized);
+}
+
+SecondaryWindow::~SecondaryWindow() = default;
+
+void SecondaryWindow::buildToolbar() {
+    QFont font = this->font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    ToolbarButtons specs = viewerToolbar();
+    specs[2] = kind_ == WindowKind::Search ? ToolbarButton{"cmdIndex", "&Index"}
+                                           : ToolbarButton{"cmdSearch", "&Search"};
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), this);
+        b->setObjectName(specs[i].name);
+        b->setFont(font);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
+                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
+        buttons_[static_cast<std::size_t>(i)] = b;
+    }
+    connect(buttons_[0], &QPushButton::clicked, this, &SecondaryWindow::contents);
+    connect(buttons_[2], &QPushButton::clicked, this, [this] {
+        if (kind_ == WindowKind::Search)
+            switchTo(WindowKind::Index, "index.zr");
+        else
+            switchTo(WindowKind::Search, "search.zr");
+    });
+    for (int i : {3, 4, 5})
+        connect(buttons_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, &SecondaryWindow::back);
+    connect(buttons_[6], &QPushButton::clicked, this, [this] {
+        if (kind_ == WindowKind::History)
+            toggleHelp();
+        else
+            switchTo(WindowKind::History, "hist.zr");
+    });
+    connect(buttons_[7], &QPushButton::clicked, this, &SecondaryWindow::calc);
+    connect(buttons_[8], &QPushButton::clicked, this, &SecondaryWindow::toggleHelp);
+    connect(buttons_[9], &QPushButton::clicked, this, &SecondaryWindow::toggleHelp);
+}
+
+void SecondaryWindow::switchTo(WindowKind target, const char* page) {
+    picHelp_->hide();
+    QWidget* viewer = ctx_.viewer;
+    viewer->setWindowState(windowState());
+    WaitOneSecond();
+    if (viewer->windowState() == Qt::WindowNoState)
+        viewer->move(pos());
+    SecondaryWindow* t = ctx_.window(target);
+    t->setWindowState(windowState());
+    WaitOneSecond();
+    if (t->windowState() == Qt::WindowNoState)
+        t->move(pos());
+    ctx_.navigate(ctx_.fileLocn + page);
+}
+
+void SecondaryWindow::contents() {
+    picHelp_->hide();
+    QWidget* viewer = ctx_.viewer;
+    viewer->setWindowState(windowState());
+    WaitOneSecond();
+    if (viewer->windowState() == Qt::WindowNoState)
+        viewer->move(pos());
+    if (windowState() == Qt::WindowNoState)
+        viewer->move(pos());
+    // Unlike the viewer's own Contents, the classes 8 to 11 get their own pages here.
+    ctx_.navigate(ctx_.fileLocn + contentsPageForClass(ctx_.screenSize()));
+}
+
+void SecondaryWindow::back() {
+    picHelp_->hide();
+    ctx_.goBack();
+}
+
+void SecondaryWindow::calc() {
+    picHelp_->hide();
+    ctx_.starter->start(ctx_.calculator, {}, WindowStyle::MaximizedWithFocus);
+}
+
+void SecondaryWindow::toggleHelp() {
+    if (picHelp_->isVisible()) {
+        picHelp_->hide();
+    } else {
+        picHelp_->show();
+        picHelp_->raise();
+    }
+}
+
+void SecondaryWindow::openInViewer(const std::string& address) {
+    QWidget* viewer = ctx_.viewer;
+    viewer->setWindowState(windowState());
+    WaitOneSecond();
+    if (viewer->windowState() == Qt::WindowNoState)
+        viewer->move(pos());
+    ctx_.navigate(address);
+    hide();
+}
+
+bool SecondaryWindow::FileThere(const std::string& path) {
+    return halcyra::FileThere(path, *ctx_.boxes, ctx_.endZR);
+}
+
+int SecondaryWindow::selectedRow() const {
+    const QModelIndexList selected = lbResults_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void SecondaryWindow::showLimitMessage(const char* message) {
+    ctx_.boxes->show(message, mb::OkOnly, kAppTitle);
+}
+
+void SecondaryWindow::Quit() {
+    const int answer = PositionedMsgBox(*ctx_.boxes, "Do you want to quit?",
+                                        mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
+                                        this, false, BoxAxis::at(100), BoxAxis::at(80));
+    if (answer == mb::No)
+        return;
+    const std::string log = ctx_.billDir + kHistoryFileName;
+    if (FileThere(log))
+        std::remove(log.c_str());
+    ctx_.endZR();
+}
+
+bool SecondaryWindow::onKey(QKeyEvent* event) {
+    picHelp_->hide();
+    int key = virtualKeyOf(event->key());
+    if (event->modifiers() & Qt::AltModifier) {
+        if (key == kQ) {
+            Quit();
+            return true;
+        }
+        if (key == kComma) {
+            buttons_[4]->click();
+            return true;
+        }
+        if (key == kFullStop) {
+            buttons_[5]->click();
+            return true;
+        }
+    }
+    if (kind_ != WindowKind::Search && key == kEnter)
+        listAction();
+    // Escape is swallowed everywhere; it has hidden the overlay above.
+    return key == kEscape;
+}
+
+bool SecondaryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picHelp_ && event->type() == QEvent::MouseButtonRelease) {
+        picHelp_->hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SecondaryWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ctx_.viewer->hide();
+        for (WindowKind k : {WindowKind::Search, WindowKind::Index, WindowKind::History})
+            if (k != kind_)
+                ctx_.window(k)->hide();
+        show();
+    }
+}
+
+void SecondaryWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState && x() < 0)
+        move(twipsToPixels(1500), twipsToPixels(1500));
+    const int buttonWidth = kind_ == WindowKind::Search ? twipsToPixels(1335) : 0;
+    const ListAreaLayout l = listAreaLayout(kind_, width(), height(), buttonWidth);
+    lbResults_->resize(l.listWidth, l.listHeight);
+    layoutExtras(l);
+}
+
+void SecondaryWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Quit();
+}
+
+} // namespace halcyra
