@@ -13,6 +13,7 @@
 #include "WaitOneSecond.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QVideoWidget>
@@ -27,6 +28,7 @@ namespace {
 // How long the first course page may take before the viewer explains why nothing shows.
 constexpr int kFirstPageWaitMs = 30000;
 constexpr int kSettleDelayMs = 500;
+constexpr int kSettleLimitMs = 3000;
 
 QString htmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
@@ -193,26 +195,55 @@ void ViewerWindow::fitPaneToWindow() {
 
 void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
-    if (shownBefore_) {
-        show();
-        raise();
-        activateWindow();
-        return;
-    }
+    const bool first = !shownBefore_;
     shownBefore_ = true;
-    settlingFirstShow_ = true;
-    showMaximized();
-    // The web engine's surface makes the window manager drop the state asked for at the first
-    // mapping of the window. Size changes while the window settles are passed over; once mapped,
-    // the state is asked for again if it was lost, and the resize handling runs on the result.
-    QTimer::singleShot(kSettleDelayMs, this, [this] {
-        settlingFirstShow_ = false;
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-            setWindowState(windowState() | Qt::WindowMaximized);
+    const Qt::WindowStates wanted = first ? Qt::WindowMaximized : windowState();
+    settling_ = true;
+    const int generation = ++settleGeneration_;
+    setWindowState(wanted);
+    show();
+    raise();
+    activateWindow();
+    // The web engine's surface makes the window manager drop the state asked for when the window
+    // is mapped. While the window settles its size changes pass unhandled; once mapped, the state
+    // is asked for again if it was lost. Settling ends when the window is back where it was (shown
+    // again), or after a while; the resize handling then runs if anything really changed.
+    settleAsked_ = false;
+    QTimer::singleShot(kSettleDelayMs, this, [this, wanted, generation] {
+        if (generation != settleGeneration_)
+            return;
+        settleAsked_ = true;
+        if (windowState() != wanted)
+            setWindowState(wanted);
         else
-            runResize();
+            checkSettled();
+    });
+    QTimer::singleShot(kSettleLimitMs, this, [this, generation] {
+        if (generation == settleGeneration_)
+            finishSettling();
     });
     qCInfo(lcPageLoad) << "viewer shown";
+}
+
+void ViewerWindow::finishSettling() {
+    if (!settling_)
+        return;
+    settling_ = false;
+    runResize();
+}
+
+void ViewerWindow::checkSettled() {
+    if (!settling_)
+        return;
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    const bool firstShow = lastResize_.client.isEmpty();
+    // Shown for the first time: settled once it fills the screen's free area.
+    if (firstShow && settleAsked_ && maximised && screen() &&
+        frameGeometry().size() == screen()->availableGeometry().size())
+        finishSettling();
+    // Shown again at the size and state it had: nothing was resized.
+    if (!firstShow && lastResize_.client == size() && lastResize_.maximised == maximised)
+        finishSettling();
 }
 
 void ViewerWindow::firstPageOverdue() {
@@ -255,8 +286,19 @@ void ViewerWindow::changeEvent(QEvent* event) {
 }
 
 void ViewerWindow::runResize() {
-    if (settlingFirstShow_)
+    // A window never shown has no size of its own yet; the first showing lays it out.
+    if (!shownBefore_)
         return;
+    if (settling_) {
+        checkSettled();
+        return;
+    }
+    // A window that ends where it was (hidden and shown again, say) has not been resized.
+    const ResizeKey key{size(), windowState() & Qt::WindowMaximized, deps_.metrics.screenWidth(),
+                        deps_.metrics.screenHeight()};
+    if (key == lastResize_)
+        return;
+    lastResize_ = key;
     if (windowState() == Qt::WindowNoState && x() < 0)
         move(twipsToPixels(1500), twipsToPixels(1500));
     fitPaneToWindow();

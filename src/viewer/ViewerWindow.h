@@ -92,6 +92,8 @@ private:
     void runResize();
     void fitPaneToWindow();
     void showViewer();
+    void finishSettling();
+    void checkSettled();
     void endWatchTick();
     void firstPageOverdue();
 
@@ -143,8 +145,17 @@ private:
     bool FromWithfile_ = false;
     bool coursePageShown_ = false;
     bool problemShown_ = false;
-    bool settlingFirstShow_ = false;
+    bool settling_ = false; // the window is being mapped: size changes pass
+    int settleGeneration_ = 0;
+    bool settleAsked_ = false; // the state has been asked for again after the mapping
     bool shownBefore_ = false;
+    struct ResizeKey {
+        QSize client;
+        bool maximised = false;
+        int screenWidth = 0, screenHeight = 0;
+        bool operator==(const ResizeKey&) const = default;
+    };
+    ResizeKey lastResize_;
     int pageLoadsHandled_ = 0;
 };
 

@@ -1,0 +1,159 @@
+#include "SecondaryWindow.h"
+#include "ViewerFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+class SecondaryWindowsTest : public test::ViewerFixture {
+protected:
+    void click(QWidget& w, const char* button) { w.findChild<QPushButton*>(button)->click(); }
+    QListView* list(QWidget& w) { return w.findChild<QListView*>("lbResults"); }
+    QString found(QWidget& w) { return w.findChild<QLabel*>("lblFound")->text(); }
+
+    bool shownAlone(ViewerWindow& v, QWidget* w) {
+        return w->isVisible() && !v.isVisible();
+    }
+
+    // A double-click on a line, as the user does it.
+    void doubleClick(QListView* view, int row) {
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        const QPointF at = r.center();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+            QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &e);
+        }
+    }
+
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        for (QChar c : text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &e);
+        }
+    }
+};
+
+TEST_F(SecondaryWindowsTest, SearchThenOpenAPage) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QWidget* search = v->frmSearch();
+    v->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, search); }));
+    EXPECT_EQ(search->windowTitle(), "Halcyra - Search");
+    EXPECT_EQ(found(*search), "Found:");
+    EXPECT_TRUE(search->findChild<QPushButton*>("cmdIndex"));
+
+    auto* box = search->findChild<QLineEdit*>("txtInput");
+    type(box, "motor");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(box, &enter);
+    EXPECT_EQ(box->text(), "motor"); // Enter runs the search and adds nothing
+    const int pages = list(*search)->model()->rowCount();
+    ASSERT_GT(pages, 0);
+    EXPECT_EQ(found(*search), QString("Found:  %1 pages").arg(pages));
+    EXPECT_TRUE(list(*search)->model()->index(0, 0).data().toString().endsWith(' '));
+
+    box->setText("relay coil");
+    click(*search, "cmdFTS");
+    const int both = list(*search)->model()->rowCount();
+    EXPECT_GT(both, 0);
+    EXPECT_EQ(found(*search), QString("Found:  %1 pages").arg(both));
+
+    const QString title = list(*search)->model()->index(0, 0).data().toString().trimmed();
+    doubleClick(list(*search), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return v->isVisible() && !search->isVisible() && v->curPage() != "search.zr" &&
+               !v->web()->page()->isLoading() && pageText(*v).contains(title);
+    })) << v->curPage() << " " << title.toStdString();
+    v->hide();
+}
+
+TEST_F(SecondaryWindowsTest, IndexNarrowsAndAChosenWordIsSearched) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QWidget* search = v->frmSearch();
+    QWidget* index = v->frmIndex();
+    v->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, search); }));
+    click(*search, "cmdIndex");
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, index) && !search->isVisible(); }))
+        << v->isVisible() << index->isVisible() << search->isVisible() << " " << v->curPage();
+    EXPECT_EQ(list(*index)->model()->rowCount(), 0);
+
+    auto* box = index->findChild<QLineEdit*>("txtInput");
+    type(box, "m");
+    const int m = list(*index)->model()->rowCount();
+    type(box, "ot");
+    const int mot = list(*index)->model()->rowCount();
+    EXPECT_GT(m, mot);
+    EXPECT_GT(mot, 0);
+    EXPECT_EQ(found(*index), QString("Found:  %1 words").arg(mot));
+    box->clear();
+    EXPECT_GT(list(*index)->model()->rowCount(), m); // everything again
+
+    box->setText("motor");
+    const QString word = list(*index)->model()->index(0, 0).data().toString();
+    list(*index)->setCurrentIndex(list(*index)->model()->index(0, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(box, &enter); // Enter anywhere in the window opens the word
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, search) && !index->isVisible(); }));
+    EXPECT_EQ(search->findChild<QLineEdit*>("txtInput")->text(), word);
+    EXPECT_TRUE(word.endsWith(' '));
+    EXPECT_GT(list(*search)->model()->rowCount(), 0);
+    v->hide();
+}
+
+TEST_F(SecondaryWindowsTest, HistoryListsEveryVisitAndOpensOne) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    for (const char* page : {"zr020003.zr", "zr020004.zr", "zr020003.zr"}) {
+        v->web()->load(QUrl(QString::fromStdString(course() + page)));
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
+    }
+    QWidget* hist = v->frmHist();
+    v->findChild<QPushButton*>("cmdHist")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, hist); }));
+    auto* model = list(*hist)->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "Charge, current and the ampere");
+    EXPECT_EQ(model->index(1, 0).data().toString(), "Voltage as electrical pressure");
+    EXPECT_EQ(model->index(2, 0).data().toString(), "Charge, current and the ampere");
+
+    doubleClick(list(*hist), 1);
+    ASSERT_TRUE(waitUntil([&] { return v->isVisible() && settledOn(*v, "zr020004.zr"); }));
+    v->hide();
+}
+
+TEST_F(SecondaryWindowsTest, QuitFromASecondaryWindowAndItsHelp) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QWidget* hist = v->frmHist();
+    v->findChild<QPushButton*>("cmdHist")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, hist); }));
+
+    auto* help = hist->findChild<QLabel*>("picHelp");
+    click(*hist, "cmdSecn");
+    EXPECT_TRUE(help->isVisible());
+    click(*hist, "cmdHist"); // History on the history window toggles the help
+    EXPECT_FALSE(help->isVisible());
+
+    boxes.answerNext(mb::No);
+    hist->close();
+    EXPECT_TRUE(hist->isVisible());
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Quit Halcyra?");
+    EXPECT_EQ(boxes.shown[0].reference->left, hist->frameGeometry().left());
+
+    boxes.answerNext(mb::Yes);
+    hist->close();
+    EXPECT_EQ(ended, 1);
+    hist->hide();
+}
