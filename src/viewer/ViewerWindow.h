@@ -77,6 +77,8 @@ public:
     // Counts completed runs of the page-load handling, for those who wait on it.
     int pageLoadsHandled() const { return pageLoadsHandled_; }
     Playback& playback() const { return *playback_; }
+    // The window is being mapped and its size changes are not handled yet.
+    bool isSettling() const { return settling_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

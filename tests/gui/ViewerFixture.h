@@ -62,6 +62,7 @@ protected:
         v.LastBit();
         ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
         // The first showing reloads the page once the window has settled; wait for quiet.
+        ASSERT_TRUE(waitUntil([&] { return !v.isSettling(); }));
         for (int handled = -1; handled != v.pageLoadsHandled();) {
             handled = v.pageLoadsHandled();
             pause(1500);

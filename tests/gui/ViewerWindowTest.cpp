@@ -43,8 +43,7 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
 
 TEST_F(ViewerWindowTest, AResizeLaysAModulePageOutForTheNewClass) {
     auto viewer = makeViewer(course());
-    viewer->LastBit();
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "zrg.zr"); }));
+    openOnContents(*viewer);
     viewer->web()->load(QUrl(QString::fromStdString(course() + "mod03g.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->curPage();
     EXPECT_EQ(viewer->windowTitle(), "Halcyra - Module 3");

@@ -3,81 +3,48 @@
 #include "TextCase.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <deque>
+#include <map>
+#include <unordered_map>
 
 namespace halcyra {
 namespace {
 
-// Aho–Corasick over bytes: every pattern found in one pass over a text.
-class PatternSet {
+// The page file names by length, each name with the page numbers that carry it: a record is
+// checked by looking up its substrings of those lengths, which finds every name in it at once.
+class NameSet {
 public:
-    void add(const std::string& pattern, int id) {
-        int node = 0;
-        for (unsigned char c : pattern) {
-            if (nodes_[node].next[c] < 0) {
-                nodes_[node].next[c] = static_cast<int>(nodes_.size());
-                nodes_.emplace_back();
-            }
-            node = nodes_[node].next[c];
-        }
-        nodes_[node].ids.push_back(id);
-        nodes_[node].length = static_cast<int>(pattern.size());
+    void add(std::string name, int page) {
+        names_.push_back(std::move(name));
+        pending_.push_back(page);
     }
 
     void build() {
-        std::vector<int> queue;
-        for (int c = 0; c < 256; ++c) {
-            int& child = nodes_[0].next[c];
-            if (child < 0) {
-                child = 0;
-            } else {
-                nodes_[child].fail = 0;
-                queue.push_back(child);
-            }
-        }
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            const int node = queue[i];
-            const int fail = nodes_[node].fail;
-            nodes_[node].output = nodes_[fail].ids.empty() ? nodes_[fail].output : fail;
-            for (int c = 0; c < 256; ++c) {
-                int& child = nodes_[node].next[c];
-                if (child < 0) {
-                    child = nodes_[fail].next[c];
-                } else {
-                    nodes_[child].fail = nodes_[fail].next[c];
-                    queue.push_back(child);
-                }
-            }
+        for (std::size_t k = 0; k < names_.size(); ++k) {
+            const std::string_view name = names_[k];
+            auto& bucket = byLength_[name.size()];
+            bucket[name].push_back(pending_[k]);
         }
     }
 
-    // Calls found(id) for every pattern that occurs starting at `minStart` or later.
-    template <typename F> void scan(const std::string& text, std::size_t minStart, F&& found) const {
-        int node = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            node = nodes_[node].next[static_cast<unsigned char>(text[i])];
-            for (int n = node; n > 0; n = nodes_[n].output) {
-                if (nodes_[n].ids.empty())
-                    continue;
-                const std::size_t start = i + 1 - static_cast<std::size_t>(nodes_[n].length);
-                if (start >= minStart)
-                    for (int id : nodes_[n].ids)
-                        found(id);
+    // Calls found(page) for every name that occurs in the text starting at `minStart` or later.
+    template <typename F> void scan(std::string_view text, std::size_t minStart, F&& found) const {
+        for (const auto& [length, bucket] : byLength_) {
+            if (length == 0 || length > text.size())
+                continue;
+            for (std::size_t start = minStart; start + length <= text.size(); ++start) {
+                const auto hit = bucket.find(text.substr(start, length));
+                if (hit != bucket.end())
+                    for (int page : hit->second)
+                        found(page);
             }
         }
     }
 
 private:
-    struct Node {
-        Node() { next.fill(-1); }
-        std::array<int, 256> next;
-        int fail = 0;
-        int output = 0; // the nearest node down the fail chain that ends a pattern (0: none)
-        int length = 0;
-        std::vector<int> ids;
-    };
-    std::vector<Node> nodes_ = std::vector<Node>(1);
+    std::deque<std::string> names_; // stable storage for the views below
+    std::vector<int> pending_;
+    std::map<std::size_t, std::unordered_map<std::string_view, std::vector<int>>> byLength_;
 };
 
 } // namespace
@@ -86,7 +53,7 @@ HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
                                    const std::vector<std::string>& pageFiles,
                                    const std::vector<std::string>& pageTitles) {
     // The pages before the first empty file name, by their number.
-    PatternSet patterns;
+    NameSet patterns;
     std::vector<std::string> trimmedFiles;
     for (std::size_t j = 1; j < pageFiles.size(); ++j) {
         const std::string_view file = trimSpaces(pageFiles[j]);

@@ -15,7 +15,8 @@ struct HistoryListing {
 // For each log record in order, the title of every page whose file name (trimmed) occurs in the
 // trimmed record at or after its second character, ignoring case, in files.zr order; several
 // names in one record give several lines. Pages are taken from files.zr only up to its first
-// empty file-name slot. One pass over each record finds every name at once.
+// empty file-name slot. Each record is looked up in a table of the names, not compared with
+// every name.
 HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
                                    const std::vector<std::string>& pageFiles,
                                    const std::vector<std::string>& pageTitles);

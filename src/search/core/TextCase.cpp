@@ -5,8 +5,19 @@
 namespace halcyra {
 
 std::string upperCased(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    std::string out(utf8);
+    bool ascii = true;
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    }
+    if (ascii)
+        return out;
+    out.clear();
     for (char32_t cp : utf8ToCodePoints(utf8)) {
         if (cp >= 'a' && cp <= 'z')
             cp -= 0x20;

@@ -1,0 +1,137 @@
+// The search, the keyword index and the history titles at full scale (12,400 pages, 12,400
+// words with long page lists, 12,400 history records), each beside the literal algorithm it
+// replaces. Run with --benchmark_repetitions=5 for medians.
+
+#include "HistoryTitles.h"
+#include "IndexFilter.h"
+#include "LineListModel.h"
+#include "Search.h"
+#include "TextCase.h"
+#include "reference/LiteralAlgorithms.h"
+
+#include <QApplication>
+#include <QListView>
+#include <benchmark/benchmark.h>
+#include <random>
+
+using namespace halcyra;
+
+namespace {
+
+struct FullScale {
+    PageTable pages;
+    WordTable words;
+    std::vector<std::string> log = std::vector<std::string>(kMaxRecords + 1);
+
+    FullScale() {
+        std::mt19937 rng(7);
+        static const char* stems[] = {"motor", "relay", "coil", "voltage", "current", "sensor",
+                                      "ladder", "timer", "drive", "fault", "safety", "transformer"};
+        for (int p = 1; p <= kMaxRecords; ++p) {
+            pages.file[p] = "zr" + std::to_string(100000 + p) + ".zr";
+            pages.title[p] = "Page title " + std::to_string(p);
+        }
+        for (int w = 1; w <= kMaxRecords; ++w) {
+            words.word[w] = std::string(stems[rng() % 12]) + std::to_string(w);
+            for (int k = 0; k < 40; ++k)
+                words.pages[w] += std::to_string(1 + rng() % kMaxRecords) + "\t";
+        }
+        for (int i = 1; i <= kMaxRecords; ++i)
+            log[i] = "\"" + pages.file[1 + rng() % kMaxRecords] + "\"";
+    }
+};
+
+const FullScale& data() {
+    static const FullScale d;
+    return d;
+}
+
+// The history titles as described: every log record against every page, one by one.
+reference::Listing literalHistory(const std::vector<std::string>& log, const PageTable& pt) {
+    std::vector<std::string> recs(log.size()), files(pt.file.size());
+    for (std::size_t i = 0; i < log.size(); ++i)
+        recs[i] = upperCased(trimSpaces(log[i]));
+    for (std::size_t j = 0; j < pt.file.size(); ++j)
+        files[j] = upperCased(trimSpaces(pt.file[j]));
+    reference::Listing l;
+    for (int i = 1; i <= kMaxRecords; ++i)
+        for (int j = 1; j <= kMaxRecords; ++j) {
+            if (recs[i].empty() || files[j].empty())
+                break;
+            if (recs[i].find(files[j], 1) != std::string::npos) {
+                l.lines.push_back(pt.title[j]);
+                l.files.push_back(pt.file[j]);
+            }
+        }
+    return l;
+}
+
+void BM_HistoryTitles(benchmark::State& state) {
+    const auto& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildHistoryListing(d.log, d.pages.file, d.pages.title));
+}
+
+void BM_HistoryTitlesLiteral(benchmark::State& state) {
+    const auto& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(literalHistory(d.log, d.pages));
+}
+
+void BM_Search(benchmark::State& state, const char* query) {
+    const auto& d = data();
+    SearchIndex index(d.pages, d.words);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.search(query));
+}
+
+void BM_SearchLiteral(benchmark::State& state, const char* query) {
+    const auto& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference::search(query, d.pages, d.words));
+}
+
+// Typing one letter: the whole table scanned and the list view refilled.
+void BM_IndexRebuild(benchmark::State& state) {
+    const auto& d = data();
+    IndexFilter filter(d.words);
+    LineListModel model;
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(800, 600);
+    for (auto _ : state) {
+        const auto matches = filter.matching("m");
+        std::vector<QString> lines;
+        lines.reserve(matches.size());
+        for (int n : matches)
+            lines.push_back(QString::fromStdString(d.words.word[static_cast<std::size_t>(n)]) + ' ');
+        model.setLines(std::move(lines));
+        view.doItemsLayout();
+    }
+}
+
+void BM_IndexRebuildLiteral(benchmark::State& state) {
+    const auto& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference::index("m", d.words));
+}
+
+} // namespace
+
+BENCHMARK(BM_HistoryTitles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryTitlesLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Search, one_word, "motor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchLiteral, one_word, "motor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Search, two_words, "relay coil")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchLiteral, two_words, "relay coil")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexRebuildLiteral)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
