@@ -103,11 +103,13 @@ void Playback::TimerAVITick() {
 }
 
 bool Playback::isPlaying() const {
-    // A medium that failed can leave the back end in its playing state; it plays nothing.
+    // A medium that failed can leave the back end in its playing state; it plays nothing. A
+    // player stalled for want of data is not playing either.
     const auto status = player_->mediaStatus();
     return player_->playbackState() == QMediaPlayer::PlayingState &&
            player_->error() == QMediaPlayer::NoError && status != QMediaPlayer::InvalidMedia &&
-           status != QMediaPlayer::NoMedia && status != QMediaPlayer::EndOfMedia;
+           status != QMediaPlayer::NoMedia && status != QMediaPlayer::EndOfMedia &&
+           status != QMediaPlayer::StalledMedia;
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {

@@ -42,7 +42,9 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndClosesAfterAboutNineAndAH
     waitUntil([&] { return clock.elapsed() > 3000; });
     v->screen()->grabWindow(0).save(QDir::currentPath() + "/video-playing.png");
 
-    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
+        << "state " << v->playback().player()->playbackState() << " status "
+        << v->playback().player()->mediaStatus() << " at " << v->playback().player()->position() << " ms";
     const auto closedAfter = clock.elapsed();
     EXPECT_GE(closedAfter, 9000);
     EXPECT_LE(closedAfter, 11500);
