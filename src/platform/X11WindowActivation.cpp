@@ -1,6 +1,8 @@
 #include "WindowActivation.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -20,6 +22,33 @@ std::string readStringProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p
         std::free(reply);
     }
     return value;
+}
+
+xcb_window_t activeWindow(xcb_ewmh_connection_t& ewmh, int screenIndex) {
+    xcb_window_t active = XCB_NONE;
+    xcb_ewmh_get_active_window_reply(&ewmh, xcb_ewmh_get_active_window(&ewmh, screenIndex), &active,
+                                     nullptr);
+    return active;
+}
+
+// Source "pager", naming the window active now: window managers honour such a request even when
+// the asking program has no window of its own in front. A window manager busy mapping a new
+// window may pass over a request, so it is sent again until the window is active, for a while.
+void requestActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int screenIndex,
+                       xcb_window_t target) {
+    constexpr int kTries = 4;
+    constexpr int kPollsPerTry = 5;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        xcb_ewmh_request_change_active_window(&ewmh, screenIndex, target,
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                              activeWindow(ewmh, screenIndex));
+        xcb_flush(c);
+        for (int poll = 0; poll < kPollsPerTry; ++poll) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            if (activeWindow(ewmh, screenIndex) == target)
+                return;
+        }
+    }
 }
 
 class X11WindowActivator final : public WindowActivator {
@@ -56,17 +85,8 @@ private:
             xcb_ewmh_get_windows_reply_wipe(&list);
         }
         auto chosen = pickWindowByTitle(windows, text);
-        if (chosen) {
-            // Source "pager", naming the window active now: window managers honour such a request
-            // even when the asking program has no window of its own in front.
-            xcb_window_t active = XCB_NONE;
-            xcb_ewmh_get_active_window_reply(&ewmh, xcb_ewmh_get_active_window(&ewmh, screenIndex),
-                                             &active, nullptr);
-            xcb_ewmh_request_change_active_window(
-                &ewmh, screenIndex, static_cast<xcb_window_t>(windows[*chosen].id),
-                XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME, active);
-            xcb_flush(c);
-        }
+        if (chosen)
+            requestActivation(c, ewmh, screenIndex, static_cast<xcb_window_t>(windows[*chosen].id));
         xcb_ewmh_connection_wipe(&ewmh);
         return chosen.has_value();
     }
