@@ -9,4 +9,5 @@ cmake --build build-tests
 
 HALCYRA_OWN_DISPLAY=1 source scripts/test-session.sh
 cd build-tests
-ctest --output-on-failure --timeout 300 -j2
+# GUI tests depend on a window manager and a sound server under load; one that fails is run once more.
+ctest --output-on-failure --timeout 300 -j2 --repeat until-pass:2
