@@ -1,7 +1,7 @@
 #include "SecondaryWindow.h"
 
 #include "FileThere.h"
-#include "HelpPicture.h"
+#include "FrameWidgets.h"
 #include "HistoryLog.h"
 #include "KeyPreview.h"
 #include "LineListModel.h"
@@ -35,19 +35,6 @@ const char* objectNameOf(WindowKind k) {
     return "";
 }
 
-constexpr int kEnter = 13, kEscape = 27, kQ = 81, kComma = 188, kFullStop = 190;
-
-int virtualKeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Escape: return kEscape;
-    case Qt::Key_Comma: return kComma;
-    case Qt::Key_Period: return kFullStop;
-    default: return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ? qtKey : -1;
-    }
-}
-
 } // namespace
 
 SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
@@ -76,18 +63,7 @@ SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
     else
         lbResults_->setGeometry(twipsToPixels(360), twipsToPixels(1680), twipsToPixels(10215), twipsToPixels(2400));
 
-    picHelp_ = new QLabel(this);
-    picHelp_->setObjectName("picHelp");
-    picHelp_->setAccessibleName("Help");
-    picHelp_->setAutoFillBackground(true);
-    QPalette white = picHelp_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    picHelp_->setPalette(white);
-    picHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picHelp_->setPixmap(QPixmap::fromImage(drawHelpPicture()));
-    picHelp_->setGeometry(twipsToPixels(600), twipsToPixels(720), twipsToPixels(12135), twipsToPixels(9735));
-    picHelp_->hide();
-    picHelp_->installEventFilter(this);
+    picHelp_ = buildHelpOverlay(this, QRect(600, 720, 12135, 9735));
 
     new KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
     setWindowState(Qt::WindowMaximized);
@@ -96,21 +72,10 @@ SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
 SecondaryWindow::~SecondaryWindow() = default;
 
 void SecondaryWindow::buildToolbar() {
-    QFont font = this->font();
-    font.setPointSizeF(8.25);
-    font.setBold(true);
     ToolbarButtons specs = viewerToolbar();
     specs[2] = kind_ == WindowKind::Search ? ToolbarButton{"cmdIndex", "&Index"}
                                            : ToolbarButton{"cmdSearch", "&Search"};
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), this);
-        b->setObjectName(specs[i].name);
-        b->setFont(font);
-        b->setFocusPolicy(Qt::TabFocus);
-        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
-                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
-        buttons_[static_cast<std::size_t>(i)] = b;
-    }
+    buttons_ = halcyra::buildToolbar(this, specs);
     connect(buttons_[0], &QPushButton::clicked, this, &SecondaryWindow::contents);
     connect(buttons_[2], &QPushButton::clicked, this, [this] {
         if (kind_ == WindowKind::Search)
@@ -169,14 +134,7 @@ void SecondaryWindow::calc() {
     ctx_.starter->start(ctx_.calculator, {}, WindowStyle::MaximizedWithFocus);
 }
 
-void SecondaryWindow::toggleHelp() {
-    if (picHelp_->isVisible()) {
-        picHelp_->hide();
-    } else {
-        picHelp_->show();
-        picHelp_->raise();
-    }
-}
+void SecondaryWindow::toggleHelp() { toggleOverlay(picHelp_); }
 
 void SecondaryWindow::openInViewer(const std::string& address) {
     QWidget* viewer = ctx_.viewer;
@@ -217,31 +175,23 @@ bool SecondaryWindow::onKey(QKeyEvent* event) {
     picHelp_->hide();
     int key = virtualKeyOf(event->key());
     if (event->modifiers() & Qt::AltModifier) {
-        if (key == kQ) {
+        if (key == vk::Q) {
             Quit();
             return true;
         }
-        if (key == kComma) {
+        if (key == vk::Comma) {
             buttons_[4]->click();
             return true;
         }
-        if (key == kFullStop) {
+        if (key == vk::FullStop) {
             buttons_[5]->click();
             return true;
         }
     }
-    if (kind_ != WindowKind::Search && key == kEnter)
+    if (kind_ != WindowKind::Search && key == vk::Enter)
         listAction();
     // Escape is swallowed everywhere; it has hidden the overlay above.
-    return key == kEscape;
-}
-
-bool SecondaryWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picHelp_ && event->type() == QEvent::MouseButtonRelease) {
-        picHelp_->hide();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return key == vk::Escape;
 }
 
 void SecondaryWindow::changeEvent(QEvent* event) {

@@ -65,7 +65,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     SecondaryContext& ctx_;
     QLabel* picHelp_ = nullptr;

@@ -3,6 +3,7 @@
 #include "ViewerWindow.h"
 
 #include "FileThere.h"
+#include "FrameWidgets.h"
 #include "HistoryLog.h"
 #include "Playback.h"
 #include "PositionedMsgBox.h"
@@ -18,24 +19,6 @@
 #include <cstdio>
 
 namespace halcyra {
-namespace {
-
-// The key codes the key handling works with, from Qt's keys.
-constexpr int kEscape = 27, kPageUp = 33, kPageDown = 34, kQ = 81, kComma = 188, kFullStop = 190;
-
-int virtualKeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Escape: return kEscape;
-    case Qt::Key_PageUp: return kPageUp;
-    case Qt::Key_PageDown: return kPageDown;
-    case Qt::Key_Comma: return kComma;
-    case Qt::Key_Period: return kFullStop;
-    default: return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ? qtKey : -1;
-    }
-}
-
-} // namespace
-
 void ViewerWindow::connectCommands() {
     const auto navigateTo = [this](std::string ViewerWindow::*link) {
         return [this, link] {
@@ -54,7 +37,6 @@ void ViewerWindow::connectCommands() {
     connect(buttons_[7], &QPushButton::clicked, this, &ViewerWindow::cmdCalcClick);
     connect(buttons_[8], &QPushButton::clicked, this, &ViewerWindow::cmdHelpClick);
     connect(buttons_[9], &QPushButton::clicked, this, navigateTo(&ViewerWindow::SecnLink_));
-    picHelp_->installEventFilter(this);
 }
 
 void ViewerWindow::cmdContClick() {
@@ -88,35 +70,28 @@ void ViewerWindow::cmdCalcClick() {
     deps_.starter.start(deps_.calculator, {}, WindowStyle::MaximizedWithFocus);
 }
 
-void ViewerWindow::cmdHelpClick() {
-    if (picHelp_->isVisible()) {
-        picHelp_->hide();
-    } else {
-        picHelp_->show();
-        picHelp_->raise();
-    }
-}
+void ViewerWindow::cmdHelpClick() { toggleOverlay(picHelp_); }
 
 bool ViewerWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     picHelp_->hide();
     if (modifiers & Qt::AltModifier) {
-        if (key == kQ) {
+        if (key == vk::Q) {
             ConfirmQuit();
             key = 0;
-        } else if (key == kComma) {
+        } else if (key == vk::Comma) {
             buttons_[4]->click();
             key = 0;
-        } else if (key == kFullStop) {
+        } else if (key == vk::FullStop) {
             buttons_[5]->click();
             key = 0;
         }
     }
-    if (key == kEscape) {
+    if (key == vk::Escape) {
         playback_->StopMedia();
-    } else if (key == kPageUp) {
+    } else if (key == vk::PageUp) {
         buttons_[4]->click();
         key = 0;
-    } else if (key == kPageDown) {
+    } else if (key == vk::PageDown) {
         buttons_[5]->click();
         key = 0;
     }
@@ -124,31 +99,10 @@ bool ViewerWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ViewerWindow::KeyPress(int character) {
-    if (character != kEscape)
+    if (character != vk::Escape)
         return false;
     picHelp_->hide();
     return true;
-}
-
-bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picHelp_ && event->type() == QEvent::MouseButtonRelease) {
-        picHelp_->hide();
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    // A key goes first to the focus widget (or to the window when nothing in it has the focus)
-    // and may then travel up to the parents; it is handled on its first delivery only.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    const bool firstDelivery = focus ? widget == focus : widget == this;
-    if (!widget || widget->window() != this || !firstDelivery)
-        return false;
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const int character = keyEvent->text().isEmpty() ? 0 : keyEvent->text().at(0).unicode();
-    if (KeyDown(virtualKeyOf(keyEvent->key()), keyEvent->modifiers()))
-        return true;
-    return KeyPress(character);
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

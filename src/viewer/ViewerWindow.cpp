@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
-#include "HelpPicture.h"
+#include "FrameWidgets.h"
+#include "KeyPreview.h"
 #include "PageDispatch.h"
 #include "Playback.h"
 #include "SplashWindow.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QVideoWidget>
 #include <QWebEngineView>
@@ -90,20 +92,12 @@ void ViewerWindow::buildControls() {
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
     // Keys reach the window's handlers whichever control has the focus, the page included.
-    qApp->installEventFilter(this);
+    new KeyPreview(this, [this](QKeyEvent* e) {
+        const int character = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+        return KeyDown(virtualKeyOf(e->key()), e->modifiers()) || KeyPress(character);
+    });
 
-    picHelp_ = new QLabel(this);
-    picHelp_->setObjectName("picHelp");
-    picHelp_->setAccessibleName("Help");
-    picHelp_->setAutoFillBackground(true);
-    QPalette white = picHelp_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    picHelp_->setPalette(white);
-    picHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picHelp_->setPixmap(QPixmap::fromImage(drawHelpPicture()));
-    picHelp_->setGeometry(twipsToPixels(600), twipsToPixels(720), twipsToPixels(12315),
-                          twipsToPixels(10425));
-    picHelp_->hide();
+    picHelp_ = buildHelpOverlay(this, QRect(600, 720, 12315, 10425));
 
     picAVI_ = new QWidget(this);
     picAVI_->setObjectName("picAVI");
@@ -122,21 +116,7 @@ void ViewerWindow::buildControls() {
     WMP1_->hide();
 }
 
-void ViewerWindow::buildToolbar() {
-    QFont font = this->font();
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    const auto& specs = viewerToolbar();
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), this);
-        b->setObjectName(specs[i].name);
-        b->setFont(font);
-        b->setFocusPolicy(Qt::TabFocus);
-        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
-                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
-        buttons_[i] = b;
-    }
-}
+void ViewerWindow::buildToolbar() { buttons_ = halcyra::buildToolbar(this, viewerToolbar()); }
 
 void ViewerWindow::buildTimers() {
     struct Spec {
@@ -294,7 +274,7 @@ void ViewerWindow::runResize() {
         return;
     }
     // A window that ends where it was (hidden and shown again, say) has not been resized.
-    const ResizeKey key{size(), windowState() & Qt::WindowMaximized, deps_.metrics.screenWidth(),
+    const ResizeKey key{size(), windowState().testFlag(Qt::WindowMaximized), deps_.metrics.screenWidth(),
                         deps_.metrics.screenHeight()};
     if (key == lastResize_)
         return;
