@@ -83,6 +83,12 @@ void IndexWindow::listAction() {
     hide();
 }
 
+// The box takes the keys as soon as the window shows: the user came here to type.
+void IndexWindow::showEvent(QShowEvent* event) {
+    SecondaryWindow::showEvent(event);
+    txtInput_->setFocus();
+}
+
 void IndexWindow::layoutExtras(const ListAreaLayout& l) {
     txtInput_->resize(l.inputWidth, txtInput_->height());
 }

@@ -22,6 +22,7 @@ public:
 
 protected:
     void listAction() override;
+    void showEvent(QShowEvent* event) override;
     void layoutExtras(const ListAreaLayout& l) override;
 
 private:

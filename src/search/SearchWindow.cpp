@@ -95,6 +95,12 @@ void SearchWindow::listAction() {
     openInViewer(ctx_.fileLocn + HitFile_[static_cast<std::size_t>(row)]);
 }
 
+// The box takes the keys as soon as the window shows: the user came here to type.
+void SearchWindow::showEvent(QShowEvent* event) {
+    SecondaryWindow::showEvent(event);
+    txtInput_->setFocus();
+}
+
 void SearchWindow::layoutExtras(const ListAreaLayout& l) {
     txtInput_->resize(l.inputWidth, txtInput_->height());
     cmdFTS_->move(l.buttonLeft, cmdFTS_->y());

@@ -27,6 +27,7 @@ public:
 
 protected:
     void listAction() override;
+    void showEvent(QShowEvent* event) override;
     void layoutExtras(const ListAreaLayout& l) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
