@@ -119,15 +119,15 @@ void ViewerWindow::buildControls() {
 void ViewerWindow::buildToolbar() { buttons_ = halcyra::buildToolbar(this, viewerToolbar()); }
 
 void ViewerWindow::buildTimers() {
-    struct Spec {
+    struct TimerSetup {
         QTimer& timer;
         const char* name;
         int interval;
     };
-    const Spec specs[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPop_, "TimerPop", 50},
+    const TimerSetup timers[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPop_, "TimerPop", 50},
                           {Timer3D_, "Timer3D", 1000},   {TimerCL_, "TimerCL", 1000},
                           {TimerEnd_, "TimerEnd", 1000}};
-    for (const Spec& s : specs) {
+    for (const TimerSetup& s : timers) {
         s.timer.setObjectName(s.name);
         s.timer.setInterval(s.interval);
         s.timer.setParent(this);

@@ -84,9 +84,9 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const auto& spec : specs)
-        if (spec.qt == clicked)
-            return spec.answer;
+    for (const auto& choice : specs)
+        if (choice.qt == clicked)
+            return choice.answer;
     return answerForDismissal(s.buttons);
 }
 
