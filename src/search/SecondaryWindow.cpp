@@ -17,30 +17,28 @@
 namespace halcyra {
 namespace {
 
-const char* captionOf(WindowKind k) {
-    switch (k) {
-    case WindowKind::Search: return "Halcyra - Search";
-    case WindowKind::Index: return "Halcyra - Index";
-    case WindowKind::History: return "Halcyra - History";
-    }
-    return "Halcyra";
-}
+struct WindowNames {
+    const char* objectName;
+    const char* caption;
+    const char* listName;
+};
 
-const char* objectNameOf(WindowKind k) {
+WindowNames namesOf(WindowKind k) {
     switch (k) {
-    case WindowKind::Search: return "frmSearch";
-    case WindowKind::Index: return "frmIndex";
-    case WindowKind::History: return "frmHist";
+    case WindowKind::Search: return {"frmSearch", "Halcyra - Search", "Search results"};
+    case WindowKind::Index: return {"frmIndex", "Halcyra - Index", "Index words"};
+    case WindowKind::History: break;
     }
-    return "";
+    return {"frmHist", "Halcyra - History", "Visited pages"};
 }
 
 } // namespace
 
 SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
     : ctx_(context), kind_(kind) {
-    setObjectName(objectNameOf(kind));
-    setWindowTitle(captionOf(kind));
+    const WindowNames names = namesOf(kind);
+    setObjectName(names.objectName);
+    setWindowTitle(names.caption);
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -52,8 +50,7 @@ SecondaryWindow::SecondaryWindow(WindowKind kind, SecondaryContext& context)
     lines_ = new LineListModel(this);
     lbResults_ = new QListView(this);
     lbResults_->setObjectName("lbResults");
-    lbResults_->setAccessibleName(kind == WindowKind::History ? "Visited pages"
-                                  : kind == WindowKind::Index ? "Index words" : "Search results");
+    lbResults_->setAccessibleName(names.listName);
     lbResults_->setModel(lines_);
     lbResults_->setUniformItemSizes(true);
     lbResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
