@@ -9,6 +9,8 @@
 #include "ProgramStarter.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
+#include "SecondCopy.h"
+#include "WindowActivation.h"
 #include "SharedMemory.h"
 #include "StartUp.h"
 #include "ViewerWindow.h"
@@ -33,6 +35,8 @@ struct App::Parts {
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<CourseServer> server;
     std::unique_ptr<ViewerWindow> viewer;
+    std::unique_ptr<WindowActivator> activator;
+    std::unique_ptr<SecondCopy> secondCopy;
 };
 
 namespace {
@@ -82,9 +86,14 @@ int App::run() {
     const StartUpResult started = runStartUp(deps);
 
     if (started.role == Role::SecondCopy) {
-        qCInfo(lcApp) << "another copy is running; ending";
-        p.channels->CloseChannels();
-        endProcessAtOnce();
+        p.activator = makeSystemWindowActivator();
+        p.secondCopy = std::make_unique<SecondCopy>(SecondCopyDeps{
+            started.locations, *p.channels, *p.activator, *p.starter, p.boxes, [&p] {
+                p.channels->CloseChannels();
+                endProcessAtOnce();
+            }});
+        p.secondCopy->DispatchCommand(commandLine_);
+        return QApplication::exec();
     }
 
     std::string fileLocn = course.value;

@@ -7,8 +7,6 @@
 
 namespace halcyra {
 
-std::string executableName(const std::string& baseName) { return baseName; }
-
 std::string currentHomeDir(const Environment& env) {
     if (auto home = env.get("HOME"); !home.empty())
         return home;

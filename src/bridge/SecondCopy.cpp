@@ -1,0 +1,107 @@
+#include "SecondCopy.h"
+
+#include "PositionedMsgBox.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBridge, "halcyra.bridge")
+
+namespace halcyra {
+namespace {
+
+const char* timerNameOf(Simulator s) {
+    switch (s) {
+    case Simulator::Voxhall: return "Timer3D";
+    case Simulator::Ampliscope: return "TimerCL";
+    case Simulator::Ladderon: break;
+    }
+    return "TimerPLC";
+}
+
+} // namespace
+
+SecondCopy::SecondCopy(SecondCopyDeps deps) : deps_(std::move(deps)) {
+    watchdog_.setInterval(1000);
+    connect(&watchdog_, &QTimer::timeout, this, &SecondCopy::watchdogTick);
+}
+
+void SecondCopy::DispatchCommand(const std::string& commandLine) {
+    const Request request = classifyCommandLine(
+        commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
+    qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
+    switch (request.kind) {
+    case RequestKind::BringToFront:
+        // This copy shows no window of its own, so the title finds the running course.
+        QApplication::setApplicationName("Ending");
+        deps_.activator.activateByTitle("Halcyra");
+        deps_.endZR();
+        return;
+    case RequestKind::Popup:
+        // The picture popup is not shown by this version; the copy does not stay unseen.
+        deps_.endZR();
+        return;
+    case RequestKind::PracticeTest:
+        // A name that would lead out of the program folder is refused like a missing program.
+        if (!request.path.empty())
+            deps_.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
+        deps_.endZR();
+        return;
+    case RequestKind::Voxhall:
+        deps_.channels.PutAmplisRequest(request.path, request.code);
+        LaunchSimulator(Simulator::Voxhall);
+        return;
+    case RequestKind::Ampliscope:
+        deps_.channels.PutAmplisRequest(request.path, request.code);
+        LaunchSimulator(Simulator::Ampliscope);
+        return;
+    case RequestKind::Ladderon:
+        deps_.channels.PutLadderonRequest(request.path);
+        LaunchSimulator(Simulator::Ladderon);
+        return;
+    }
+}
+
+void SecondCopy::LaunchSimulator(Simulator simulator) {
+    const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.progFilesDir);
+    if (deps_.activator.activateByTitle(info.title)) {
+        deps_.endZR();
+        return;
+    }
+    deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
+    simulator_ = simulator;
+    watchdog_.setObjectName(timerNameOf(simulator));
+    watchdog_.start();
+}
+
+void SecondCopy::watchdogTick() {
+    if (givingUp_)
+        return; // one message and one end, even while the message stands
+    const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.progFilesDir);
+    if (halcyra::watchdogTick(LaunchTicks_, info.tickLimit) == WatchdogStep::GiveUp) {
+        giveUp();
+        return;
+    }
+    if (deps_.activator.activateByTitle(info.title)) {
+        watchdog_.stop();
+        deps_.endZR();
+    }
+}
+
+void SecondCopy::giveUp() {
+    givingUp_ = true;
+    const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.progFilesDir);
+    if (info.positionedMessage) {
+        watchdog_.stop();
+        // Its owner would be this copy's viewer window, which is never shown: the box goes where
+        // the desktop puts it.
+        PositionedMsgBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
+                         "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
+    } else {
+        deps_.boxes.show(info.giveUpMessage, mb::OkOnly, kAppTitle);
+        watchdog_.stop();
+    }
+    deps_.endZR();
+}
+
+} // namespace halcyra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Channels.h"
+#include "Dispatch.h"
+#include "Locations.h"
+#include "MessageBoxes.h"
+#include "ProgramStarter.h"
+#include "WindowActivation.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace halcyra {
+
+struct SecondCopyDeps {
+    Locations locations;
+    Channels& channels;
+    WindowActivator& activator;
+    ProgramStarter& starter;
+    MessageBoxes& boxes;
+    std::function<void()> endZR;
+};
+
+// A copy started while the course runs: it hands its command line's request on and ends, or
+// lives on only while it waits for a simulator's window.
+class SecondCopy final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SecondCopy)
+
+public:
+    explicit SecondCopy(SecondCopyDeps deps);
+
+    // Carries out the request; returns only when the copy must keep running (a watchdog waits).
+    void DispatchCommand(const std::string& commandLine);
+
+private:
+    void LaunchSimulator(Simulator simulator);
+    void watchdogTick();
+    void giveUp();
+
+    SecondCopyDeps deps_;
+    QTimer watchdog_; // TimerCL, Timer3D or TimerPLC: only one ever runs in a copy
+    Simulator simulator_ = Simulator::Ampliscope;
+    std::int16_t LaunchTicks_ = 0;
+    bool givingUp_ = false;
+};
+
+} // namespace halcyra

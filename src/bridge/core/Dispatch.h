@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace halcyra {
+
+// What a second copy is asked to do by its command line, tested in this order.
+enum class RequestKind {
+    BringToFront, // empty: the running course comes to the front
+    Popup,        // begins with "/POPJPG="
+    PracticeTest, // begins with "/PRAC="
+    Voxhall,      // ends with ".cir" or ".prb"
+    Ampliscope,   // ends with ".ckt", or is exactly "zr0000"
+    Ladderon,     // anything else
+};
+
+struct Request {
+    RequestKind kind = RequestKind::BringToFront;
+    // The practice test's program, or the exercise file written into the circuit channel, or the
+    // command line written into the PLC channel. Empty for a practice test that is refused.
+    std::string path;
+    std::optional<std::uint8_t> code; // the request code for "AmplisPrev"
+};
+
+struct DispatchFolders {
+    std::string appDataDir;
+    std::string programDir;
+};
+
+// The request of a command line: compared case-sensitively and whole; "begins with" looks at the
+// first 8 (6) characters, "ends with" at the last 4 (a shorter line is compared whole).
+Request classifyCommandLine(const std::string& commandLine, const DispatchFolders& folders);
+
+// The companion simulators: the title their window is found by, their program, the watchdog's
+// tick limit and the message when the window never shows.
+enum class Simulator { Voxhall, Ampliscope, Ladderon };
+
+struct SimulatorInfo {
+    const char* title;
+    std::string program;
+    int tickLimit;
+    const char* giveUpMessage;
+    bool positionedMessage; // the PLC simulator's message is a placed question box
+};
+
+SimulatorInfo simulatorInfo(Simulator s, const std::string& progFilesDir);
+
+// One watchdog tick: the count goes up; past the limit the launch is given up before any look for
+// the window; otherwise the window is looked for.
+enum class WatchdogStep { LookForWindow, GiveUp };
+WatchdogStep watchdogTick(std::int16_t& launchTicks, int tickLimit);
+
+} // namespace halcyra

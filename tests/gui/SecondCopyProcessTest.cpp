@@ -1,0 +1,104 @@
+#include "Channels.h"
+#include "InstanceLock.h"
+#include "SharedMemory.h"
+#include "WindowActivation.h"
+#include "Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// A copy started while another holds the course: the test holds the instance lock itself.
+class SecondCopyProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scope = QString("sc%1").arg(QCoreApplication::applicationPid());
+        lock = makeSystemInstanceLock(home.path().toStdString(), scope.toStdString());
+        ASSERT_FALSE(lock->anotherCopyRunning());
+        memory = makeSystemSharedMemory(scope.toStdString());
+        channels = std::make_unique<Channels>(*memory, nullptr);
+        channels->OpenChannels();
+        QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
+        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
+    }
+    void TearDown() override {
+        channels->CloseChannels();
+        for (std::size_t i = 0; i < kChannelCount; ++i)
+            ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
+        QProcess::execute("pkill", {"-f", "halcyra-sim"});
+    }
+
+    int runCopy(const QString& commandLine, int timeoutMs) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HALCYRA_SESSION", scope);
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        env.insert("APPDATA", home.path() + "/appdata");
+        env.insert("ProgramFiles", home.path() + "/programs");
+        env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.start(VIEWER_BINARY, commandLine.isEmpty() ? QStringList{} : QStringList{commandLine});
+        if (!copy.waitForFinished(timeoutMs))
+            return -1;
+        return copy.exitCode();
+    }
+
+    std::string amplisName() {
+        const SharedRegion probe = memory->openOrCreate("AmplisName", 255).region;
+        std::string name(reinterpret_cast<const char*>(probe.data));
+        SharedRegion copy = probe;
+        memory->close(copy);
+        return name;
+    }
+
+    QTemporaryDir home;
+    QString scope;
+    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<SharedMemory> memory;
+    std::unique_ptr<Channels> channels;
+};
+
+TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWindowShows) {
+    ASSERT_EQ(runCopy("lab1.ckt", 20000), 0);
+    EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt");
+    EXPECT_TRUE(channels->AmplisNamePresent());
+    auto activator = makeSystemWindowActivator();
+    EXPECT_TRUE(activator->activateByTitle("Ampliscope")); // the stand-in runs, with its title
+
+    // With the simulator running, the next request ends the copy at once.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(runCopy("lab2.ckt", 10000), 0);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt");
+}
+
+TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
+    // The PLC simulator is not installed: the copy keeps watching, the request is in place at once.
+    QProcess copy;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("HALCYRA_SESSION", scope);
+    e.insert("XDG_RUNTIME_DIR", home.path());
+    e.insert("ProgramFiles", home.path() + "/programs");
+    copy.setProcessEnvironment(e);
+    copy.start(VIEWER_BINARY, {"conveyor.lad"});
+    const SharedRegion code = memory->openOrCreate("LadderonPrev", 1).region;
+    ASSERT_TRUE(waitUntil([&] { return code.data[0] == 1; }, 10000));
+    const SharedRegion name = memory->openOrCreate("LadderonName", 255).region;
+    TextChannelBytes bytes{};
+    std::memcpy(bytes.data(), name.data, bytes.size());
+    EXPECT_EQ(decodePaddedWideText(bytes), "conveyor.lad");
+    EXPECT_EQ(copy.state(), QProcess::Running);
+    copy.kill();
+    copy.waitForFinished(3000);
+    SharedRegion c1 = code, c2 = name;
+    memory->close(c1);
+    memory->close(c2);
+}
