@@ -85,8 +85,8 @@ int App::run() {
                      *p.lock};
     const StartUpResult started = runStartUp(deps);
 
+    p.activator = makeSystemWindowActivator();
     if (started.role == Role::SecondCopy) {
-        p.activator = makeSystemWindowActivator();
         p.secondCopy = std::make_unique<SecondCopy>(SecondCopyDeps{
             started.locations, *p.channels, *p.activator, *p.starter, p.boxes, [&p] {
                 p.channels->CloseChannels();
@@ -106,7 +106,7 @@ int App::run() {
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
         fileLocn, started.locations.billDir, started.locations.programDir, !commandLine_.empty(),
-        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter,
+        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter, *p.activator,
         [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)
         p.viewer->showCourseProblem(QString::fromStdString(course.value),

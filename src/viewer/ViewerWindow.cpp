@@ -1,6 +1,8 @@
 #include "ViewerWindow.h"
 
+#include "FloatingWindow.h"
 #include "FrameWidgets.h"
+#include "MediaAddress.h"
 #include "KeyPreview.h"
 #include "PageDispatch.h"
 #include "Playback.h"
@@ -79,7 +81,9 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
 
 }
 
-ViewerWindow::~ViewerWindow() = default;
+ViewerWindow::~ViewerWindow() { delete withfile_; }
+
+QWidget* ViewerWindow::withfile() const { return withfile_; }
 
 SecondaryWindow* ViewerWindow::frmSearch() const { return frmSearch_.get(); }
 SecondaryWindow* ViewerWindow::frmIndex() const { return frmIndex_.get(); }
@@ -165,8 +169,32 @@ void ViewerWindow::EndZR() {
 }
 
 void ViewerWindow::endWatchTick() {
+    if (auto request = deps_.channels.TakeNarrationRequest()) {
+        if (*request == "v0000")
+            playback_->StopMedia();
+        else
+            playback_->PlayNarration(twoCharactersAt(*request, 2), *request);
+    }
+    if (deps_.channels.AmplisNamePresent()) {
+        if (!withfile_)
+            withfile_ = new FloatingWindow(
+                FloatingDeps{deps_.channels, deps_.activator, deps_.boxes,
+                             [this] { FromWithfile_ = true; }, [this] { EndZR(); },
+                             [this] { unloadWithfile(); }},
+                deps_.metrics.screenWidth());
+    } else {
+        unloadWithfile();
+    }
     if (deps_.channels.LadderonEndRaised())
         EndZR();
+}
+
+void ViewerWindow::unloadWithfile() {
+    if (!withfile_)
+        return;
+    withfile_->hide();
+    withfile_->deleteLater();
+    withfile_ = nullptr;
 }
 
 void ViewerWindow::fitPaneToWindow() {

@@ -3,11 +3,13 @@
 #include "Channels.h"
 #include "MessageBoxes.h"
 #include "ProgramStarter.h"
+#include "WindowActivation.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
 #include "SecondaryWindow.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +23,7 @@ class QWebEngineView;
 
 namespace halcyra {
 
+class FloatingWindow;
 class HistoryWindow;
 class IndexWindow;
 class Playback;
@@ -39,6 +42,7 @@ struct ViewerDeps {
     MessageBoxes& boxes;
     Channels& channels;
     ProgramStarter& starter;
+    WindowActivator& activator;
     // The last step of ending: leaves the process at once. Tests record the call instead.
     std::function<void()> endProcess;
 };
@@ -77,6 +81,8 @@ public:
     // Counts completed runs of the page-load handling, for those who wait on it.
     int pageLoadsHandled() const { return pageLoadsHandled_; }
     Playback& playback() const { return *playback_; }
+    // The floating window, while a circuit exercise is open.
+    QWidget* withfile() const;
     // The window is being mapped and its size changes are not handled yet.
     bool isSettling() const { return settling_; }
 
@@ -96,6 +102,7 @@ private:
     void finishSettling();
     void checkSettled();
     void endWatchTick();
+    void unloadWithfile();
     void firstPageOverdue();
 
     // page-load handling (ViewerPageLoad.cpp)
@@ -135,6 +142,7 @@ private:
     std::unique_ptr<IndexWindow> frmIndex_;
     std::unique_ptr<HistoryWindow> frmHist_;
     std::unique_ptr<SplashWindow> frmSplsh_;
+    QPointer<FloatingWindow> withfile_;
 
     std::int16_t ScreenWidth_ = 0;
     std::int16_t ScreenHeight_ = 0;

@@ -4,6 +4,7 @@
 #include "CourseServer.h"
 #include "Fakes.h"
 #include "ProgramStarter.h"
+#include "WindowActivation.h"
 #include "ViewerWindow.h"
 #include "Wait.h"
 
@@ -36,7 +37,7 @@ protected:
         channels.OpenChannels();
         return std::make_unique<ViewerWindow>(
             ViewerDeps{fileLocn, billDir(), programDir, startedWithCommandLine, "", screen,
-                       realBoxes ? *realBoxes : boxes, channels, *starter, [this] { ++ended; }});
+                       realBoxes ? *realBoxes : boxes, channels, *starter, *activator, [this] { ++ended; }});
     }
 
     std::string course() const { return server->courseAddress(); }
@@ -110,6 +111,7 @@ protected:
     MemoryRegions memory;
     Channels channels{memory, nullptr};
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
+    std::unique_ptr<WindowActivator> activator = makeSystemWindowActivator();
     int ended = 0;
 };
 
