@@ -63,6 +63,18 @@ App::App(std::string commandLine)
 
 App::~App() = default;
 
+std::string App::courseAddress(const CourseSetting& course) {
+    Parts& p = *parts_;
+    if (course.kind != CourseSetting::Kind::LocalFolder)
+        return course.value;
+    if (!p.server) {
+        p.server = std::make_unique<CourseServer>(course.value);
+        if (p.server->start())
+            qCInfo(lcApp) << "serving" << course.value.c_str() << "at" << p.server->courseAddress().c_str();
+    }
+    return p.server->port() > 0 ? p.server->courseAddress() : course.value;
+}
+
 int App::run() {
     Parts& p = *parts_;
     const CourseSetting course = parseCourseSetting(p.env.get("HALCYRA_COURSE"), holdsCourseFolder);
@@ -88,21 +100,17 @@ int App::run() {
     p.activator = makeSystemWindowActivator();
     if (started.role == Role::SecondCopy) {
         p.secondCopy = std::make_unique<SecondCopy>(SecondCopyDeps{
-            started.locations, *p.channels, *p.activator, *p.starter, p.boxes, [&p] {
+            started.locations, *p.channels, *p.activator, *p.starter, p.boxes,
+            [&p] {
                 p.channels->CloseChannels();
                 endProcessAtOnce();
-            }});
+            },
+            [this, &course] { return courseAddress(course); }});
         p.secondCopy->DispatchCommand(commandLine_);
         return QApplication::exec();
     }
 
-    std::string fileLocn = course.value;
-    if (course.kind == CourseSetting::Kind::LocalFolder) {
-        p.server = std::make_unique<CourseServer>(course.value);
-        if (p.server->start())
-            fileLocn = p.server->courseAddress();
-        qCInfo(lcApp) << "serving" << course.value.c_str() << "at" << fileLocn.c_str();
-    }
+    const std::string fileLocn = courseAddress(course);
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
         fileLocn, started.locations.billDir, started.locations.programDir, !commandLine_.empty(),

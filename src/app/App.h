@@ -5,6 +5,8 @@
 
 namespace halcyra {
 
+struct CourseSetting;
+
 // One run of the program in whichever role start-up decides.
 class App {
 public:
@@ -17,6 +19,8 @@ public:
 
 private:
     struct Parts;
+    // FileLocn: the setting's address, or that of the local server started for its folder.
+    std::string courseAddress(const CourseSetting& course);
     std::string commandLine_;
     std::unique_ptr<Parts> parts_;
 };

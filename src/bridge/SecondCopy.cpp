@@ -38,8 +38,11 @@ void SecondCopy::DispatchCommand(const std::string& commandLine) {
         deps_.endZR();
         return;
     case RequestKind::Popup:
-        // The picture popup is not shown by this version; the copy does not stay unseen.
-        deps_.endZR();
+        pointer_ = makeSystemPointer();
+        popup_ = std::make_unique<PopupWindow>(deps_.fileLocn(), *pointer_, deps_.endZR);
+        // A request without its size shows nothing: the copy does not stay unseen.
+        if (!popup_->ShowPopup(commandLine))
+            deps_.endZR();
         return;
     case RequestKind::PracticeTest:
         // A name that would lead out of the program folder is refused like a missing program.

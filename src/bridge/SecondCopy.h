@@ -4,12 +4,15 @@
 #include "Dispatch.h"
 #include "Locations.h"
 #include "MessageBoxes.h"
+#include "Pointer.h"
+#include "PopupWindow.h"
 #include "ProgramStarter.h"
 #include "WindowActivation.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace halcyra {
 
@@ -20,6 +23,8 @@ struct SecondCopyDeps {
     ProgramStarter& starter;
     MessageBoxes& boxes;
     std::function<void()> endZR;
+    // The course's address, asked for only by a picture request.
+    std::function<std::string()> fileLocn;
 };
 
 // A copy started while the course runs: it hands its command line's request on and ends, or
@@ -40,6 +45,8 @@ private:
     void giveUp();
 
     SecondCopyDeps deps_;
+    std::unique_ptr<Pointer> pointer_;
+    std::unique_ptr<PopupWindow> popup_;
     QTimer watchdog_; // TimerCL, Timer3D or TimerPLC: only one ever runs in a copy
     Simulator simulator_ = Simulator::Ampliscope;
     std::int16_t LaunchTicks_ = 0;

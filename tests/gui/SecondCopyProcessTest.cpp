@@ -102,3 +102,38 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     memory->close(c1);
     memory->close(c2);
 }
+
+TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
+    QProcess::execute("xdotool", {"mousemove", "100", "120"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HALCYRA_SESSION", scope);
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(VIEWER_BINARY, {"/POPJPG=c01/pic1.png /W=400 /H=300"});
+    QString window;
+    ASSERT_TRUE(waitUntil([&] {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
+        search.waitForFinished(2000);
+        window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 20000));
+    QProcess geometry;
+    geometry.start("xdotool", {"getwindowgeometry", window});
+    geometry.waitForFinished(2000);
+    const QString g = QString::fromLatin1(geometry.readAllStandardOutput());
+    EXPECT_TRUE(g.contains("447x320")) << g.toStdString(); // (400 x 15 + 700) / 15 by (300 x 15 + 300) / 15
+    EXPECT_TRUE(g.contains("Position: 100,120")) << g.toStdString();
+    EXPECT_EQ(copy.state(), QProcess::Running);
+
+    // A press far from the popup, held as a hand holds it (the button is polled every 50 ms).
+    QProcess::execute("xdotool", {"mousemove", "900", "700", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    ASSERT_TRUE(copy.waitForFinished(5000));
+    EXPECT_EQ(copy.exitCode(), 0);
+}
+
+TEST_F(SecondCopyProcessTest, APictureRequestWithoutItsSizeEndsAtOnce) {
+    EXPECT_EQ(runCopy("/POPJPG=c01/pic1.png /W=400", 10000), 0);
+}

@@ -1,4 +1,5 @@
 #include "Dispatch.h"
+#include "Popup.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,28 @@ TEST(Dispatch, SimulatorsAndWatchdogTicks) {
         EXPECT_EQ(looks, limit);   // ticks 1 to the limit look for the window
         EXPECT_EQ(ticks, limit + 1); // the next tick gives up first
     }
+}
+
+TEST(Popup, RequestAndPlace) {
+    const auto r = parsePopupRequest("/POPJPG=c01/p1.jpg /W=400 /H=300");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PopFile, "c01/p1.jpg");
+    EXPECT_EQ(r->width, 400);
+    EXPECT_EQ(r->height, 300);
+    EXPECT_EQ(placePopup(*r, 10, 10, 15360, 11520), (PopupPlace{150, 150, 6700, 4800}));
+    // near the bottom right corner of a 1024 x 768 screen: 200 twips from both edges
+    EXPECT_EQ(placePopup(*r, 1000, 700, 15360, 11520), (PopupPlace{8460, 6520, 6700, 4800}));
+    // exactly as high as the room below the pointer: not moved
+    EXPECT_EQ(placePopup(*r, 10, 448, 15360, 11520).top, 6720);
+
+    EXPECT_FALSE(parsePopupRequest("/POPJPG=c01/p1.jpg /W=400"));
+    EXPECT_FALSE(parsePopupRequest("/POPJPG=c01/p1.jpg"));
+    // /H before /W: the width cannot be read, the popup is 700 twips wide
+    const auto swapped = parsePopupRequest("/POPJPG=c01/p1.jpg /H=300 /W=400");
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(swapped->width, 0);
+    EXPECT_EQ(placePopup(*swapped, 0, 0, 15360, 11520).width, 700);
+    // a page name holding "/W" is cut there
+    EXPECT_EQ(parsePopupRequest("/POPJPG=c01/Wx.jpg /W=4 /H=3")->PopFile, "c0"); // one separator before "/W"
+    EXPECT_EQ(parsePopupRequest("/POPJPG=a.jpg /W=x /H=y")->width, 0);
 }

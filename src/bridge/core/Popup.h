@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace halcyra {
+
+// A picture popup request: "/POPJPG=" + page + separator + "/W" + one character + width +
+// separator + "/H" + one character + height. The parts are found by the first "/W" and "/H".
+struct PopupRequest {
+    std::string PopFile; // the page, relative to the course address
+    int width = 0;       // pixels; 0 when it cannot be read
+    int height = 0;
+};
+
+// Nothing when the command line holds no "/W" or no "/H": nothing is shown then.
+std::optional<PopupRequest> parsePopupRequest(const std::string& commandLine);
+
+struct PopupPlace {
+    int left = 0, top = 0, width = 0, height = 0; // twips
+    bool operator==(const PopupPlace&) const = default;
+};
+
+// The popup in twips: the picture plus 700 x 300, its corner at the pointer, moved back 200 twips
+// from an edge it would pass.
+PopupPlace placePopup(const PopupRequest& request, int pointerX, int pointerY, int screenWidthTwips,
+                      int screenHeightTwips, int twipsPerPixel = 15);
+
+} // namespace halcyra
