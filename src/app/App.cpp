@@ -113,7 +113,8 @@ int App::run() {
     const std::string fileLocn = courseAddress(course);
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
-        fileLocn, started.locations.billDir, started.locations.programDir, !commandLine_.empty(),
+        fileLocn, started.locations.billDir, started.locations.programDir,
+        QCoreApplication::applicationFilePath().toStdString(), !commandLine_.empty(),
         findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter, *p.activator,
         [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)

@@ -1,10 +1,13 @@
 #include "App.h"
 
+#include "CourseRequests.h"
+
 #include <QApplication>
 #include <string>
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    halcyra::registerCourseRequestScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Halcyra");
 

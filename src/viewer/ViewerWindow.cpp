@@ -1,5 +1,6 @@
 #include "ViewerWindow.h"
 
+#include "CourseRequests.h"
 #include "FloatingWindow.h"
 #include "FrameWidgets.h"
 #include "MediaAddress.h"
@@ -91,6 +92,9 @@ SecondaryWindow* ViewerWindow::frmHist() const { return frmHist_.get(); }
 
 void ViewerWindow::buildControls() {
     web_ = new QWebEngineView(this);
+    handleCourseRequests(web_, deps_.fileLocn, [this](const std::string& commandLine) {
+        deps_.starter.start(deps_.programPath, {commandLine}, WindowStyle::NormalWithFocus);
+    });
     web_->setObjectName("Web1");
     web_->setAccessibleName("Course page");
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));

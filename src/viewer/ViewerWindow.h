@@ -35,6 +35,7 @@ struct ViewerDeps {
     std::string fileLocn;
     std::string billDir;
     std::string programDir; // holds files.zr and words.zr
+    std::string programPath; // this program, started again for the course's requests
     // The copy was started with a command line: closing its window asks nothing.
     bool startedWithCommandLine = false;
     std::string calculator;

@@ -36,7 +36,7 @@ protected:
                                              bool startedWithCommandLine = false) {
         channels.OpenChannels();
         return std::make_unique<ViewerWindow>(
-            ViewerDeps{fileLocn, billDir(), programDir, startedWithCommandLine, "", screen,
+            ViewerDeps{fileLocn, billDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "", screen,
                        realBoxes ? *realBoxes : boxes, channels, *starter, *activator, [this] { ++ended; }});
     }
 

@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 from course_text import CLASS_SCREENS, COURSE_TITLE, MODULES
 import media
@@ -146,11 +147,30 @@ def module_page(module, letter):
 def objectives_page(module, letter):
     title, _, objectives, _ = MODULES[module - 1]
     items = "".join("<li>%s</li>" % html.escape(o) for o in objectives)
+    practice = ""
+    if module in PRACTICE_TESTS:
+        practice = "<p class='actions'>%s</p>" % run_link("/PRAC=" + PRACTICE_TESTS[module],
+                                                           "Take the practice test")
     body = ("<div class='module'>Module %d</div><h1>Objectives</h1>"
-            "<p>When you have completed <i>%s</i> you will be able to:</p><ul>%s</ul>"
-            % (module, html.escape(title), items))
+            "<p>When you have completed <i>%s</i> you will be able to:</p><ul>%s</ul>%s"
+            % (module, html.escape(title), items, practice))
     return document("Module %d objectives" % module, letter,
                     nav_links(page(module, 1), page(module, 1), page(module, 3)), body)
+
+
+# Exercises in the companion simulators, by module: the command line a link asks for.
+EXERCISES = {3: ("lab03.ckt", "Build the circuit in the circuit simulator"),
+             4: ("coil04.cir", "Explore the coil in the 3-D laboratory"),
+             7: ("motor07.ckt", "Wire the motor starter in the circuit simulator"),
+             9: ("reversing09.ckt", "Build the reversing circuit in the circuit simulator"),
+             12: ("conveyor12.lad", "Program the conveyor in the PLC simulator")}
+PRACTICE_TESTS = {1: "01", 2: "02", 7: "07"}
+
+
+def run_link(command_line, label):
+    """A link that asks the viewer for something a page cannot do: it starts the program again
+    with this command line."""
+    return "<a href='halcyra-run:%s'>%s</a>" % (urllib.parse.quote(command_line, safe="/=."), label)
 
 
 def content_page(module, number):
@@ -159,7 +179,12 @@ def content_page(module, number):
     extra = ""
     if number == 3:
         extra = ("<p class='media'><a href='fig%s01.zr'>&#127902; Watch the video</a>"
-                 "<a href='v%sintro.zr'>&#128266; Listen</a></p>" % (mm(module), mm(module)))
+                 "<a href='v%sintro.zr'>&#128266; Listen</a>%s</p>"
+                 % (mm(module), mm(module),
+                    run_link("/POPJPG=c%s/pic1.png /W=400 /H=300" % mm(module), "&#128444; Show the figure")))
+    if number == 4 and module in EXERCISES:
+        command, label = EXERCISES[module]
+        extra = "<p class='actions'>%s</p>" % run_link(command, "&#9879; Laboratory project: " + label)
     body = ("<div class='module'>Module %d &middot; %s</div><h1>%s</h1>%s%s"
             % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra))
     return document(ptitle, None,

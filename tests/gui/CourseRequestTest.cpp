@@ -1,0 +1,73 @@
+#include "Channels.h"
+#include "InstanceLock.h"
+#include "SharedMemory.h"
+#include "ViewerFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <sys/mman.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// A course page asks for an exercise through a "halcyra-run:" link: a second copy of the program
+// takes it to the simulator. This test process plays the running course and holds its lock.
+class CourseRequestTest : public test::ViewerFixture {
+protected:
+    void SetUp() override {
+        scope = "cr" + std::to_string(QCoreApplication::applicationPid());
+        qputenv("HALCYRA_SESSION", QByteArray::fromStdString(scope));
+        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+        qputenv("APPDATA", (home.path() + "/appdata").toUtf8());
+        qputenv("ProgramFiles", (home.path() + "/programs").toUtf8());
+        QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
+        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
+        lock = makeSystemInstanceLock(home.path().toStdString(), scope);
+        ASSERT_FALSE(lock->anotherCopyRunning());
+        shared = makeSystemSharedMemory(scope);
+        real = std::make_unique<Channels>(*shared, nullptr);
+        real->OpenChannels();
+    }
+    void TearDown() override {
+        real->CloseChannels();
+        for (std::size_t i = 0; i < kChannelCount; ++i)
+            ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
+        QProcess::execute("pkill", {"-f", "halcyra-sim"});
+        for (const char* name : {"HALCYRA_SESSION", "XDG_RUNTIME_DIR", "APPDATA", "ProgramFiles"})
+            qunsetenv(name);
+    }
+    void clickFirstRunLink(ViewerWindow& v) {
+        evaluate(v, "document.querySelector(\"a[href^='halcyra-run:']\").click(); true");
+    }
+
+    std::string scope;
+    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<SharedMemory> shared;
+    std::unique_ptr<Channels> real;
+};
+
+TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    v->web()->load(QUrl(QString::fromStdString(course() + "zr070004.zr")));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr070004.zr"); }));
+    clickFirstRunLink(*v);
+    ASSERT_TRUE(waitUntil([&] { return real->AmplisNamePresent(); }, 15000));
+    EXPECT_EQ(v->curPage(), "zr070004.zr"); // the course stays where it was
+    auto activator = makeSystemWindowActivator();
+    EXPECT_TRUE(waitUntil([&] { return activator->activateByTitle("Ampliscope"); }, 15000));
+    v->hide();
+}
+
+TEST_F(CourseRequestTest, ALinkOnAPageFromElsewhereIsRefused) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    const int handled = v->pageLoadsHandled();
+    v->web()->setHtml("<a href='halcyra-run:lab.ckt'>run</a>", QUrl("http://example.invalid/"));
+    ASSERT_TRUE(waitUntil([&] { return v->pageLoadsHandled() > handled; }));
+    clickFirstRunLink(*v);
+    pause(3000);
+    EXPECT_FALSE(real->AmplisNamePresent());
+    v->hide();
+}
