@@ -33,7 +33,8 @@ protected:
         real->CloseChannels();
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
-        QProcess::execute("pkill", {"-f", "halcyra-sim"});
+        QProcess::execute("pkill", {"-f", "halcyra-viewer motor07.ckt"});
+        QProcess::execute("pkill", {"-f", "/programs/Orvenco/"});
         for (const char* name : {"HALCYRA_SESSION", "XDG_RUNTIME_DIR", "APPDATA", "ProgramFiles"})
             qunsetenv(name);
     }
@@ -57,6 +58,8 @@ TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
     EXPECT_EQ(v->curPage(), "zr070004.zr"); // the course stays where it was
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(waitUntil([&] { return activator->activateByTitle("Ampliscope"); }, 15000));
+    // The copy ends by itself once its watchdog has seen the simulator's window.
+    EXPECT_TRUE(waitUntil([] { return QProcess::execute("pgrep", {"-f", "halcyra-viewer motor07.ckt"}) != 0; }, 15000));
     v->hide();
 }
 

@@ -32,7 +32,7 @@ protected:
         channels->CloseChannels();
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
-        QProcess::execute("pkill", {"-f", "halcyra-sim"});
+        QProcess::execute("pkill", {"-f", "/programs/Orvenco/"});
     }
 
     int runCopy(const QString& commandLine, int timeoutMs) {
@@ -72,11 +72,15 @@ TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWi
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(activator->activateByTitle("Ampliscope")); // the stand-in runs, with its title
 
-    // With the simulator running, the next request ends the copy at once.
+    // With the simulator running, the next request ends the copy at once and starts nothing.
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(runCopy("lab2.ckt", 10000), 0);
     EXPECT_LT(clock.elapsed(), 5000);
+    QProcess count;
+    count.start("pgrep", {"-c", "-f", "Orvenco/Ampliscope/amplis"});
+    count.waitForFinished(2000);
+    EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), "1");
     EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt");
 }
 
@@ -134,6 +138,56 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
     EXPECT_EQ(copy.exitCode(), 0);
 }
 
+TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HALCYRA_SESSION", scope);
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(VIEWER_BINARY, {"/POPJPG=c02/pic1.png /W=400 /H=300"});
+    QString window;
+    ASSERT_TRUE(waitUntil([&] {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
+        search.waitForFinished(2000);
+        window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 20000));
+    QProcess::execute("xdotool", {"windowactivate", "--sync", window, "key", "space"});
+    ASSERT_TRUE(copy.waitForFinished(5000));
+    EXPECT_EQ(copy.exitCode(), 0);
+}
+
 TEST_F(SecondCopyProcessTest, APictureRequestWithoutItsSizeEndsAtOnce) {
     EXPECT_EQ(runCopy("/POPJPG=c01/pic1.png /W=400", 10000), 0);
+}
+
+TEST_F(SecondCopyProcessTest, AMissingPLCSimulatorIsReportedOnTheTwentyFirstTick) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HALCYRA_SESSION", scope);
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("ProgramFiles", home.path() + "/programs"); // holds no PLC simulator
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    copy.start(VIEWER_BINARY, {"conveyor.lad"});
+    QString box;
+    ASSERT_TRUE(waitUntil([&] {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
+        search.waitForFinished(2000);
+        box = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        return !box.isEmpty();
+    }, 40000));
+    EXPECT_GE(clock.elapsed(), 20000);
+    EXPECT_LE(clock.elapsed(), 30000);
+    QProcess name;
+    name.start("xdotool", {"getwindowname", box});
+    name.waitForFinished(2000);
+    EXPECT_EQ(QString::fromLatin1(name.readAllStandardOutput()).trimmed(), "Ladderon");
+    QProcess::execute("xdotool", {"windowactivate", "--sync", box, "key", "Return"});
+    ASSERT_TRUE(copy.waitForFinished(5000));
+    EXPECT_EQ(copy.exitCode(), 0);
 }

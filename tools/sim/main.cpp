@@ -1,5 +1,6 @@
-// A stand-in for the three companion simulators: it takes a simulator's window title and shows
-// what stands in that simulator's channels, so the viewer's bridge can be tried end to end.
+// A stand-in for the three companion simulators: it takes a simulator's window title, shows what
+// stands in that simulator's channels, can ask the course for a narration, for silence or for its
+// end, and ends when the course raises the end flag, so the bridge can be tried end to end.
 
 #include "ChannelLayout.h"
 #include "Channels.h"
@@ -10,9 +11,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +35,13 @@ struct ChannelReader {
     ~ChannelReader() {
         for (auto& r : regions_)
             memory_.close(r);
+    }
+    void write(Channel c, const std::uint8_t* bytes, std::size_t count) {
+        auto& r = regions_[static_cast<std::size_t>(c)];
+        if (!r.usable())
+            return;
+        std::memcpy(r.data, bytes, std::min(count, r.size));
+        memory_.flush(r, count);
     }
     int byte(Channel c) const {
         const auto& r = regions_[static_cast<std::size_t>(c)];
@@ -92,10 +103,35 @@ int main(int argc, char** argv) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(label);
+    // What a simulator may ask of the course: a narration, silence, or the end of the course.
+    auto* narration = new QLineEdit("v07intro", &window);
+    narration->setObjectName("narration");
+    narration->setAccessibleName("Narration");
+    auto* play = new QPushButton("Ask the course for this narration", &window);
+    auto* stop = new QPushButton("Ask the course to stop its media", &window);
+    auto* end = new QPushButton("End the course", &window);
+    for (QWidget* w : std::initializer_list<QWidget*>{narration, play, stop, end})
+        layout->addWidget(w);
+    const auto askNarration = [&](const std::string& text) {
+        const TextChannelBytes bytes = encodePaddedWideText(text);
+        channels.write(Channel::QNwav, bytes.data(), bytes.size());
+    };
+    QObject::connect(play, &QPushButton::clicked, [&] { askNarration(narration->text().toStdString()); });
+    QObject::connect(stop, &QPushButton::clicked, [&] { askNarration("v0000"); });
+    QObject::connect(end, &QPushButton::clicked, [&] {
+        const std::uint8_t one = 1;
+        channels.write(Channel::LadderonEnd, &one, 1);
+    });
     window.resize(640, 360);
 
+    // The simulator ends when the course raises its end flag.
+    const Channel endFlag = *role == sim::SimRole::Ladderon ? Channel::LadderonEnd : Channel::AmplisEnd;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] { label->setText(describe(*role, channels)); });
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        label->setText(describe(*role, channels));
+        if (channels.byte(endFlag) == 1)
+            QApplication::quit();
+    });
     poll.start(500);
     label->setText(describe(*role, channels));
     window.showMaximized();
