@@ -3,7 +3,6 @@
 #include "LineListModel.h"
 #include "SearchWindow.h"
 #include "Twips.h"
-#include "WaitOneSecond.h"
 
 #include <fstream>
 
@@ -66,16 +65,9 @@ void IndexWindow::listAction() {
     if (row < 0)
         return;
     const QString word = lines_->line(row);
-    QWidget* viewer = ctx_.viewer;
-    viewer->setWindowState(windowState());
-    WaitOneSecond();
-    if (viewer->windowState() == Qt::WindowNoState)
-        viewer->move(pos());
+    takeMyStateAndPlace(ctx_.viewer);
     auto* search = static_cast<SearchWindow*>(ctx_.window(WindowKind::Search));
-    search->setWindowState(windowState());
-    WaitOneSecond();
-    if (search->windowState() == Qt::WindowNoState)
-        search->move(pos());
+    takeMyStateAndPlace(search);
     // A word chosen before the search page was ever opened still finds its pages.
     search->loadData();
     search->searchFor(word);

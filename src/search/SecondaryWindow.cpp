@@ -93,30 +93,25 @@ void SecondaryWindow::buildToolbar() {
     connect(buttons_[9], &QPushButton::clicked, this, &SecondaryWindow::toggleHelp);
 }
 
+void SecondaryWindow::takeMyStateAndPlace(QWidget* other) const {
+    other->setWindowState(windowState());
+    WaitOneSecond();
+    if (other->windowState() == Qt::WindowNoState)
+        other->move(pos());
+}
+
 void SecondaryWindow::switchTo(WindowKind target, const char* page) {
     picHelp_->hide();
-    QWidget* viewer = ctx_.viewer;
-    viewer->setWindowState(windowState());
-    WaitOneSecond();
-    if (viewer->windowState() == Qt::WindowNoState)
-        viewer->move(pos());
-    SecondaryWindow* t = ctx_.window(target);
-    t->setWindowState(windowState());
-    WaitOneSecond();
-    if (t->windowState() == Qt::WindowNoState)
-        t->move(pos());
+    takeMyStateAndPlace(ctx_.viewer);
+    takeMyStateAndPlace(ctx_.window(target));
     ctx_.navigate(ctx_.fileLocn + page);
 }
 
 void SecondaryWindow::contents() {
     picHelp_->hide();
-    QWidget* viewer = ctx_.viewer;
-    viewer->setWindowState(windowState());
-    WaitOneSecond();
-    if (viewer->windowState() == Qt::WindowNoState)
-        viewer->move(pos());
+    takeMyStateAndPlace(ctx_.viewer);
     if (windowState() == Qt::WindowNoState)
-        viewer->move(pos());
+        ctx_.viewer->move(pos());
     // Unlike the viewer's own Contents, the classes 8 to 11 get their own pages here.
     ctx_.navigate(ctx_.fileLocn + contentsPageForClass(ctx_.screenSize()));
 }
@@ -134,11 +129,7 @@ void SecondaryWindow::calc() {
 void SecondaryWindow::toggleHelp() { toggleOverlay(picHelp_); }
 
 void SecondaryWindow::openInViewer(const std::string& address) {
-    QWidget* viewer = ctx_.viewer;
-    viewer->setWindowState(windowState());
-    WaitOneSecond();
-    if (viewer->windowState() == Qt::WindowNoState)
-        viewer->move(pos());
+    takeMyStateAndPlace(ctx_.viewer);
     ctx_.navigate(address);
     hide();
 }

@@ -58,6 +58,9 @@ protected:
     // The viewer takes this window's state (and place, in the normal state), waits its second,
     // and opens the address; this window goes.
     void openInViewer(const std::string& address);
+    // Another window takes this one's state, waits its second, and, in the normal state, this
+    // window's place.
+    void takeMyStateAndPlace(QWidget* other) const;
     bool FileThere(const std::string& path);
     int selectedRow() const;
     void showLimitMessage(const char* message);

@@ -35,15 +35,32 @@ protected:
         QProcess::execute("pkill", {"-f", "/programs/Orvenco/"});
     }
 
-    int runCopy(const QString& commandLine, int timeoutMs) {
+    QProcessEnvironment copyEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HALCYRA_SESSION", scope);
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("APPDATA", home.path() + "/appdata");
-        env.insert("ProgramFiles", home.path() + "/programs");
+        env.insert("ProgramFiles", home.path() + "/programs"); // holds the circuit simulator only
         env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
+        return env;
+    }
+
+    // The first window a copy shows, once it shows one.
+    static QString visibleWindowOf(const QProcess& copy, int timeoutMs) {
+        QString window;
+        waitUntil([&] {
+            QProcess search;
+            search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
+            search.waitForFinished(2000);
+            window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+            return !window.isEmpty();
+        }, timeoutMs);
+        return window;
+    }
+
+    int runCopy(const QString& commandLine, int timeoutMs) {
         QProcess copy;
-        copy.setProcessEnvironment(env);
+        copy.setProcessEnvironment(copyEnvironment());
         copy.start(VIEWER_BINARY, commandLine.isEmpty() ? QStringList{} : QStringList{commandLine});
         if (!copy.waitForFinished(timeoutMs))
             return -1;
@@ -87,11 +104,7 @@ TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWi
 TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     // The PLC simulator is not installed: the copy keeps watching, the request is in place at once.
     QProcess copy;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("HALCYRA_SESSION", scope);
-    e.insert("XDG_RUNTIME_DIR", home.path());
-    e.insert("ProgramFiles", home.path() + "/programs");
-    copy.setProcessEnvironment(e);
+    copy.setProcessEnvironment(copyEnvironment());
     copy.start(VIEWER_BINARY, {"conveyor.lad"});
     const SharedRegion code = memory->openOrCreate("LadderonPrev", 1).region;
     ASSERT_TRUE(waitUntil([&] { return code.data[0] == 1; }, 10000));
@@ -109,21 +122,11 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
 
 TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
     QProcess::execute("xdotool", {"mousemove", "100", "120"});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HALCYRA_SESSION", scope);
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
     QProcess copy;
-    copy.setProcessEnvironment(env);
+    copy.setProcessEnvironment(copyEnvironment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c01/pic1.png /W=400 /H=300"});
-    QString window;
-    ASSERT_TRUE(waitUntil([&] {
-        QProcess search;
-        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
-        search.waitForFinished(2000);
-        window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        return !window.isEmpty();
-    }, 20000));
+    const QString window = visibleWindowOf(copy, 20000);
+    ASSERT_FALSE(window.isEmpty());
     QProcess geometry;
     geometry.start("xdotool", {"getwindowgeometry", window});
     geometry.waitForFinished(2000);
@@ -139,21 +142,11 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
 }
 
 TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HALCYRA_SESSION", scope);
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
     QProcess copy;
-    copy.setProcessEnvironment(env);
+    copy.setProcessEnvironment(copyEnvironment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c02/pic1.png /W=400 /H=300"});
-    QString window;
-    ASSERT_TRUE(waitUntil([&] {
-        QProcess search;
-        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
-        search.waitForFinished(2000);
-        window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        return !window.isEmpty();
-    }, 20000));
+    const QString window = visibleWindowOf(copy, 20000);
+    ASSERT_FALSE(window.isEmpty());
     QProcess::execute("xdotool", {"windowactivate", "--sync", window, "key", "space"});
     ASSERT_TRUE(copy.waitForFinished(5000));
     EXPECT_EQ(copy.exitCode(), 0);
@@ -164,23 +157,13 @@ TEST_F(SecondCopyProcessTest, APictureRequestWithoutItsSizeEndsAtOnce) {
 }
 
 TEST_F(SecondCopyProcessTest, AMissingPLCSimulatorIsReportedOnTheTwentyFirstTick) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HALCYRA_SESSION", scope);
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("ProgramFiles", home.path() + "/programs"); // holds no PLC simulator
     QProcess copy;
-    copy.setProcessEnvironment(env);
+    copy.setProcessEnvironment(copyEnvironment()); // no PLC simulator installed
     QElapsedTimer clock;
     clock.start();
     copy.start(VIEWER_BINARY, {"conveyor.lad"});
-    QString box;
-    ASSERT_TRUE(waitUntil([&] {
-        QProcess search;
-        search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
-        search.waitForFinished(2000);
-        box = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        return !box.isEmpty();
-    }, 40000));
+    const QString box = visibleWindowOf(copy, 40000);
+    ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(clock.elapsed(), 20000);
     EXPECT_LE(clock.elapsed(), 30000);
     QProcess name;
