@@ -1,6 +1,7 @@
 #include "Playback.h"
 
 #include "MediaAddress.h"
+#include "WaitOneSecond.h"
 
 #include <QAudioOutput>
 #include <QEvent>
@@ -57,7 +58,7 @@ void Playback::PlayVideoPage(const std::string& page) {
         player_->setSource(QUrl(QString::fromStdString(*address)));
     qCInfo(lcMedia) << "video" << player_->source();
     player_->play();
-    parts_.waitOneSecond();
+    WaitOneSecond();
     TimerPREavi_.start();
 }
 

@@ -27,7 +27,6 @@ public:
         QVideoWidget* WMP1;      // the player's picture
         std::string fileLocn;
         std::function<QSize()> screenSize; // ScreenWidth x ScreenHeight of the viewer
-        std::function<void()> waitOneSecond;
     };
 
     Playback(Parts parts, QObject* parent);

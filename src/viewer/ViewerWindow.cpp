@@ -14,7 +14,6 @@
 #include "SearchWindow.h"
 #include "Toolbar.h"
 #include "Twips.h"
-#include "WaitOneSecond.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -34,8 +33,6 @@ namespace {
 constexpr int kFirstPageWaitMs = 30000;
 constexpr int kSettleDelayMs = 500;
 constexpr int kSettleLimitMs = 3000;
-
-QString htmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
 } // namespace
 
@@ -74,7 +71,7 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     frmSplsh_ = std::make_unique<SplashWindow>();
     playback_ = new Playback(
         Playback::Parts{web_, picAVI_, WMP1_, deps_.fileLocn,
-                        [this] { return QSize(ScreenWidth_, ScreenHeight_); }, [] { WaitOneSecond(); }},
+                        [this] { return QSize(ScreenWidth_, ScreenHeight_); }},
         this);
     connectCommands();
     // Set last: the state change runs the resize handling, which needs every control.
@@ -276,7 +273,7 @@ void ViewerWindow::showCourseProblem(const QString& address, const QString& reas
                 "variable <b>HALCYRA_COURSE</b> to the course's address (ending in "
                 "<code>/zr_cbt/zr/</code>) or to a local folder that holds "
                 "<code>zr_cbt/zr/</code>, then start the viewer again.</p></body></html>")
-            .arg(htmlEscaped(address), htmlEscaped(reason));
+            .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
     web_->setHtml(html);
     showViewer();
 }

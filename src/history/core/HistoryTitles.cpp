@@ -15,16 +15,8 @@ namespace {
 class NameSet {
 public:
     void add(std::string name, int page) {
-        names_.push_back(std::move(name));
-        pending_.push_back(page);
-    }
-
-    void build() {
-        for (std::size_t k = 0; k < names_.size(); ++k) {
-            const std::string_view name = names_[k];
-            auto& bucket = byLength_[name.size()];
-            bucket[name].push_back(pending_[k]);
-        }
+        const std::string_view stored = names_.emplace_back(std::move(name));
+        byLength_[stored.size()][stored].push_back(page);
     }
 
     // Calls found(page) for every name that occurs in the text starting at `minStart` or later.
@@ -43,7 +35,6 @@ public:
 
 private:
     std::deque<std::string> names_; // stable storage for the views below
-    std::vector<int> pending_;
     std::map<std::size_t, std::unordered_map<std::string_view, std::vector<int>>> byLength_;
 };
 
@@ -62,7 +53,6 @@ HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
         trimmedFiles.emplace_back(file);
         patterns.add(upperCased(file), static_cast<int>(j));
     }
-    patterns.build();
 
     HistoryListing listing;
     std::vector<int> hits;
