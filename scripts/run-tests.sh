@@ -7,7 +7,7 @@ bash scripts/deps.sh
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-tests
 
-HALCYRA_OWN_DISPLAY=1 source scripts/test-session.sh
+HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 source scripts/test-session.sh
 cd build-tests
 # GUI tests depend on a window manager and a sound server under load; one that fails is run once more.
 ctest --output-on-failure --timeout 300 -j2 --repeat until-pass:2

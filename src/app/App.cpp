@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "Channels.h"
+#include "CommandLine.h"
 #include "CourseServer.h"
 #include "CourseSetting.h"
 #include "Environment.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <cstdio>
-#include <filesystem>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcApp, "halcyra.app")
@@ -41,14 +41,11 @@ struct App::Parts {
 
 namespace {
 
-// The per-user data folder is made with its missing parents: on a fresh desktop the vendor folder
-// above it does not exist yet, and without it no history could ever be kept.
-bool makeFolderWithParents(const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec)
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    return std::filesystem::is_directory(dir, ec);
+// The course's requests start the program users start, so that those that end at once stay light.
+std::string ownLauncher() {
+    const std::string launcher = currentProgramDir() + "/" + kLauncherName;
+    return ::access(launcher.c_str(), X_OK) == 0 ? launcher
+                                                 : QCoreApplication::applicationFilePath().toStdString();
 }
 
 [[noreturn]] void endProcessAtOnce() {
@@ -114,7 +111,7 @@ int App::run() {
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
         fileLocn, started.locations.billDir, started.locations.programDir,
-        QCoreApplication::applicationFilePath().toStdString(), !commandLine_.empty(),
+        ownLauncher(), !commandLine_.empty(),
         findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter, *p.activator,
         [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)

@@ -30,47 +30,28 @@ void SecondCopy::DispatchCommand(const std::string& commandLine) {
     const Request request = classifyCommandLine(
         commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
-    switch (request.kind) {
-    case RequestKind::BringToFront:
-        // This copy shows no window of its own, so the title finds the running course.
-        QApplication::setApplicationName("Ending");
-        deps_.activator.activateByTitle("Halcyra");
+    if (request.kind == RequestKind::BringToFront)
+        QApplication::setApplicationName("Ending"); // so that only the running course is found
+    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.progFilesDir};
+    switch (handOnAtOnce(request, handOn)) {
+    case HandOnOutcome::Done:
         deps_.endZR();
         return;
-    case RequestKind::Popup:
+    case HandOnOutcome::NeedsPopup:
         pointer_ = makeSystemPointer();
         popup_ = std::make_unique<PopupWindow>(deps_.fileLocn(), *pointer_, deps_.endZR);
         // A request without its size shows nothing: the copy does not stay unseen.
         if (!popup_->ShowPopup(commandLine))
             deps_.endZR();
         return;
-    case RequestKind::PracticeTest:
-        // A name that would lead out of the program folder is refused like a missing program.
-        if (!request.path.empty())
-            deps_.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
-        deps_.endZR();
-        return;
-    case RequestKind::Voxhall:
-        deps_.channels.PutAmplisRequest(request.path, request.code);
-        LaunchSimulator(Simulator::Voxhall);
-        return;
-    case RequestKind::Ampliscope:
-        deps_.channels.PutAmplisRequest(request.path, request.code);
-        LaunchSimulator(Simulator::Ampliscope);
-        return;
-    case RequestKind::Ladderon:
-        deps_.channels.PutLadderonRequest(request.path);
-        LaunchSimulator(Simulator::Ladderon);
+    case HandOnOutcome::SimulatorNotRunning:
+        startAndWatch(simulatorFor(request.kind));
         return;
     }
 }
 
-void SecondCopy::LaunchSimulator(Simulator simulator) {
+void SecondCopy::startAndWatch(Simulator simulator) {
     const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.progFilesDir);
-    if (deps_.activator.activateByTitle(info.title)) {
-        deps_.endZR();
-        return;
-    }
     deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
     simulator_ = simulator;
     watchdog_.setObjectName(timerNameOf(simulator));

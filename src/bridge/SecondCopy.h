@@ -2,6 +2,7 @@
 
 #include "Channels.h"
 #include "Dispatch.h"
+#include "HandOn.h"
 #include "Locations.h"
 #include "MessageBoxes.h"
 #include "Pointer.h"
@@ -40,7 +41,8 @@ public:
     void DispatchCommand(const std::string& commandLine);
 
 private:
-    void LaunchSimulator(Simulator simulator);
+    // The simulator did not take the request at once: start it and wait for its window.
+    void startAndWatch(Simulator simulator);
     void watchdogTick();
     void giveUp();
 

@@ -12,5 +12,9 @@ std::string executableName(const std::string& baseName);
 std::string currentHomeDir(const Environment& env);
 // The folder holding the running program, without a trailing separator.
 std::string currentProgramDir();
+// Makes the per-user data folder with its missing parents, private to the user: on a fresh
+// desktop the vendor folder above it does not exist yet, and without it no history could ever be
+// kept. False when it is not there afterwards.
+bool makeFolderWithParents(const std::string& dir);
 
 } // namespace halcyra

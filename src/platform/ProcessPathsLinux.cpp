@@ -28,4 +28,12 @@ std::string currentProgramDir() {
     return exe.parent_path().string();
 }
 
+bool makeFolderWithParents(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec)
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
 } // namespace halcyra

@@ -37,16 +37,16 @@ xcb_window_t activeWindow(xcb_ewmh_connection_t& ewmh, int screenIndex) {
 void requestActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int screenIndex,
                        xcb_window_t target) {
     constexpr int kTries = 4;
-    constexpr int kPollsPerTry = 5;
+    constexpr int kPollsPerTry = 20;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         xcb_ewmh_request_change_active_window(&ewmh, screenIndex, target,
                                               XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
                                               activeWindow(ewmh, screenIndex));
         xcb_flush(c);
         for (int poll = 0; poll < kPollsPerTry; ++poll) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
             if (activeWindow(ewmh, screenIndex) == target)
                 return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 }

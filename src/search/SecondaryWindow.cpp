@@ -74,6 +74,7 @@ void SecondaryWindow::buildToolbar() {
                                            : ToolbarButton{"cmdSearch", "&Search"};
     buttons_ = halcyra::buildToolbar(this, specs);
     connect(buttons_[0], &QPushButton::clicked, this, &SecondaryWindow::contents);
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { ctx_.print(picHelp_, this); });
     connect(buttons_[2], &QPushButton::clicked, this, [this] {
         if (kind_ == WindowKind::Search)
             switchTo(WindowKind::Index, "index.zr");

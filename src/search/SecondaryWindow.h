@@ -28,6 +28,8 @@ struct SecondaryContext {
     std::function<void()> goBack;                             // the viewer's browser
     std::function<ScreenClass()> screenSize;
     std::function<void()> endZR;
+    // The Print button of a window: its help overlay, else the viewer's page.
+    std::function<void(QLabel* picHelp, QWidget* window)> print;
     std::function<SecondaryWindow*(WindowKind)> window;
     std::string fileLocn, billDir, programDir, calculator;
     MessageBoxes* boxes = nullptr;

@@ -5,6 +5,7 @@
 #include "FileThere.h"
 #include "FrameWidgets.h"
 #include "HistoryLog.h"
+#include "PagePrinter.h"
 #include "Playback.h"
 #include "PositionedMsgBox.h"
 #include "HistoryWindow.h"
@@ -27,6 +28,8 @@ void ViewerWindow::connectCommands() {
         };
     };
     connect(buttons_[0], &QPushButton::clicked, this, &ViewerWindow::cmdContClick);
+    // Print leaves the help overlay as it is: the overlay decides what prints.
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { printer_->cmdPrint(picHelp_, this); });
     connect(buttons_[2], &QPushButton::clicked, this,
             [this] { switchToSecondary(*frmSearch_, "search.zr"); });
     connect(buttons_[3], &QPushButton::clicked, this, &ViewerWindow::cmdBackClick);

@@ -6,6 +6,7 @@
 #include "MediaAddress.h"
 #include "KeyPreview.h"
 #include "PageDispatch.h"
+#include "PagePrinter.h"
 #include "Playback.h"
 #include "SplashWindow.h"
 #include "Relayout.h"
@@ -51,6 +52,7 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         [this] { web_->back(); },
         [this] { return ScreenSize_; },
         [this] { EndZR(); },
+        [this](QLabel* overlay, QWidget* window) { printer_->cmdPrint(overlay, window); },
         [this](WindowKind k) -> SecondaryWindow* {
             switch (k) {
             case WindowKind::Search: return frmSearch_.get();
@@ -96,6 +98,7 @@ void ViewerWindow::buildControls() {
     web_->setAccessibleName("Course page");
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
+    printer_ = new PagePrinter(web_, deps_.boxes, this);
     // Keys reach the window's handlers whichever control has the focus, the page included.
     new KeyPreview(this, [this](QKeyEvent* e) {
         const int character = e->text().isEmpty() ? 0 : e->text().at(0).unicode();

@@ -26,6 +26,7 @@ namespace halcyra {
 class FloatingWindow;
 class HistoryWindow;
 class IndexWindow;
+class PagePrinter;
 class Playback;
 class SearchWindow;
 class SecondaryWindow;
@@ -35,7 +36,7 @@ struct ViewerDeps {
     std::string fileLocn;
     std::string billDir;
     std::string programDir; // holds files.zr and words.zr
-    std::string programPath; // this program, started again for the course's requests
+    std::string programPath; // the program users start, started again for the course's requests
     // The copy was started with a command line: closing its window asks nothing.
     bool startedWithCommandLine = false;
     std::string calculator;
@@ -133,6 +134,7 @@ private:
     QVideoWidget* WMP1_ = nullptr;
     std::array<QPushButton*, 10> buttons_{};
     Playback* playback_ = nullptr;
+    PagePrinter* printer_ = nullptr;
 
     // The video watch timers belong to the playback.
     QTimer TimerPLC_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -74,6 +75,10 @@ protected:
         memory->close(copy);
         return name;
     }
+
+    // Starts a copy for a simulator that is not installed and answers the one box it shows; the
+    // box must come between the first and the last millisecond given, carrying the title given.
+    void expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs, const QString& title);
 
     QTemporaryDir home;
     QString scope;
@@ -157,19 +162,33 @@ TEST_F(SecondCopyProcessTest, APictureRequestWithoutItsSizeEndsAtOnce) {
 }
 
 TEST_F(SecondCopyProcessTest, AMissingPLCSimulatorIsReportedOnTheTwentyFirstTick) {
+    expectGiveUpBox("conveyor.lad", 20000, 30000, "Ladderon");
+}
+
+TEST_F(SecondCopyProcessTest, AMissingLabSimulatorIsReportedOnTheFortyFirstTick) {
+    // A window titled only "Voxhall" is not the lab simulator's "Voxhall - ..." window.
+    QWidget impostor;
+    impostor.setWindowTitle("Voxhall");
+    impostor.show();
+    expectGiveUpBox("lab1.cir", 40000, 50000, "Halcyra");
+    EXPECT_TRUE(impostor.isVisible());
+}
+
+void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs,
+                                            const QString& title) {
     QProcess copy;
-    copy.setProcessEnvironment(copyEnvironment()); // no PLC simulator installed
+    copy.setProcessEnvironment(copyEnvironment());
     QElapsedTimer clock;
     clock.start();
-    copy.start(VIEWER_BINARY, {"conveyor.lad"});
-    const QString box = visibleWindowOf(copy, 40000);
+    copy.start(VIEWER_BINARY, {commandLine});
+    const QString box = visibleWindowOf(copy, latestMs + 10000);
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_GE(clock.elapsed(), 20000);
-    EXPECT_LE(clock.elapsed(), 30000);
+    EXPECT_GE(clock.elapsed(), earliestMs);
+    EXPECT_LE(clock.elapsed(), latestMs);
     QProcess name;
     name.start("xdotool", {"getwindowname", box});
     name.waitForFinished(2000);
-    EXPECT_EQ(QString::fromLatin1(name.readAllStandardOutput()).trimmed(), "Ladderon");
+    EXPECT_EQ(QString::fromLatin1(name.readAllStandardOutput()).trimmed(), title);
     QProcess::execute("xdotool", {"windowactivate", "--sync", box, "key", "Return"});
     ASSERT_TRUE(copy.waitForFinished(5000));
     EXPECT_EQ(copy.exitCode(), 0);

@@ -1,0 +1,21 @@
+#include "CommandLine.h"
+#include "Launcher.h"
+#include "ProcessPaths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+// A copy that ends at once never loads the web engine or the widget toolkit: only a copy that
+// needs windows becomes the windowed program, with the same arguments and the same name.
+int main(int argc, char** argv) {
+    if (halcyra::finishedWithoutWindows(halcyra::joinCommandLine(argc, argv)))
+        return 0;
+    const std::string windowed = halcyra::currentProgramDir() + "/" + halcyra::kWindowedProgramName;
+    ::execv(windowed.c_str(), argv);
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", halcyra::kLauncherName, windowed.c_str(),
+                 std::strerror(errno));
+    return 1;
+}

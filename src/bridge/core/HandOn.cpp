@@ -1,0 +1,38 @@
+#include "HandOn.h"
+
+namespace halcyra {
+
+Simulator simulatorFor(RequestKind kind) {
+    switch (kind) {
+    case RequestKind::Voxhall: return Simulator::Voxhall;
+    case RequestKind::Ampliscope: return Simulator::Ampliscope;
+    default: return Simulator::Ladderon;
+    }
+}
+
+HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
+    switch (request.kind) {
+    case RequestKind::BringToFront:
+        deps.activator.activateByTitle("Halcyra");
+        return HandOnOutcome::Done;
+    case RequestKind::Popup:
+        return HandOnOutcome::NeedsPopup;
+    case RequestKind::PracticeTest:
+        // A name that would lead out of the program folder is refused like a missing program.
+        if (!request.path.empty())
+            deps.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
+        return HandOnOutcome::Done;
+    case RequestKind::Voxhall:
+    case RequestKind::Ampliscope:
+        deps.channels.PutAmplisRequest(request.path, request.code);
+        break;
+    case RequestKind::Ladderon:
+        deps.channels.PutLadderonRequest(request.path);
+        break;
+    }
+    const SimulatorInfo info = simulatorInfo(simulatorFor(request.kind), deps.progFilesDir);
+    return deps.activator.activateByTitle(info.title) ? HandOnOutcome::Done
+                                                      : HandOnOutcome::SimulatorNotRunning;
+}
+
+} // namespace halcyra

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Channels.h"
+#include "Dispatch.h"
+#include "ProgramStarter.h"
+#include "WindowActivation.h"
+
+#include <string>
+
+namespace halcyra {
+
+// What became of a request a second copy tried to finish without a window of its own.
+enum class HandOnOutcome {
+    Done,                // carried out: the copy ends
+    NeedsPopup,          // a picture must be shown
+    SimulatorNotRunning, // the request is in the channels, but no simulator window took it
+};
+
+struct HandOnDeps {
+    Channels& channels;
+    WindowActivator& activator;
+    ProgramStarter& starter;
+    std::string progFilesDir;
+};
+
+// The part of a second copy's work that needs no window: the running course brought to the front,
+// a practice test started, an exercise written into its channel and its simulator's window
+// activated. Running it twice for one request writes the same bytes and activates the same window.
+HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps);
+
+// The simulator that takes an exercise request.
+Simulator simulatorFor(RequestKind kind);
+
+} // namespace halcyra

@@ -1,0 +1,28 @@
+#include "PrintSpooler.h"
+
+#include <cups/cups.h>
+
+namespace halcyra {
+
+std::optional<std::string> submitPrintJob(const PrintJob& job) {
+    cups_option_t* options = nullptr;
+    int count = 0;
+    count = cupsAddOption("copies", std::to_string(job.copies).c_str(), count, &options);
+    count = cupsAddOption("multiple-document-handling",
+                          job.collate ? "separate-documents-collated-copies"
+                                      : "separate-documents-uncollated-copies",
+                          count, &options);
+    const char* sides = job.sides == PrintJob::Sides::LongEdge    ? "two-sided-long-edge"
+                        : job.sides == PrintJob::Sides::ShortEdge ? "two-sided-short-edge"
+                                                                  : "one-sided";
+    count = cupsAddOption("sides", sides, count, &options);
+    if (job.monochrome)
+        count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+    const int jobId = cupsPrintFile(job.printer.c_str(), job.pdfFile.c_str(), job.title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (jobId == 0)
+        return std::string(cupsLastErrorString());
+    return std::nullopt;
+}
+
+} // namespace halcyra

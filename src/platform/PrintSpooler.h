@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace halcyra {
+
+// A finished document handed to a printer of the system's print spooler.
+struct PrintJob {
+    std::string printer;
+    std::string pdfFile;
+    std::string title;
+    int copies = 1;
+    bool collate = true;
+    enum class Sides { OneSided, LongEdge, ShortEdge } sides = Sides::OneSided;
+    bool monochrome = false;
+};
+
+// Queues the job; nothing when the spooler took it, else the spooler's description of why not.
+// The file may be removed once this returns.
+std::optional<std::string> submitPrintJob(const PrintJob& job);
+
+} // namespace halcyra

@@ -1,0 +1,73 @@
+#include "Fakes.h"
+#include "HandOn.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace halcyra;
+using namespace halcyra::test;
+
+namespace {
+
+class RecordingActivator final : public WindowActivator {
+public:
+    bool activateByTitle(const std::string& text) override {
+        asked.push_back(text);
+        return running.count(text) > 0;
+    }
+    std::set<std::string> running;
+    std::vector<std::string> asked;
+};
+
+class RecordingStarter final : public ProgramStarter {
+public:
+    bool start(const std::string& program, const std::vector<std::string>&, WindowStyle) override {
+        started.push_back(program);
+        return true;
+    }
+    std::vector<std::string> started;
+};
+
+} // namespace
+
+// What a second copy finishes without a window, and what it leaves to the windowed program.
+TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
+    struct Case {
+        std::string line;
+        std::set<std::string> running;
+        HandOnOutcome outcome;
+        std::vector<std::string> asked;
+        std::vector<std::string> started;
+        std::string channelWritten; // the name channel that must hold the request, if any
+    };
+    const std::vector<Case> cases{
+        {"", {}, HandOnOutcome::Done, {"Halcyra"}, {}, ""},
+        {"/POPJPG=c01/p.jpg /W=4 /H=3", {}, HandOnOutcome::NeedsPopup, {}, {}, ""},
+        {"/PRAC=07", {}, HandOnOutcome::Done, {}, {"/opt/h/ch07test"}, ""},
+        {"/PRAC=../07", {}, HandOnOutcome::Done, {}, {}, ""},
+        {"lab1.ckt", {"Ampliscope"}, HandOnOutcome::Done, {"Ampliscope"}, {}, "AmplisName"},
+        {"lab1.ckt", {}, HandOnOutcome::SimulatorNotRunning, {"Ampliscope"}, {}, "AmplisName"},
+        {"lab1.cir", {"Voxhall"}, HandOnOutcome::SimulatorNotRunning, {"Voxhall -"}, {}, "AmplisName"},
+        {"conveyor.lad", {"Ladderon"}, HandOnOutcome::Done, {"Ladderon"}, {}, "LadderonName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        MemoryRegions memory;
+        Channels channels(memory, nullptr);
+        channels.OpenChannels();
+        RecordingActivator activator;
+        activator.running = c.running;
+        RecordingStarter starter;
+        HandOnDeps deps{channels, activator, starter, "/apps"};
+        const Request request = classifyCommandLine(c.line, {"/home/t/appdata", "/opt/h"});
+        EXPECT_EQ(handOnAtOnce(request, deps), c.outcome);
+        EXPECT_EQ(activator.asked, c.asked);
+        EXPECT_EQ(starter.started, c.started);
+        for (const char* name : {"AmplisName", "LadderonName"})
+            EXPECT_EQ(memory.blocks[name][0] != 0, c.channelWritten == name) << name;
+        // Run again, as the windowed program does after a hand-over: the same bytes.
+        const auto written = memory.blocks;
+        handOnAtOnce(request, deps);
+        EXPECT_EQ(memory.blocks, written);
+    }
+}
