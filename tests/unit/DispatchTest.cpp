@@ -80,4 +80,9 @@ TEST(Popup, RequestAndPlace) {
     // a page name holding "/W" is cut there
     EXPECT_EQ(parsePopupRequest("/POPJPG=c01/Wx.jpg /W=4 /H=3")->PopFile, "c0"); // one separator before "/W"
     EXPECT_EQ(parsePopupRequest("/POPJPG=a.jpg /W=x /H=y")->width, 0);
+    // sizes beyond the 16-bit range cannot be read: 0, never an overflow in the twips arithmetic
+    const auto huge = parsePopupRequest("/POPJPG=a.jpg /W=32767 /H=333333000");
+    EXPECT_EQ(huge->width, 32767);
+    EXPECT_EQ(huge->height, 0);
+    EXPECT_EQ(placePopup(*huge, 0, 0, 15360, 11520).height, 300);
 }

@@ -1,11 +1,13 @@
 #include "Popup.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace halcyra {
 namespace {
 
-// A whole number with blanks around it; 0 when the text is none.
+// A whole number with blanks around it, as a 16-bit integer; 0 when the text is none or out of
+// that range (a larger size would overflow the twips arithmetic, and no screen holds it).
 int readInteger(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -13,7 +15,8 @@ int readInteger(std::string_view text) {
         text.remove_suffix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return (error == std::errc() && end == text.data() + text.size()) ? value : 0;
+    const bool read = error == std::errc() && end == text.data() + text.size();
+    return read && value >= INT16_MIN && value <= INT16_MAX ? value : 0;
 }
 
 } // namespace
