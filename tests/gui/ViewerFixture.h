@@ -64,12 +64,17 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
         // The first showing reloads the page once the window has settled; wait for quiet.
         ASSERT_TRUE(waitUntil([&] { return !v.isSettling(); }));
+        waitForQuiet(v);
+        ASSERT_TRUE(settledOn(v, page)) << v.curPage();
+        std::remove(historyPath().c_str());
+    }
+
+    // Until no page load has been handled for a while: the last page's links are read.
+    static void waitForQuiet(const ViewerWindow& v) {
         for (int handled = -1; handled != v.pageLoadsHandled();) {
             handled = v.pageLoadsHandled();
             pause(1500);
         }
-        ASSERT_TRUE(settledOn(v, page)) << v.curPage();
-        std::remove(historyPath().c_str());
     }
 
     static void pause(int ms) {

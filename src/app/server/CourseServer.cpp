@@ -59,7 +59,7 @@ CourseServer::CourseServer(std::string folder) : impl_(std::make_unique<Impl>())
 
 CourseServer::~CourseServer() { stop(); }
 
-bool CourseServer::start() {
+bool CourseServer::start(int port) {
     if (impl_->port > 0)
         return true;
     auto& server = impl_->server;
@@ -76,7 +76,10 @@ bool CourseServer::start() {
     server.Patch(".*", refuse);
     server.Delete(".*", refuse);
     server.Options(".*", refuse);
-    impl_->port = server.bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        impl_->port = server.bind_to_port("127.0.0.1", port) ? port : -1;
+    else
+        impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0)
         return false;
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });

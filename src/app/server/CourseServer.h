@@ -14,8 +14,9 @@ public:
     CourseServer(const CourseServer&) = delete;
     CourseServer& operator=(const CourseServer&) = delete;
 
-    // Binds and starts serving; false when no port could be bound.
-    bool start();
+    // Binds and starts serving, on the port given or else an ephemeral one; false when the port
+    // could not be bound.
+    bool start(int port = 0);
     void stop();
     int port() const;
     // "http://127.0.0.1:<port>/zr_cbt/zr/"

@@ -2,10 +2,20 @@
 
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace halcyra {
+
+namespace {
+
+void appendCapped(std::string& record, const char* text, std::size_t length) {
+    if (record.size() < kMaxRecordBytes)
+        record.append(text, std::min(length, kMaxRecordBytes - record.size()));
+}
+
+} // namespace
 
 ReadOutcome readRecords(std::istream& in,
                         const std::function<bool(int, std::string_view)>& onRecord) {
@@ -26,11 +36,11 @@ ReadOutcome readRecords(std::istream& in,
         while (start < got) {
             const void* cr = std::memchr(block + start, '\r', got - start);
             if (!cr) {
-                pending.append(block + start, got - start);
+                appendCapped(pending, block + start, got - start);
                 break;
             }
             const std::size_t at = static_cast<const char*>(cr) - block;
-            pending.append(block + start, at - start);
+            appendCapped(pending, block + start, at - start);
             if (++number > kMaxRecords)
                 return ReadOutcome::Limit;
             if (!onRecord(number, pending))

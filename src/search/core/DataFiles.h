@@ -18,9 +18,13 @@ enum class ReadOutcome {
     Failed,   // a record could not be stored, or the file could not be read
 };
 
+// No real record comes near this: the longest, a page list naming all 12,400 pages, is under 75 KB.
+constexpr std::size_t kMaxRecordBytes = 1 << 20;
+
 // Splits a stream into CR LF records and hands each to `onRecord` with its record number. The
 // character after each CR is dropped unseen; text after the last CR is not a record. The stream is
-// read in blocks: no more of it is held than the records themselves. `onRecord` returns false
+// read in blocks: no more of it is held than one record, and a record keeps at most its first
+// kMaxRecordBytes, so a huge file without line ends cannot fill the memory. `onRecord` returns false
 // when the record cannot be stored, which ends the reading as Failed.
 ReadOutcome readRecords(std::istream& in,
                         const std::function<bool(int number, std::string_view record)>& onRecord);

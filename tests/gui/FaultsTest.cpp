@@ -1,0 +1,176 @@
+#include "Channels.h"
+#include "SharedMemory.h"
+#include "ViewerFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <set>
+#include <sys/mman.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// What the user and the simulators see when the world around the viewer goes wrong.
+class FaultsTest : public test::ViewerFixture {};
+
+TEST_F(FaultsTest, TheServerStopsMidWalkAndComesBack) {
+    CourseServer own(DEMO_COURSE_DIR);
+    ASSERT_TRUE(own.start());
+    const int port = own.port();
+    auto v = makeViewer(own.courseAddress());
+    openOnContents(*v);
+    v->web()->load(QUrl(QString::fromStdString(own.courseAddress() + "zr020003.zr")));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+
+    own.stop();
+    v->findChild<QPushButton*>("cmdNext")->click();
+    // The browser's own page names the failure; the viewer stays up and asks nothing.
+    ASSERT_TRUE(waitUntil([&] { return v->curPage() == "zr020004.zr" && !v->web()->page()->isLoading(); }));
+    EXPECT_FALSE(pageText(*v).contains("Voltage as electrical pressure"));
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    CourseServer back(DEMO_COURSE_DIR);
+    ASSERT_TRUE(back.start(port));
+    v->web()->reload();
+    ASSERT_TRUE(waitUntil([&] { return pageText(*v).contains("Voltage as electrical pressure"); }));
+    waitForQuiet(*v);
+    v->findChild<QPushButton*>("cmdPrev")->click();
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+    v->hide();
+}
+
+TEST_F(FaultsTest, HistoryThatCannotBeWrittenIsPassedOverSilently) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakLog;
+    };
+    const Case cases[] = {
+        // A folder in the log's place: the log cannot be opened, even by the superuser.
+        {"log cannot be opened", [&] { QDir().mkpath(QString::fromStdString(historyPath())); }},
+        // A full disk: opening works, every write fails.
+        {"disk full", [&] { QFile::link("/dev/full", QString::fromStdString(historyPath())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto v = makeViewer(course());
+        openOnContents(*v);
+        c.breakLog();
+        for (const char* page : {"zr020003.zr", "zr020004.zr"}) {
+            v->web()->load(QUrl(QString::fromStdString(course() + page)));
+            ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
+        }
+        EXPECT_TRUE(pageText(*v).contains("Voltage as electrical pressure"));
+        EXPECT_TRUE(boxes.shown.empty());
+        v->hide();
+        v.reset();
+        QDir(QString::fromStdString(historyPath())).removeRecursively();
+        QFile::remove(QString::fromStdString(historyPath()));
+    }
+}
+
+// The real program in its real roles, with the circuit simulator stand-in installed.
+class FaultProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scope = QString("fault%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(home.path() + "/appdata");
+        QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
+        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
+        memory = makeSystemSharedMemory(scope.toStdString());
+    }
+    void TearDown() override {
+        for (auto& p : processes)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        QProcess::execute("pkill", {"-f", home.path() + "/programs/Orvenco/"});
+        for (std::size_t i = 0; i < kChannelCount; ++i)
+            ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
+    }
+
+    QProcess& start(const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
+        env.insert("HALCYRA_SESSION", scope);
+        env.insert("APPDATA", home.path() + "/appdata");
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        env.insert("ProgramFiles", home.path() + "/programs");
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& p = *processes.back();
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(VIEWER_BINARY, args);
+        return p;
+    }
+
+    // A first copy: it shows the course (a second copy never loads a page).
+    static bool showsTheCourse(QProcess& p) {
+        QByteArray log;
+        return waitUntil([&] {
+            log += p.readAll();
+            return log.contains("completed zrg.zr");
+        }, 30000);
+    }
+
+    std::string amplisName() {
+        SharedRegion r = memory->openOrCreate("AmplisName", 255).region;
+        std::string name(reinterpret_cast<const char*>(r.data));
+        memory->close(r);
+        return name;
+    }
+
+    std::string exercise(const std::string& file) const {
+        return home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/" + file;
+    }
+
+    QTemporaryDir home;
+    QString scope;
+    std::unique_ptr<SharedMemory> memory;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(FaultProcessTest, AFirstCopyKilledOutrightLeavesTheNextStartAFirstCopy) {
+    QProcess& first = start({});
+    ASSERT_TRUE(showsTheCourse(first));
+    first.kill(); // SIGKILL: nothing of the course runs its end
+    ASSERT_TRUE(first.waitForFinished(5000));
+
+    QProcess& again = start({});
+    ASSERT_TRUE(showsTheCourse(again));
+    QProcess& copy = start({"lab1.ckt"});
+    ASSERT_TRUE(copy.waitForFinished(20000));
+    EXPECT_EQ(copy.exitCode(), 0);
+    EXPECT_EQ(amplisName(), exercise("lab1.ckt"));
+    EXPECT_EQ(again.state(), QProcess::Running);
+}
+
+TEST_F(FaultProcessTest, TwentySecondCopiesAtOnceEachEndAndTheCourseRunsOn) {
+    QProcess& course = start({});
+    ASSERT_TRUE(showsTheCourse(course));
+    QProcess& simulator = start({"lab0.ckt"}); // starts the simulator and waits for its window
+    ASSERT_TRUE(simulator.waitForFinished(20000));
+
+    std::set<std::string> asked;
+    std::vector<QProcess*> copies;
+    for (int i = 1; i <= 20; ++i) {
+        const QString file = QString("lab%1.ckt").arg(i);
+        asked.insert(exercise(file.toStdString()));
+        copies.push_back(&start({file}));
+    }
+    for (QProcess* copy : copies) {
+        ASSERT_TRUE(copy->waitForFinished(30000));
+        EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copy->exitCode(), 0);
+    }
+    EXPECT_EQ(course.state(), QProcess::Running);
+    // One whole request, never a mix of two.
+    EXPECT_EQ(asked.count(amplisName()), 1u) << amplisName();
+    QProcess count;
+    count.start("pgrep", {"-c", "-f", home.path() + "/programs/Orvenco/Ampliscope/amplis"});
+    count.waitForFinished(2000);
+    EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), "1"); // one simulator
+}
