@@ -31,9 +31,8 @@ def time_until(cmd, marker, env, timeout=60.0):
         proc.wait()
 
 
-def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+def measure(build, runs):
+    """Medians of the viewer's and the baseline's cold start, in seconds, and every run."""
     server = subprocess.Popen([os.path.join(build, "bin", "halcyra-course-server"),
                                os.path.join(build, "demo-course")], stdout=subprocess.PIPE, text=True)
     address = server.stdout.readline().strip()
@@ -51,7 +50,14 @@ def main():
                     "shown", env))
     finally:
         server.terminate()
-    v, b = statistics.median(viewer_times), statistics.median(baseline_times)
+    return (statistics.median(viewer_times), statistics.median(baseline_times),
+            viewer_times, baseline_times)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+    v, b, viewer_times, baseline_times = measure(build, runs)
     print("cold start, %d runs each" % runs)
     print("  viewer:   median %.3f s  (%s)" % (v, " ".join("%.2f" % t for t in viewer_times)))
     print("  baseline: median %.3f s  (%s)" % (b, " ".join("%.2f" % t for t in baseline_times)))

@@ -1,6 +1,7 @@
-// The search, the keyword index and the history titles at full scale (12,400 pages, 12,400
-// words with long page lists, 12,400 history records), each beside the literal algorithm it
-// replaces. Run with --benchmark_repetitions=5 for medians.
+// The data-file loaders, the search, the keyword index and the history titles at full scale
+// (12,400 pages, 12,400 words with long page lists, 12,400 history records), each beside its
+// baseline: the literal algorithm it replaces, or for a loader a plain reader that splits every
+// line at its tabs. Run with --benchmark_repetitions=5 for medians.
 
 #include "HistoryTitles.h"
 #include "IndexFilter.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QListView>
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace halcyra;
@@ -44,6 +47,62 @@ struct FullScale {
 const FullScale& data() {
     static const FullScale d;
     return d;
+}
+
+// The full-scale tables written out as files.zr and words.zr, once.
+struct FullScaleFiles {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "halcyra-bench-data";
+    std::string files = (dir / "files.zr").string();
+    std::string words = (dir / "words.zr").string();
+
+    FullScaleFiles() {
+        std::filesystem::create_directories(dir);
+        const auto& d = data();
+        std::ofstream f(files, std::ios::binary), w(words, std::ios::binary);
+        for (int n = 1; n <= kMaxRecords; ++n) {
+            f << n << '\t' << d.pages.file[n] << '\t' << d.pages.title[n] << "\r\n";
+            w << d.words.word[n] << '\t' << d.words.pages[n] << "\r\n";
+        }
+    }
+};
+
+const FullScaleFiles& files() {
+    static const FullScaleFiles f;
+    return f;
+}
+
+void BM_LoadFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(files().files, std::ios::binary);
+        PageTable table;
+        benchmark::DoNotOptimize(readFilesTable(in, table));
+    }
+}
+
+void BM_LoadWords(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(files().words, std::ios::binary);
+        WordTable table;
+        benchmark::DoNotOptimize(readWordsTable(in, table, true));
+    }
+}
+
+// What any loader must do at least: every line read and split at its tabs, the fields kept.
+void BM_SplitLines(benchmark::State& state, bool wordsFile) {
+    const std::string& path = wordsFile ? files().words : files().files;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::vector<std::string>> table;
+        table.reserve(kMaxRecords);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string>& fields = table.emplace_back();
+            std::size_t start = 0;
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                fields.push_back(line.substr(start, tab - start));
+            fields.push_back(line.substr(start));
+        }
+        benchmark::DoNotOptimize(table);
+    }
 }
 
 // The history titles as described: every log record against every page, one by one.
@@ -119,6 +178,10 @@ void BM_IndexRebuildLiteral(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_LoadFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SplitLines, files, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWords)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SplitLines, words, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitlesLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Search, one_word, "motor")->Unit(benchmark::kMillisecond);

@@ -19,9 +19,8 @@ def timed(cmd, env):
     return time.monotonic() - start
 
 
-def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+def measure(build, runs):
+    """Medians of the second copy's and the baseline's run, in seconds."""
     scope = "bench%d" % os.getpid()
     with tempfile.TemporaryDirectory() as home:
         os.chmod(home, 0o700)
@@ -45,7 +44,13 @@ def main():
         finally:
             sim.kill()
             lock.kill()
-    v, b = statistics.median(viewer), statistics.median(baseline)
+    return statistics.median(viewer), statistics.median(baseline)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    v, b = measure(build, runs)
     print("second copy, simulator running, %d runs each" % runs)
     print("  viewer:   median %.1f ms" % (v * 1000))
     print("  baseline: median %.1f ms" % (b * 1000))

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Every benchmark of the project, each figure a median with its ratio against its baseline.
+
+usage: bench/report.py BUILD_DIR      (needs DISPLAY and a window manager; see bench/README.md)
+
+Prints a Markdown table, ready for the README's performance section, and the machine it ran on.
+"""
+
+import json
+import os
+import platform
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cold_start  # noqa: E402
+import second_copy  # noqa: E402
+
+# search-bench's pairs: the measure, its benchmark, its baseline's benchmark and what that is
+SEARCH_PAIRS = [
+    ("files.zr loaded (12,400 pages)", "BM_LoadFiles", "BM_SplitLines/files",
+     "a plain reader splitting every line at its tabs"),
+    ("words.zr loaded (12,400 words, 40 pages each)", "BM_LoadWords", "BM_SplitLines/words",
+     "a plain reader splitting every line at its tabs"),
+    ("history titles (12,400 records)", "BM_HistoryTitles", "BM_HistoryTitlesLiteral",
+     "every record against every page name"),
+    ("one-word search", "BM_Search/one_word", "BM_SearchLiteral/one_word",
+     "the literal search"),
+    ("two-word search", "BM_Search/two_words", "BM_SearchLiteral/two_words",
+     "the literal search"),
+    ("index rebuilt for one letter, list refilled", "BM_IndexRebuild", "BM_IndexRebuildLiteral",
+     "the literal scan alone"),
+]
+
+
+def search_medians(build):
+    out = subprocess.run([os.path.join(build, "bin", "search-bench"), "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True).stdout
+    medians = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            # milliseconds, as the benchmarks report; a fixed iteration count is not part of the name
+            medians[b["run_name"].split("/iterations:")[0]] = b["real_time"]
+    return medians
+
+
+def machine():
+    cpu = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return "%s, %d cores, %s %s" % (cpu, os.cpu_count() or 0, platform.system(), platform.release())
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    rows = []
+    v, b, _, _ = cold_start.measure(build, 9)
+    rows.append(("cold start: process start to the contents page shown (9 runs)", "%.0f ms" % (v * 1000),
+                 "%.0f ms" % (b * 1000), v / b, "a minimal Qt WebEngine program showing the same page"))
+    v, b = second_copy.measure(build, 15)
+    rows.append(("second copy, its simulator running, start to exit (15 runs)", "%.1f ms" % (v * 1000),
+                 "%.1f ms" % (b * 1000), v / b, "a minimal C program doing the same channel writes and activation"))
+    medians = search_medians(build)
+    for what, fast, base, baseline in SEARCH_PAIRS:
+        f, s = medians[fast], medians[base]
+        rows.append((what + " (5 repetitions)", "%.2f ms" % f, "%.2f ms" % s, f / s, baseline))
+
+    print("Machine: %s" % machine())
+    print()
+    print("| Measure | Median | Baseline median | Ratio | Baseline |")
+    print("|---|---|---|---|---|")
+    for what, fig, base, ratio, baseline in rows:
+        print("| %s | %s | %s | %.3g | %s |" % (what, fig, base, ratio, baseline))
+
+
+if __name__ == "__main__":
+    main()
