@@ -1,15 +1,13 @@
 #include "Locations.h"
 
+#include "PlatformNames.h"
+
 namespace halcyra {
 
 std::string appDataDirFrom(const Environment& env, const std::string& homeDir) {
     if (auto v = env.get("APPDATA"); !v.empty())
         return v;
-    if (auto v = env.get("XDG_DATA_HOME"); !v.empty())
-        return v;
-    if (!homeDir.empty())
-        return homeDir + "/.local/share";
-    return {};
+    return appDataFallback(env, homeDir);
 }
 
 std::string progFilesDirFrom(const Environment& env) {
@@ -17,13 +15,12 @@ std::string progFilesDirFrom(const Environment& env) {
         return v;
     if (auto v = env.get("ProgramFiles"); !v.empty())
         return v;
-    return "/opt";
+    return defaultProgFilesDir();
 }
 
 std::string billDirFrom(const std::string& appDataDir) {
-    if (appDataDir.empty())
-        return "Orvenco/ZR/";
-    return appDataDir + "/Orvenco/ZR/";
+    // With no AppDataDir the folder is relative to the working folder, never at the root.
+    return pathIn(appDataDir, {"Orvenco", "ZR"}) + pathSeparator();
 }
 
 Locations resolveLocations(const Environment& env, const std::string& homeDir,

@@ -6,8 +6,8 @@
 
 namespace halcyra {
 
-// The folders the program works with. Paths use '/' and carry no trailing separator, except
-// BillDir, which ends with one so that file names can be appended directly.
+// The folders the program works with. Paths use the platform's separator and carry none at their
+// end, except BillDir, which ends with one so that file names can be appended directly.
 struct Locations {
     std::string appDataDir;
     std::string billDir;
@@ -15,12 +15,12 @@ struct Locations {
     std::string programDir;
 };
 
-// $APPDATA, else $XDG_DATA_HOME, else ~/.local/share; empty only when no home folder is known.
+// $APPDATA, else the platform's fallback ($XDG_DATA_HOME, else ~/.local/share, here).
 std::string appDataDirFrom(const Environment& env, const std::string& homeDir);
 // "ProgramFiles(x86)", else "ProgramFiles", else the platform's program folder root.
 std::string progFilesDirFrom(const Environment& env);
-// AppDataDir + "/Orvenco/ZR/". With no AppDataDir at all the folder is taken relative to the
-// working folder rather than at the root of the file system.
+// AppDataDir + "/Orvenco/ZR/" (with the platform's separator). With no AppDataDir at all the
+// folder is taken relative to the working folder rather than at the root of the file system.
 std::string billDirFrom(const std::string& appDataDir);
 
 Locations resolveLocations(const Environment& env, const std::string& homeDir,

@@ -1,12 +1,15 @@
 #include "Dispatch.h"
+#include "NativePaths.h"
 #include "Popup.h"
 
 #include <gtest/gtest.h>
 
 using namespace halcyra;
+using halcyra::test::nativePath;
+using halcyra::test::nativeProgram;
 
 TEST(Dispatch, RequestsInTheirOrder) {
-    const DispatchFolders f{"/home/t/appdata", "/opt/halcyra"};
+    const DispatchFolders f{nativePath("/home/t/appdata"), nativePath("/opt/halcyra")};
     struct Case {
         std::string line;
         RequestKind kind;
@@ -16,14 +19,14 @@ TEST(Dispatch, RequestsInTheirOrder) {
     const Case cases[] = {
         {"", RequestKind::BringToFront, "", std::nullopt},
         {"/POPJPG=c01/p1.jpg /W=400 /H=300", RequestKind::Popup, "", std::nullopt},
-        {"/PRAC=  07  ", RequestKind::PracticeTest, "/opt/halcyra/ch07test", std::nullopt},
+        {"/PRAC=  07  ", RequestKind::PracticeTest, nativeProgram("/opt/halcyra/ch07test"), std::nullopt},
         {"/prac=01", RequestKind::Ladderon, "/prac=01", std::nullopt},
-        {"lab1.cir", RequestKind::Voxhall, "/home/t/appdata/Orvenco/Voxhall/KEV_CIRS/lab1.cir", 2},
-        {"lab1.prb", RequestKind::Voxhall, "/home/t/appdata/Orvenco/Voxhall/KEV_CIRS/lab1.prb", 2},
+        {"lab1.cir", RequestKind::Voxhall, nativePath("/home/t/appdata/Orvenco/Voxhall/KEV_CIRS/lab1.cir"), 2},
+        {"lab1.prb", RequestKind::Voxhall, nativePath("/home/t/appdata/Orvenco/Voxhall/KEV_CIRS/lab1.prb"), 2},
         {"LAB1.CIR", RequestKind::Ladderon, "LAB1.CIR", std::nullopt},
-        {"lab2.ckt", RequestKind::Ampliscope, "/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt", 3},
-        {"zr0000", RequestKind::Ampliscope, "/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/zr0000", std::nullopt},
-        {"zr0000.ckt", RequestKind::Ampliscope, "/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/zr0000.ckt", 3},
+        {"lab2.ckt", RequestKind::Ampliscope, nativePath("/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt"), 3},
+        {"zr0000", RequestKind::Ampliscope, nativePath("/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/zr0000"), std::nullopt},
+        {"zr0000.ckt", RequestKind::Ampliscope, nativePath("/home/t/appdata/Orvenco/Ampliscope/ZR_CKTS/zr0000.ckt"), 3},
         {"\"lab2.ckt\"", RequestKind::Ladderon, "\"lab2.ckt\"", std::nullopt},
         {"ckt", RequestKind::Ladderon, "ckt", std::nullopt},
         {"conveyor.lad", RequestKind::Ladderon, "conveyor.lad", std::nullopt},
@@ -43,8 +46,8 @@ TEST(Dispatch, PracticeTestNamesStayInTheProgramFolder) {
 }
 
 TEST(Dispatch, SimulatorsAndWatchdogTicks) {
-    EXPECT_EQ(simulatorInfo(Simulator::Ladderon, "/apps").program, "/apps/Orvenco/Ladderon/Ladderon");
-    EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, "/apps").program, "/apps/Orvenco/Ampliscope/amplis");
+    EXPECT_EQ(simulatorInfo(Simulator::Ladderon, nativePath("/apps")).program, nativeProgram("/apps/Orvenco/Ladderon/Ladderon"));
+    EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, nativePath("/apps")).program, nativeProgram("/apps/Orvenco/Ampliscope/amplis"));
     EXPECT_EQ(simulatorInfo(Simulator::Voxhall, "/apps").title, std::string("Voxhall -"));
     for (auto [sim, limit] : {std::pair{Simulator::Voxhall, 40}, std::pair{Simulator::Ampliscope, 40},
                               std::pair{Simulator::Ladderon, 20}}) {

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "HandOn.h"
+#include "NativePaths.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -43,7 +44,7 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
     const std::vector<Case> cases{
         {"", {}, HandOnOutcome::Done, {"Halcyra"}, {}, ""},
         {"/POPJPG=c01/p.jpg /W=4 /H=3", {}, HandOnOutcome::NeedsPopup, {}, {}, ""},
-        {"/PRAC=07", {}, HandOnOutcome::Done, {}, {"/opt/h/ch07test"}, ""},
+        {"/PRAC=07", {}, HandOnOutcome::Done, {}, {nativeProgram("/opt/h/ch07test")}, ""},
         {"/PRAC=../07", {}, HandOnOutcome::Done, {}, {}, ""},
         {"lab1.ckt", {"Ampliscope"}, HandOnOutcome::Done, {"Ampliscope"}, {}, "AmplisName"},
         {"lab1.ckt", {}, HandOnOutcome::SimulatorNotRunning, {"Ampliscope"}, {}, "AmplisName"},
@@ -59,7 +60,7 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         activator.running = c.running;
         RecordingStarter starter;
         HandOnDeps deps{channels, activator, starter, "/apps"};
-        const Request request = classifyCommandLine(c.line, {"/home/t/appdata", "/opt/h"});
+        const Request request = classifyCommandLine(c.line, {nativePath("/home/t/appdata"), nativePath("/opt/h")});
         EXPECT_EQ(handOnAtOnce(request, deps), c.outcome);
         EXPECT_EQ(activator.asked, c.asked);
         EXPECT_EQ(starter.started, c.started);

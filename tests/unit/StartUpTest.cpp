@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "NativePaths.h"
 #include "StartUp.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         Channels channels(memory, nullptr);
         std::vector<std::string>& log = memory.log;
         FakeLock lock(other, log);
-        MapEnvironment env({{"APPDATA", "/home/t/appdata"}, {"ProgramFiles", "/apps"}});
+        MapEnvironment env({{"APPDATA", test::nativePath("/home/t/appdata")}, {"ProgramFiles", "/apps"}});
         StartUpDeps deps{env,
                          "/home/t",
                          "/prog",
@@ -43,7 +44,8 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         const StartUpResult r = runStartUp(deps);
 
         const std::vector<std::string> expected = {
-            "probe /home/t/appdata/Orvenco/ZR/", "mkdir /home/t/appdata/Orvenco/ZR/",
+            "probe " + test::nativePath("/home/t/appdata/Orvenco/ZR/"),
+            "mkdir " + test::nativePath("/home/t/appdata/Orvenco/ZR/"),
             "open QNwav", "open AmplisPrev", "open AmplisEnd", "open AmplisName", "open LadderonPrev",
             "open LadderonEnd", "open LadderonName", "flush AmplisEnd 1", "flush LadderonEnd 1",
             "previous-instance test"};
@@ -52,7 +54,7 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         EXPECT_EQ(memory.blocks["LadderonEnd"][0], 0);
         EXPECT_EQ(r.role, other ? Role::SecondCopy : Role::FirstCopy);
         EXPECT_EQ(r.locations.progFilesDir, "/apps");
-        EXPECT_EQ(r.locations.billDir, "/home/t/appdata/Orvenco/ZR/");
+        EXPECT_EQ(r.locations.billDir, test::nativePath("/home/t/appdata/Orvenco/ZR/"));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Dispatch.h"
 
-#include "ProcessPaths.h"
+#include "PlatformNames.h"
 
 namespace halcyra {
 namespace {
@@ -40,16 +40,18 @@ Request classifyCommandLine(const std::string& line, const DispatchFolders& fold
         const std::string name = trimmedSpaces(line.substr(6));
         std::string program;
         if (safeTestName(name))
-            program = folders.programDir + "/" + executableName("ch" + name + "test");
+            program = pathIn(folders.programDir, {executableName("ch" + name + "test")});
         return {RequestKind::PracticeTest, program, std::nullopt};
     }
     if (endsWith4(line, ".cir") || endsWith4(line, ".prb"))
-        return {RequestKind::Voxhall, folders.appDataDir + "/Orvenco/Voxhall/KEV_CIRS/" + line, 2};
+        return {RequestKind::Voxhall,
+                pathIn(folders.appDataDir, {"Orvenco", "Voxhall", "KEV_CIRS", line}), 2};
     if (endsWith4(line, ".ckt") || line == "zr0000") {
         std::optional<std::uint8_t> code;
         if (line != "zr0000")
             code = 3;
-        return {RequestKind::Ampliscope, folders.appDataDir + "/Orvenco/Ampliscope/ZR_CKTS/" + line, code};
+        return {RequestKind::Ampliscope,
+                pathIn(folders.appDataDir, {"Orvenco", "Ampliscope", "ZR_CKTS", line}), code};
     }
     return {RequestKind::Ladderon, line, std::nullopt};
 }
@@ -57,14 +59,14 @@ Request classifyCommandLine(const std::string& line, const DispatchFolders& fold
 SimulatorInfo simulatorInfo(Simulator s, const std::string& progFilesDir) {
     switch (s) {
     case Simulator::Voxhall:
-        return {"Voxhall -", progFilesDir + "/Orvenco/Voxhall/" + executableName("Voxhall"), 40,
+        return {"Voxhall -", pathIn(progFilesDir, {"Orvenco", "Voxhall", executableName("Voxhall")}), 40,
                 "Could not find Voxhall. Please retry or run Setup on the USB.", false};
     case Simulator::Ampliscope:
-        return {"Ampliscope", progFilesDir + "/Orvenco/Ampliscope/" + executableName("amplis"), 40,
+        return {"Ampliscope", pathIn(progFilesDir, {"Orvenco", "Ampliscope", executableName("amplis")}), 40,
                 "Could not find Ampliscope. Please retry or run Setup on the USB.", false};
     case Simulator::Ladderon: break;
     }
-    return {"Ladderon", progFilesDir + "/Orvenco/Ladderon/" + executableName("Ladderon"), 20,
+    return {"Ladderon", pathIn(progFilesDir, {"Orvenco", "Ladderon", executableName("Ladderon")}), 20,
             "Could not find Ladderon. Please retry or run Setup on the USB.", true};
 }
 

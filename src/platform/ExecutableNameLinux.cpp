@@ -1,8 +1,0 @@
-#include "ProcessPaths.h"
-
-namespace halcyra {
-
-// Programs carry no suffix here.
-std::string executableName(const std::string& baseName) { return baseName; }
-
-} // namespace halcyra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Environment.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace halcyra {
+
+// How this platform names files and folders; one implementation per platform.
+
+// The name of a program file ("amplis" here, "amplis.exe" on Windows).
+std::string executableName(const std::string& baseName);
+// The separator between the names of a path ('/' here, '\' on Windows).
+char pathSeparator();
+// The folder the companion simulators are installed under when the environment names none.
+std::string defaultProgFilesDir();
+// The per-user data folder when $APPDATA is not set; empty when none is known.
+std::string appDataFallback(const Environment& env, const std::string& homeDir);
+
+// The folder followed by each name, with the platform's separator between them.
+std::string pathIn(std::string folder, std::initializer_list<std::string_view> names);
+
+} // namespace halcyra

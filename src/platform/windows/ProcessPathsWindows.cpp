@@ -1,0 +1,46 @@
+#include "FolderThere.h"
+#include "ProcessPaths.h"
+#include "Wide.h"
+
+#include <filesystem>
+
+namespace halcyra {
+
+std::string currentHomeDir(const Environment& env) { return env.get("USERPROFILE"); }
+
+std::string currentProgramDir() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return ".";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return narrow(std::filesystem::path(path).parent_path().wstring());
+}
+
+bool makeFolderWithParents(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(widen(dir)), ec);
+    return std::filesystem::is_directory(std::filesystem::path(widen(dir)), ec);
+}
+
+ProbeResult probePath(const std::string& path) {
+    if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return ProbeResult::Found;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return ProbeResult::Missing;
+    default:
+        return ProbeResult::Failed;
+    }
+}
+
+} // namespace halcyra

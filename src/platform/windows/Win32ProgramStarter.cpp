@@ -1,0 +1,54 @@
+#include "ProgramStarter.h"
+#include "Wide.h"
+
+namespace halcyra {
+namespace {
+
+// One argument quoted as the C runtime reads it back: backslashes doubled before a quotation mark.
+std::wstring quoted(const std::wstring& argument) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+class Win32ProgramStarter final : public ProgramStarter {
+public:
+    bool start(const std::string& program, const std::vector<std::string>& arguments,
+               WindowStyle style) override {
+        std::wstring commandLine = quoted(widen(program));
+        for (const std::string& a : arguments)
+            commandLine += L" " + quoted(widen(a));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(style); // the shell's numbers: 1 normal, 3 maximised
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                            nullptr, nullptr, &startup, &process))
+            return false;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ProgramStarter> makeSystemProgramStarter() { return std::make_unique<Win32ProgramStarter>(); }
+
+bool programOnPath(const std::string& name) {
+    wchar_t found[MAX_PATH];
+    return SearchPathW(nullptr, widen(name).c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
+
+} // namespace halcyra

@@ -1,0 +1,40 @@
+#include "WindowActivation.h"
+#include "Wide.h"
+
+namespace halcyra {
+namespace {
+
+BOOL CALLBACK collect(HWND window, LPARAM into) {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    const int length = GetWindowTextLengthW(window);
+    std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), length + 1)));
+    reinterpret_cast<std::vector<TopLevelWindow>*>(into)->push_back(
+        {reinterpret_cast<std::uint64_t>(window), narrow(title)});
+    return TRUE;
+}
+
+class Win32WindowActivator final : public WindowActivator {
+public:
+    bool activateByTitle(const std::string& text) override {
+        std::vector<TopLevelWindow> windows;
+        EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
+        const auto picked = pickWindowByTitle(windows, text);
+        if (!picked)
+            return false;
+        HWND window = reinterpret_cast<HWND>(windows[*picked].id);
+        if (IsIconic(window))
+            ShowWindow(window, SW_RESTORE);
+        SetForegroundWindow(window);
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WindowActivator> makeSystemWindowActivator() {
+    return std::make_unique<Win32WindowActivator>();
+}
+
+} // namespace halcyra

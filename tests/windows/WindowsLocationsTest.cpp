@@ -1,0 +1,31 @@
+#include "Dispatch.h"
+#include "Locations.h"
+#include "PlatformNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace halcyra;
+
+// The locations with the real Windows variables, separators and program names.
+TEST(WindowsLocations, FoldersProgramsAndExercisePaths) {
+    MapEnvironment env({{"APPDATA", "C:\\Users\\t\\AppData\\Roaming"},
+                        {"ProgramFiles(x86)", "C:\\Program Files (x86)"},
+                        {"ProgramFiles", "C:\\Program Files"}});
+    const Locations l = resolveLocations(env, "C:\\Users\\t", "C:\\Halcyra");
+    EXPECT_EQ(l.billDir, "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\ZR\\");
+    EXPECT_EQ(l.progFilesDir, "C:\\Program Files (x86)");
+    EXPECT_EQ(progFilesDirFrom(MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})), "D:\\Apps");
+    EXPECT_EQ(progFilesDirFrom(MapEnvironment()), "C:\\Program Files");
+
+    EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, l.progFilesDir).program,
+              "C:\\Program Files (x86)\\Orvenco\\Ampliscope\\amplis.exe");
+    EXPECT_EQ(simulatorInfo(Simulator::Voxhall, l.progFilesDir).program,
+              "C:\\Program Files (x86)\\Orvenco\\Voxhall\\Voxhall.exe");
+    const DispatchFolders folders{l.appDataDir, l.programDir};
+    EXPECT_EQ(classifyCommandLine("lab1.ckt", folders).path,
+              "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\Ampliscope\\ZR_CKTS\\lab1.ckt");
+    EXPECT_EQ(classifyCommandLine("lab3.cir", folders).path,
+              "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\Voxhall\\KEV_CIRS\\lab3.cir");
+    EXPECT_EQ(classifyCommandLine("/PRAC=07", folders).path, "C:\\Halcyra\\ch07test.exe");
+    EXPECT_EQ(classifyCommandLine("/PRAC=..\\07", folders).path, "");
+}

@@ -1,0 +1,174 @@
+#include "Channels.h"
+#include "InstanceLock.h"
+#include "PositionedMsgBoxWin32.h"
+#include "SharedMemory.h"
+#include "WindowActivation.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <windows.h>
+
+using namespace halcyra;
+
+namespace {
+
+std::string selfPath() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// Runs this program again with the arguments and waits for its exit code.
+int runChild(const std::string& arguments) {
+    std::string commandLine = "\"" + selfPath() + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, 30000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+// What a second copy does: the exercise written into the circuit channel.
+int childWritesExercise(const std::string& scope, const std::string& path) {
+    auto memory = makeSystemSharedMemory(scope);
+    Channels channels(*memory, nullptr);
+    channels.OpenChannels();
+    channels.PutAmplisRequest(path, 3);
+    channels.CloseChannels();
+    return 0;
+}
+
+int childAsksTheLock(const std::string& scope) {
+    return makeSystemInstanceLock({}, scope)->anotherCopyRunning() ? 1 : 0;
+}
+
+HWND makeWindow(const wchar_t* title, int x, int y) {
+    static const wchar_t* kClass = L"HalcyraTestWindow";
+    static const bool registered = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = DefWindowProcW;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = kClass;
+        return RegisterClassW(&c) != 0;
+    }();
+    (void)registered;
+    HWND w = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, 600, 400, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(w, SW_SHOW);
+    UpdateWindow(w);
+    return w;
+}
+
+void pumpMessages(int ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (GetTickCount() < end) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(10);
+    }
+}
+
+} // namespace
+
+TEST(WindowsChannels, WhatOneProcessWritesTheOtherReadsUnderTheChannelNames) {
+    const std::string scope = "wtest" + std::to_string(GetCurrentProcessId());
+    auto memory = makeSystemSharedMemory(scope);
+    Channels channels(*memory, nullptr);
+    channels.OpenChannels(); // held open here, so the mapping outlives the child
+    ASSERT_EQ(runChild("--write-exercise " + scope + " C:\\Users\\t\\lab1.ckt"), 0);
+    EXPECT_TRUE(channels.AmplisNamePresent());
+    SharedRegion name = memory->openOrCreate("AmplisName", 255).region;
+    ASSERT_TRUE(name.usable());
+    EXPECT_STREQ(reinterpret_cast<const char*>(name.data), "C:\\Users\\t\\lab1.ckt");
+    SharedRegion code = memory->openOrCreate("AmplisPrev", 1).region;
+    EXPECT_EQ(code.data[0], 3);
+    memory->close(code);
+    memory->close(name);
+
+    // The names are the channels' own: a mapping opened by that exact name sees the same bytes.
+    HANDLE raw = OpenFileMappingA(FILE_MAP_READ, FALSE, (scope + "-AmplisName").c_str());
+    ASSERT_NE(raw, nullptr);
+    CloseHandle(raw);
+    channels.CloseChannels();
+}
+
+TEST(WindowsInstanceLock, TheFirstCopyHoldsItUntilItEnds) {
+    const std::string scope = "wlock" + std::to_string(GetCurrentProcessId());
+    EXPECT_EQ(runChild("--ask-lock " + scope), 0); // nobody holds it yet
+    auto lock = makeSystemInstanceLock({}, scope);
+    ASSERT_FALSE(lock->anotherCopyRunning());
+    EXPECT_EQ(runChild("--ask-lock " + scope), 1);
+    lock.reset();
+    EXPECT_EQ(runChild("--ask-lock " + scope), 0);
+}
+
+TEST(WindowsActivation, ExactTitleFirstThenPrefix) {
+    HWND plain = makeWindow(L"Voxhall", 50, 50);
+    HWND lab = makeWindow(L"Voxhall - lab1.cir", 80, 80);
+    pumpMessages(300);
+    auto activator = makeSystemWindowActivator();
+    ASSERT_TRUE(activator->activateByTitle("Voxhall -"));
+    pumpMessages(300);
+    EXPECT_EQ(GetForegroundWindow(), lab); // "Voxhall" alone is not "Voxhall -"
+    ASSERT_TRUE(activator->activateByTitle("Voxhall"));
+    pumpMessages(300);
+    EXPECT_EQ(GetForegroundWindow(), plain);
+    EXPECT_FALSE(activator->activateByTitle("Ampliscope"));
+    DestroyWindow(lab);
+    DestroyWindow(plain);
+}
+
+TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
+    HWND owner = makeWindow(L"Halcyra owner", 200, 150);
+    pumpMessages(300);
+    RECT ownerRect;
+    GetWindowRect(owner, &ownerRect);
+    const LONG_PTR procedureBefore = GetWindowLongPtrW(owner, GWLP_WNDPROC);
+
+    // Another thread finds the box once it shows, notes where it stands, and answers it.
+    std::atomic<bool> seen{false};
+    RECT boxRect{};
+    std::thread answerer([&] {
+        for (int i = 0; i < 500 && !seen; ++i) {
+            Sleep(20);
+            HWND box = FindWindowW(L"#32770", L"Halcyra test");
+            if (box && IsWindowVisible(box)) {
+                Sleep(200); // the placement happens as the box takes the activation
+                GetWindowRect(box, &boxRect);
+                seen = true;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+    });
+    const int answer = PositionedMsgBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test", false,
+                                             BoxAxis::at(100), BoxAxis::at(80));
+    answerer.join();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(boxRect.left, ownerRect.left + 100);
+    EXPECT_EQ(boxRect.top, ownerRect.top + 80);
+    // The owner's own procedure is back once the box is gone.
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), procedureBefore);
+    DestroyWindow(owner);
+}
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--write-exercise")
+        return childWritesExercise(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--ask-lock")
+        return childAsksTheLock(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
