@@ -1,6 +1,7 @@
 #include "Channels.h"
 #include "InstanceLock.h"
 #include "PositionedMsgBoxWin32.h"
+#include "ProgramStarter.h"
 #include "SharedMemory.h"
 #include "WindowActivation.h"
 
@@ -44,6 +45,14 @@ int childWritesExercise(const std::string& scope, const std::string& path) {
     channels.OpenChannels();
     channels.PutAmplisRequest(path, 3);
     channels.CloseChannels();
+    return 0;
+}
+
+int childLeavesAMark(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(f);
     return 0;
 }
 
@@ -114,6 +123,23 @@ TEST(WindowsInstanceLock, TheFirstCopyHoldsItUntilItEnds) {
     EXPECT_EQ(runChild("--ask-lock " + scope), 0);
 }
 
+TEST(WindowsProgramStart, AProgramStartsWithItsArgumentsAndAMissingOneIsReported) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string mark = std::string(folder) + "halcyra start " + std::to_string(GetCurrentProcessId());
+    DeleteFileA(mark.c_str());
+    auto starter = makeSystemProgramStarter();
+    ASSERT_TRUE(starter->start(selfPath(), {"--leave-mark", mark}, WindowStyle::MaximizedWithFocus));
+    bool marked = false;
+    for (int i = 0; i < 300 && !marked; ++i) {
+        Sleep(50);
+        marked = GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    EXPECT_TRUE(marked); // the argument with a space in it arrived whole
+    DeleteFileA(mark.c_str());
+    EXPECT_FALSE(starter->start("C:\\nowhere\\missing.exe", {}, WindowStyle::NormalWithFocus));
+}
+
 TEST(WindowsActivation, ExactTitleFirstThenPrefix) {
     HWND plain = makeWindow(L"Voxhall", 50, 50);
     HWND lab = makeWindow(L"Voxhall - lab1.cir", 80, 80);
@@ -164,9 +190,69 @@ TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
     DestroyWindow(owner);
 }
 
+// A second box asked for while the first is shown (a timer of the owner's thread fires inside the
+// first box's loop): both are answered, the first stands at its place, the owner's procedure is
+// back at the end.
+TEST(WindowsPositionedMsgBox, ASecondBoxWhileOneIsShownIsSafe) {
+    HWND owner = makeWindow(L"Halcyra nested owner", 220, 160);
+    pumpMessages(300);
+    RECT ownerRect;
+    GetWindowRect(owner, &ownerRect);
+    const LONG_PTR procedureBefore = GetWindowLongPtrW(owner, GWLP_WNDPROC);
+
+    static HWND timerOwner;
+    static int secondAnswer;
+    timerOwner = owner;
+    secondAnswer = 0;
+    SetTimer(owner, 1, 300, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        secondAnswer = PositionedMsgBoxWin32(timerOwner, "Second", MB_OKCANCEL, "Halcyra second", false,
+                                             BoxAxis::at(50), BoxAxis::at(40));
+    });
+
+    std::atomic<bool> done{false};
+    RECT firstRect{}, secondRect{};
+    std::thread answerer([&] {
+        // the second box first: it stands in front of the first
+        for (int i = 0; i < 500; ++i) {
+            Sleep(20);
+            HWND box = FindWindowW(L"#32770", L"Halcyra second");
+            if (box && IsWindowVisible(box)) {
+                Sleep(200);
+                GetWindowRect(box, &secondRect);
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                break;
+            }
+        }
+        for (int i = 0; i < 500; ++i) {
+            Sleep(20);
+            HWND box = FindWindowW(L"#32770", L"Halcyra first");
+            if (box && IsWindowVisible(box) && !FindWindowW(L"#32770", L"Halcyra second")) {
+                GetWindowRect(box, &firstRect);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                break;
+            }
+        }
+        done = true;
+    });
+    const int firstAnswer = PositionedMsgBoxWin32(owner, "First", MB_OK, "Halcyra first", false,
+                                                  BoxAxis::at(100), BoxAxis::at(80));
+    answerer.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(firstAnswer, IDOK);
+    EXPECT_EQ(secondAnswer, IDCANCEL);
+    EXPECT_NE(secondRect.right, 0); // it was shown
+    EXPECT_EQ(firstRect.left, ownerRect.left + 100);
+    EXPECT_EQ(firstRect.top, ownerRect.top + 80);
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), procedureBefore);
+    DestroyWindow(owner);
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--write-exercise")
         return childWritesExercise(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--leave-mark")
+        return childLeavesAMark(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--ask-lock")
         return childAsksTheLock(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
