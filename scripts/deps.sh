@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev
   libgl-dev libxcb1-dev libxcb-ewmh-dev libcpp-httplib-dev libcups2-dev
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core
