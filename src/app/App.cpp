@@ -42,8 +42,8 @@ struct App::Parts {
 namespace {
 
 // The course's requests start the program users start, so that those that end at once stay light.
-std::string ownLauncher() {
-    const std::string launcher = currentProgramDir() + "/" + kLauncherName;
+std::string ownLauncher(const std::string& programDir) {
+    const std::string launcher = pathIn(programDir, {kLauncherName});
     return ::access(launcher.c_str(), X_OK) == 0 ? launcher
                                                  : QCoreApplication::applicationFilePath().toStdString();
 }
@@ -111,7 +111,7 @@ int App::run() {
 
     p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
         fileLocn, started.locations.billDir, started.locations.programDir,
-        ownLauncher(), !commandLine_.empty(),
+        ownLauncher(started.locations.programDir), !commandLine_.empty(),
         findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter, *p.activator,
         [] { endProcessAtOnce(); }});
     if (course.kind == CourseSetting::Kind::Invalid)

@@ -59,11 +59,9 @@ void SecondCopy::startAndWatch(Simulator simulator) {
 }
 
 void SecondCopy::watchdogTick() {
-    if (givingUp_)
-        return; // one message and one end, even while the message stands
     const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.progFilesDir);
     if (halcyra::watchdogTick(LaunchTicks_, info.tickLimit) == WatchdogStep::GiveUp) {
-        giveUp();
+        giveUp(info);
         return;
     }
     if (deps_.activator.activateByTitle(info.title)) {
@@ -72,19 +70,15 @@ void SecondCopy::watchdogTick() {
     }
 }
 
-void SecondCopy::giveUp() {
-    givingUp_ = true;
-    const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.progFilesDir);
-    if (info.positionedMessage) {
-        watchdog_.stop();
+void SecondCopy::giveUp(const SimulatorInfo& info) {
+    watchdog_.stop(); // one message and one end: no tick falls due while the message stands
+    if (info.positionedMessage)
         // Its owner would be this copy's viewer window, which is never shown: the box goes where
         // the desktop puts it.
         PositionedMsgBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
                          "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
-    } else {
+    else
         deps_.boxes.show(info.giveUpMessage, mb::OkOnly, kAppTitle);
-        watchdog_.stop();
-    }
     deps_.endZR();
 }
 

@@ -44,7 +44,7 @@ private:
     // The simulator did not take the request at once: start it and wait for its window.
     void startAndWatch(Simulator simulator);
     void watchdogTick();
-    void giveUp();
+    void giveUp(const SimulatorInfo& info);
 
     SecondCopyDeps deps_;
     std::unique_ptr<Pointer> pointer_;
@@ -52,7 +52,6 @@ private:
     QTimer watchdog_; // TimerCL, Timer3D or TimerPLC: only one ever runs in a copy
     Simulator simulator_ = Simulator::Ampliscope;
     std::int16_t LaunchTicks_ = 0;
-    bool givingUp_ = false;
 };
 
 } // namespace halcyra

@@ -7,8 +7,6 @@
 #include "TextCase.h"
 #include "TextCodec.h"
 
-#include <fstream>
-
 namespace halcyra {
 
 HistoryWindow::HistoryWindow(SecondaryContext& context) : SecondaryWindow(WindowKind::History, context) {
@@ -19,37 +17,27 @@ void HistoryWindow::load() {
     lines_->setLines({});
     std::vector<std::string> records(kMaxRecords + 1);
     rawRecords_.clear();
-    const std::string logPath = ctx_.billDir + kHistoryFileName;
-    if (FileThere(logPath)) {
-        std::ifstream in(logPath, std::ios::binary);
-        const ReadOutcome outcome = readRecords(in, [&](int n, std::string_view record) {
+    readDataFile(ctx_.billDir + kHistoryFileName, "Too many History entries!", [&](std::istream& in) {
+        return readRecords(in, [&](int n, std::string_view record) {
             records[static_cast<std::size_t>(n)] = cp1252ToUtf8(record);
             rawRecords_.push_back(records[static_cast<std::size_t>(n)]);
             return true;
         });
-        if (outcome == ReadOutcome::Limit)
-            showLimitMessage("Too many History entries!");
-    }
+    });
 
     titled_ = false;
-    const std::string filesPath = ctx_.programDir + "/files.zr";
-    if (FileThere(filesPath)) {
-        PageTable pages;
-        std::ifstream in(filesPath, std::ios::binary);
-        const ReadOutcome outcome = readFilesTable(in, pages);
-        if (outcome == ReadOutcome::Limit)
-            showLimitMessage("Too many files!");
-        if (outcome == ReadOutcome::Complete) {
-            HistoryListing listing = buildHistoryListing(records, pages.file, pages.title);
-            if (HistFile_.size() < listing.files.size())
-                HistFile_.resize(listing.files.size());
-            std::copy(listing.files.begin(), listing.files.end(), HistFile_.begin());
-            std::vector<QString> lines;
-            for (const auto& title : listing.lines)
-                lines.push_back(QString::fromStdString(title));
-            lines_->setLines(std::move(lines));
-            titled_ = true;
-        }
+    PageTable pages;
+    if (readDataFile(ctx_.programDir + "/files.zr", "Too many files!",
+                     [&](std::istream& in) { return readFilesTable(in, pages); }) == ReadOutcome::Complete) {
+        HistoryListing listing = buildHistoryListing(records, pages.file, pages.title);
+        if (HistFile_.size() < listing.files.size())
+            HistFile_.resize(listing.files.size());
+        std::copy(listing.files.begin(), listing.files.end(), HistFile_.begin());
+        std::vector<QString> lines;
+        for (const auto& title : listing.lines)
+            lines.push_back(QString::fromStdString(title));
+        lines_->setLines(std::move(lines));
+        titled_ = true;
     }
     if (!titled_) {
         std::vector<QString> lines;

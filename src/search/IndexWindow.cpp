@@ -4,7 +4,6 @@
 #include "SearchWindow.h"
 #include "Twips.h"
 
-#include <fstream>
 
 namespace halcyra {
 
@@ -32,18 +31,11 @@ IndexWindow::IndexWindow(SecondaryContext& context) : SecondaryWindow(WindowKind
 
 void IndexWindow::load() {
     if (!filter_) {
-        const std::string wordsPath = ctx_.programDir + "/words.zr";
-        if (FileThere(wordsPath)) {
-            std::ifstream in(wordsPath, std::ios::binary);
-            const ReadOutcome outcome = readWordsTable(in, words_, false);
-            if (outcome == ReadOutcome::Limit)
-                showLimitMessage("Too many words!");
-            filter_ = std::make_unique<IndexFilter>(words_);
-            if (outcome == ReadOutcome::Failed)
-                return; // the words read so far stay; the next visit shows the window
-        } else {
-            filter_ = std::make_unique<IndexFilter>(words_);
-        }
+        const auto outcome = readDataFile(ctx_.programDir + "/words.zr", "Too many words!",
+                                          [this](std::istream& in) { return readWordsTable(in, words_, false); });
+        filter_ = std::make_unique<IndexFilter>(words_);
+        if (outcome == ReadOutcome::Failed)
+            return; // the words read so far stay; the next visit shows the window
     }
     show();
 }

@@ -4,7 +4,6 @@
 #include "Twips.h"
 
 #include <QKeyEvent>
-#include <fstream>
 
 namespace halcyra {
 namespace {
@@ -48,18 +47,10 @@ SearchWindow::SearchWindow(SecondaryContext& context) : SecondaryWindow(WindowKi
 void SearchWindow::loadData() {
     if (index_)
         return;
-    const std::string filesPath = ctx_.programDir + "/files.zr";
-    if (FileThere(filesPath)) {
-        std::ifstream in(filesPath, std::ios::binary);
-        if (readFilesTable(in, pages_) == ReadOutcome::Limit)
-            showLimitMessage("Too many files!");
-    }
-    const std::string wordsPath = ctx_.programDir + "/words.zr";
-    if (FileThere(wordsPath)) {
-        std::ifstream in(wordsPath, std::ios::binary);
-        if (readWordsTable(in, words_, true) == ReadOutcome::Limit)
-            showLimitMessage("Too many words!");
-    }
+    readDataFile(ctx_.programDir + "/files.zr", "Too many files!",
+                 [this](std::istream& in) { return readFilesTable(in, pages_); });
+    readDataFile(ctx_.programDir + "/words.zr", "Too many words!",
+                 [this](std::istream& in) { return readWordsTable(in, words_, true); });
     index_ = std::make_unique<SearchIndex>(pages_, words_);
 }
 

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <cstdio>
+#include <fstream>
 
 namespace halcyra {
 namespace {
@@ -144,8 +145,15 @@ int SecondaryWindow::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void SecondaryWindow::showLimitMessage(const char* message) {
-    ctx_.boxes->show(message, mb::OkOnly, kAppTitle);
+std::optional<ReadOutcome> SecondaryWindow::readDataFile(
+    const std::string& path, const char* limitMessage, const std::function<ReadOutcome(std::istream&)>& read) {
+    if (!FileThere(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    const ReadOutcome outcome = read(in);
+    if (outcome == ReadOutcome::Limit)
+        ctx_.boxes->show(limitMessage, mb::OkOnly, kAppTitle);
+    return outcome;
 }
 
 void SecondaryWindow::Quit() {

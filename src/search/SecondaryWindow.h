@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramStarter.h"
 #include "ScreenClass.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QKeyEvent;
@@ -65,7 +67,10 @@ protected:
     void takeMyStateAndPlace(QWidget* other) const;
     bool FileThere(const std::string& path);
     int selectedRow() const;
-    void showLimitMessage(const char* message);
+    // Reads a data file when FileThere finds it, and tells the user when it holds more records
+    // than the tables take; nothing when the file is not there.
+    std::optional<ReadOutcome> readDataFile(const std::string& path, const char* limitMessage,
+                                            const std::function<ReadOutcome(std::istream&)>& read);
 
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -5,8 +5,8 @@
 #include "SharedMemory.h"
 #include "WindowActivation.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -89,6 +89,23 @@ void pumpMessages(int ms) {
     }
 }
 
+// Waits for a shown box with that title, lets its placement happen, notes where it stands and
+// answers it; nothing when no such box shows within ten seconds. Runs beside the box's own thread.
+std::optional<RECT> answerBox(const wchar_t* title, WPARAM answer) {
+    for (int i = 0; i < 500; ++i) {
+        Sleep(20);
+        HWND box = FindWindowW(L"#32770", title);
+        if (box && IsWindowVisible(box)) {
+            Sleep(200); // the placement happens as the box takes the activation
+            RECT where{};
+            GetWindowRect(box, &where);
+            PostMessageW(box, WM_COMMAND, answer, 0);
+            return where;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TEST(WindowsChannels, WhatOneProcessWritesTheOtherReadsUnderTheChannelNames) {
@@ -163,28 +180,15 @@ TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
     GetWindowRect(owner, &ownerRect);
     const LONG_PTR procedureBefore = GetWindowLongPtrW(owner, GWLP_WNDPROC);
 
-    // Another thread finds the box once it shows, notes where it stands, and answers it.
-    std::atomic<bool> seen{false};
-    RECT boxRect{};
-    std::thread answerer([&] {
-        for (int i = 0; i < 500 && !seen; ++i) {
-            Sleep(20);
-            HWND box = FindWindowW(L"#32770", L"Halcyra test");
-            if (box && IsWindowVisible(box)) {
-                Sleep(200); // the placement happens as the box takes the activation
-                GetWindowRect(box, &boxRect);
-                seen = true;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-            }
-        }
-    });
+    std::optional<RECT> boxRect;
+    std::thread answerer([&] { boxRect = answerBox(L"Halcyra test", IDOK); });
     const int answer = PositionedMsgBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test", false,
                                              BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(boxRect);
     EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(boxRect.left, ownerRect.left + 100);
-    EXPECT_EQ(boxRect.top, ownerRect.top + 80);
+    EXPECT_EQ(boxRect->left, ownerRect.left + 100);
+    EXPECT_EQ(boxRect->top, ownerRect.top + 80);
     // The owner's own procedure is back once the box is gone.
     EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), procedureBefore);
     DestroyWindow(owner);
@@ -210,40 +214,23 @@ TEST(WindowsPositionedMsgBox, ASecondBoxWhileOneIsShownIsSafe) {
                                              BoxAxis::at(50), BoxAxis::at(40));
     });
 
-    std::atomic<bool> done{false};
-    RECT firstRect{}, secondRect{};
+    std::optional<RECT> firstRect, secondRect;
     std::thread answerer([&] {
         // the second box first: it stands in front of the first
-        for (int i = 0; i < 500; ++i) {
+        secondRect = answerBox(L"Halcyra second", IDCANCEL);
+        for (int i = 0; i < 500 && FindWindowW(L"#32770", L"Halcyra second"); ++i)
             Sleep(20);
-            HWND box = FindWindowW(L"#32770", L"Halcyra second");
-            if (box && IsWindowVisible(box)) {
-                Sleep(200);
-                GetWindowRect(box, &secondRect);
-                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-                break;
-            }
-        }
-        for (int i = 0; i < 500; ++i) {
-            Sleep(20);
-            HWND box = FindWindowW(L"#32770", L"Halcyra first");
-            if (box && IsWindowVisible(box) && !FindWindowW(L"#32770", L"Halcyra second")) {
-                GetWindowRect(box, &firstRect);
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                break;
-            }
-        }
-        done = true;
+        firstRect = answerBox(L"Halcyra first", IDOK);
     });
     const int firstAnswer = PositionedMsgBoxWin32(owner, "First", MB_OK, "Halcyra first", false,
                                                   BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(firstRect);
     EXPECT_EQ(firstAnswer, IDOK);
     EXPECT_EQ(secondAnswer, IDCANCEL);
-    EXPECT_NE(secondRect.right, 0); // it was shown
-    EXPECT_EQ(firstRect.left, ownerRect.left + 100);
-    EXPECT_EQ(firstRect.top, ownerRect.top + 80);
+    EXPECT_TRUE(secondRect); // it was shown
+    EXPECT_EQ(firstRect->left, ownerRect.left + 100);
+    EXPECT_EQ(firstRect->top, ownerRect.top + 80);
     EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), procedureBefore);
     DestroyWindow(owner);
 }
