@@ -1,5 +1,4 @@
-#include "Channels.h"
-#include "SharedMemory.h"
+#include "ProgramRunFixture.h"
 #include "ViewerFixture.h"
 
 #include <QDir>
@@ -7,7 +6,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <set>
-#include <sys/mman.h>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -71,37 +69,24 @@ TEST_F(FaultsTest, HistoryThatCannotBeWrittenIsPassedOverSilently) {
     }
 }
 
-// The real program in its real roles, with the circuit simulator stand-in installed.
-class FaultProcessTest : public ::testing::Test {
+// The real program in its real roles.
+class FaultProcessTest : public test::ProgramRunFixture {
 protected:
-    void SetUp() override {
-        scope = QString("fault%1").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(home.path() + "/appdata");
-        QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
-        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
-        memory = makeSystemSharedMemory(scope.toStdString());
-    }
+    FaultProcessTest() : ProgramRunFixture("fault") {}
+
     void TearDown() override {
         for (auto& p : processes)
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
             }
-        QProcess::execute("pkill", {"-f", home.path() + "/programs/Orvenco/"});
-        for (std::size_t i = 0; i < kChannelCount; ++i)
-            ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
+        ProgramRunFixture::TearDown();
     }
 
     QProcess& start(const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
-        env.insert("HALCYRA_SESSION", scope);
-        env.insert("APPDATA", home.path() + "/appdata");
-        env.insert("XDG_RUNTIME_DIR", home.path());
-        env.insert("ProgramFiles", home.path() + "/programs");
         processes.push_back(std::make_unique<QProcess>());
         QProcess& p = *processes.back();
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(environment());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(VIEWER_BINARY, args);
         return p;
@@ -116,20 +101,6 @@ protected:
         }, 30000);
     }
 
-    std::string amplisName() {
-        SharedRegion r = memory->openOrCreate("AmplisName", 255).region;
-        std::string name(reinterpret_cast<const char*>(r.data));
-        memory->close(r);
-        return name;
-    }
-
-    std::string exercise(const std::string& file) const {
-        return home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/" + file;
-    }
-
-    QTemporaryDir home;
-    QString scope;
-    std::unique_ptr<SharedMemory> memory;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 

@@ -1,49 +1,31 @@
-#include "Channels.h"
 #include "InstanceLock.h"
-#include "SharedMemory.h"
+#include "ProgramRunFixture.h"
 #include "WindowActivation.h"
 #include "Wait.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
 
 // A copy started while another holds the course: the test holds the instance lock itself.
-class SecondCopyProcessTest : public ::testing::Test {
+class SecondCopyProcessTest : public test::ProgramRunFixture {
 protected:
+    SecondCopyProcessTest() : ProgramRunFixture("sc") {}
+
     void SetUp() override {
-        scope = QString("sc%1").arg(QCoreApplication::applicationPid());
+        ProgramRunFixture::SetUp();
         lock = makeSystemInstanceLock(home.path().toStdString(), scope.toStdString());
         ASSERT_FALSE(lock->anotherCopyRunning());
-        memory = makeSystemSharedMemory(scope.toStdString());
         channels = std::make_unique<Channels>(*memory, nullptr);
         channels->OpenChannels();
-        QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
-        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
     }
     void TearDown() override {
         channels->CloseChannels();
-        for (std::size_t i = 0; i < kChannelCount; ++i)
-            ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
-        QProcess::execute("pkill", {"-f", "/programs/Orvenco/"});
-    }
-
-    QProcessEnvironment copyEnvironment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HALCYRA_SESSION", scope);
-        env.insert("XDG_RUNTIME_DIR", home.path());
-        env.insert("APPDATA", home.path() + "/appdata");
-        env.insert("ProgramFiles", home.path() + "/programs"); // holds the circuit simulator only
-        env.insert("HALCYRA_COURSE", DEMO_COURSE_DIR);
-        return env;
+        ProgramRunFixture::TearDown();
     }
 
     // The first window a copy shows, once it shows one.
@@ -61,29 +43,18 @@ protected:
 
     int runCopy(const QString& commandLine, int timeoutMs) {
         QProcess copy;
-        copy.setProcessEnvironment(copyEnvironment());
+        copy.setProcessEnvironment(environment());
         copy.start(VIEWER_BINARY, commandLine.isEmpty() ? QStringList{} : QStringList{commandLine});
         if (!copy.waitForFinished(timeoutMs))
             return -1;
         return copy.exitCode();
     }
 
-    std::string amplisName() {
-        const SharedRegion probe = memory->openOrCreate("AmplisName", 255).region;
-        std::string name(reinterpret_cast<const char*>(probe.data));
-        SharedRegion copy = probe;
-        memory->close(copy);
-        return name;
-    }
-
     // Starts a copy for a simulator that is not installed and answers the one box it shows; the
     // box must come between the first and the last millisecond given, carrying the title given.
     void expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs, const QString& title);
 
-    QTemporaryDir home;
-    QString scope;
     std::unique_ptr<InstanceLock> lock;
-    std::unique_ptr<SharedMemory> memory;
     std::unique_ptr<Channels> channels;
 };
 
@@ -109,7 +80,7 @@ TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWi
 TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     // The PLC simulator is not installed: the copy keeps watching, the request is in place at once.
     QProcess copy;
-    copy.setProcessEnvironment(copyEnvironment());
+    copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"conveyor.lad"});
     const SharedRegion code = memory->openOrCreate("LadderonPrev", 1).region;
     ASSERT_TRUE(waitUntil([&] { return code.data[0] == 1; }, 10000));
@@ -128,7 +99,7 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
 TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
     QProcess::execute("xdotool", {"mousemove", "100", "120"});
     QProcess copy;
-    copy.setProcessEnvironment(copyEnvironment());
+    copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c01/pic1.png /W=400 /H=300"});
     const QString window = visibleWindowOf(copy, 20000);
     ASSERT_FALSE(window.isEmpty());
@@ -148,7 +119,7 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
 
 TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
     QProcess copy;
-    copy.setProcessEnvironment(copyEnvironment());
+    copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c02/pic1.png /W=400 /H=300"});
     const QString window = visibleWindowOf(copy, 20000);
     ASSERT_FALSE(window.isEmpty());
@@ -177,7 +148,7 @@ TEST_F(SecondCopyProcessTest, AMissingLabSimulatorIsReportedOnTheFortyFirstTick)
 void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs,
                                             const QString& title) {
     QProcess copy;
-    copy.setProcessEnvironment(copyEnvironment());
+    copy.setProcessEnvironment(environment());
     QElapsedTimer clock;
     clock.start();
     copy.start(VIEWER_BINARY, {commandLine});
