@@ -81,10 +81,12 @@ void FloatingWindow::pressed(Qt::MouseButtons buttons, bool onPressedLook) {
     if (buttons == Qt::LeftButton) {
         picKev29_->show();
     } else if (buttons == Qt::RightButton) {
+        asking_ = true;
         const int answer =
             PositionedMsgBox(deps_.boxes, "Are you sure you want to quit?",
                              mb::YesNo | mb::Question | mb::SetForeground, "Halcyra", this, false,
                              BoxAxis::at(-150), BoxAxis::at(80));
+        asking_ = false;
         if (answer == mb::Yes) {
             deps_.channels.ShutOffZR();
             if (onPressedLook)

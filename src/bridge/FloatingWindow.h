@@ -29,6 +29,9 @@ class FloatingWindow final : public QWidget {
 public:
     FloatingWindow(FloatingDeps deps, int screenWidth);
 
+    // The quit question stands: the window must stay until it is answered.
+    bool isAsking() const { return asking_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -38,6 +41,7 @@ private:
 
     FloatingDeps deps_;
     QLabel* picKev29_ = nullptr;
+    bool asking_ = false;
 };
 
 // The button's picture, 178 x 65, and its pressed look, 182 x 69 with a sunken border.

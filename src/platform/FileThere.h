@@ -7,9 +7,10 @@
 
 namespace halcyra {
 
-// True when a file exists at path (hidden files included). When the test itself fails the user
-// is asked "Please run Setup on the USB": OK repeats the test, Cancel calls `endProgram`.
+// True when a file exists at path (hidden files included; a folder is no file). When the test
+// itself fails the user is asked "Please run Setup on the USB": OK repeats the test, Cancel calls
+// `endProgram`.
 bool FileThere(const std::string& path, MessageBoxes& boxes, const std::function<void()>& endProgram,
-               const PathProbe& probe = probePath);
+               const PathProbe& probe = probeFile);
 
 } // namespace halcyra

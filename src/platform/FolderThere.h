@@ -13,6 +13,8 @@ using PathProbe = std::function<ProbeResult(const std::string& path)>;
 // Asks the file system whether anything exists at path; Failed when the question itself cannot be
 // answered (an unreadable parent, an I/O error).
 ProbeResult probePath(const std::string& path);
+// The same for files only: a folder at path is no file, so it answers Missing.
+ProbeResult probeFile(const std::string& path);
 
 // True when the folder exists. An empty path answers false without looking. When the test itself
 // fails the user is asked with "File Error" (OK repeats the test, Cancel answers false).

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,12 @@
 namespace halcyra {
 namespace {
 
+// POSIX objects outlive their processes, while a Windows mapping on the paging file goes with its
+// last handle. That lifetime is kept with file locks: every holder keeps a shared lock on the
+// object. The holder that closes it last (its exclusive try succeeds) removes it; an opener that
+// finds nobody holding it (the last holders were killed) clears what an ended session left in it.
+// So no course session starts with another's requests, while a simulator that outlives the viewer
+// keeps the channels as they are.
 class PosixSharedMemory final : public SharedMemory {
 public:
     explicit PosixSharedMemory(std::string scope) : scope_(std::move(scope)) {}
@@ -26,6 +34,7 @@ public:
         void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         result.region.handle = fd;
         result.region.size = size;
+        paths_[fd] = path;
         if (view == MAP_FAILED) {
             result.viewFailed = true;
             result.detail = path + ": " + std::strerror(errno);
@@ -44,16 +53,24 @@ public:
     void close(SharedRegion& region) override {
         if (region.data)
             ::munmap(region.data, region.size);
-        if (region.handle >= 0)
+        if (region.handle >= 0) {
+            const auto path = paths_.find(region.handle);
+            if (path != paths_.end()) {
+                if (::flock(region.handle, LOCK_EX | LOCK_NB) == 0)
+                    ::shm_unlink(path->second.c_str()); // the last holder
+                paths_.erase(path);
+            }
             ::close(region.handle);
+        }
         region = SharedRegion{};
     }
 
 private:
-    // Opens an existing block or creates a new one; a block that belongs to another user, or
-    // that is not a plain memory object, is refused so nothing is read from or written to it.
+    // Opens an existing block or creates a new one, and holds it; a block that belongs to another
+    // user, or that is not a plain memory object, is refused so nothing is read from or written to
+    // it.
     static int openRegion(const std::string& path, std::size_t size, std::string& detail) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
             int fd = ::shm_open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
             bool created = false;
             if (fd < 0 && errno == ENOENT) {
@@ -72,9 +89,12 @@ private:
                 ::close(fd);
                 return -1;
             }
-            // A block made smaller by a peer is grown so the view never reaches past its end.
-            if ((created || static_cast<std::size_t>(st.st_size) < size) &&
-                ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+            const Hold hold = holdRegion(fd, size, created || static_cast<std::size_t>(st.st_size) < size);
+            if (hold == Hold::Removed) {
+                ::close(fd);
+                continue; // its last holder removed it meanwhile: open or create it afresh
+            }
+            if (hold == Hold::Failed) {
                 detail = path + ": " + std::strerror(errno);
                 ::close(fd);
                 return -1;
@@ -85,7 +105,33 @@ private:
         return -1;
     }
 
+    enum class Hold { Held, Removed, Failed };
+
+    // Takes the shared lock every holder keeps. With nobody else holding the block, what it holds
+    // is left from an ended session, and it is cleared first. A block made smaller by a peer is
+    // grown so the view never reaches past its end.
+    static Hold holdRegion(int fd, std::size_t size, bool tooSmall) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (linkCount(fd) == 0)
+                return Hold::Removed;
+            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+                return Hold::Failed;
+        } else if (tooSmall && ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+            return Hold::Failed;
+        }
+        while (::flock(fd, LOCK_SH) != 0)
+            if (errno != EINTR)
+                return Hold::Failed;
+        return linkCount(fd) == 0 ? Hold::Removed : Hold::Held;
+    }
+
+    static nlink_t linkCount(int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? st.st_nlink : 0;
+    }
+
     std::string scope_;
+    std::map<int, std::string> paths_; // the name of each block held, by its handle
 };
 
 } // namespace

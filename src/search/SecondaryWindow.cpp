@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <cstdio>
-#include <fstream>
 
 namespace halcyra {
 namespace {
@@ -149,8 +148,7 @@ std::optional<ReadOutcome> SecondaryWindow::readDataFile(
     const std::string& path, const char* limitMessage, const std::function<ReadOutcome(std::istream&)>& read) {
     if (!FileThere(path))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    const ReadOutcome outcome = read(in);
+    const ReadOutcome outcome = halcyra::readDataFile(path, read);
     if (outcome == ReadOutcome::Limit)
         ctx_.boxes->show(limitMessage, mb::OkOnly, kAppTitle);
     return outcome;

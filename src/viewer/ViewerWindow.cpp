@@ -194,7 +194,9 @@ void ViewerWindow::endWatchTick() {
 }
 
 void ViewerWindow::unloadWithfile() {
-    if (!withfile_)
+    // While its quit question stands the window stays (the question lives in it); the first watch
+    // after the answer finds the name still cleared and unloads it then, unless Yes ended the course.
+    if (!withfile_ || withfile_->isAsking())
         return;
     withfile_->hide();
     withfile_->deleteLater();

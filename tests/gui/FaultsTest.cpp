@@ -73,35 +73,6 @@ TEST_F(FaultsTest, HistoryThatCannotBeWrittenIsPassedOverSilently) {
 class FaultProcessTest : public test::ProgramRunFixture {
 protected:
     FaultProcessTest() : ProgramRunFixture("fault") {}
-
-    void TearDown() override {
-        for (auto& p : processes)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        ProgramRunFixture::TearDown();
-    }
-
-    QProcess& start(const QStringList& args) {
-        processes.push_back(std::make_unique<QProcess>());
-        QProcess& p = *processes.back();
-        p.setProcessEnvironment(environment());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(VIEWER_BINARY, args);
-        return p;
-    }
-
-    // A first copy: it shows the course (a second copy never loads a page).
-    static bool showsTheCourse(QProcess& p) {
-        QByteArray log;
-        return waitUntil([&] {
-            log += p.readAll();
-            return log.contains("completed zrg.zr");
-        }, 30000);
-    }
-
-    std::vector<std::unique_ptr<QProcess>> processes;
 };
 
 TEST_F(FaultProcessTest, AFirstCopyKilledOutrightLeavesTheNextStartAFirstCopy) {
@@ -140,8 +111,5 @@ TEST_F(FaultProcessTest, TwentySecondCopiesAtOnceEachEndAndTheCourseRunsOn) {
     EXPECT_EQ(course.state(), QProcess::Running);
     // One whole request, never a mix of two.
     EXPECT_EQ(asked.count(amplisName()), 1u) << amplisName();
-    QProcess count;
-    count.start("pgrep", {"-c", "-f", home.path() + "/programs/Orvenco/Ampliscope/amplis"});
-    count.waitForFinished(2000);
-    EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), "1"); // one simulator
+    EXPECT_EQ(simulators().size(), 1u); // one simulator
 }

@@ -2,20 +2,26 @@
 
 #include "Channels.h"
 #include "SharedMemory.h"
+#include "Wait.h"
+#include "XSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace halcyra::test {
 
 // The real program run in a session of its own: a private home, its own channels, and the
-// circuit simulator stand-in installed (the only simulator installed).
+// circuit simulator stand-in installed (the only simulator installed). Every process the test
+// starts, and every simulator its copies start, is ended by its process id.
 class ProgramRunFixture : public ::testing::Test {
 protected:
     explicit ProgramRunFixture(const char* scopePrefix)
@@ -28,7 +34,12 @@ protected:
         QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
     }
     void TearDown() override {
-        QProcess::execute("pkill", {"-f", home.path() + "/programs/Orvenco/"});
+        for (auto& p : processes)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        endSimulators();
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(
                 systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
@@ -44,9 +55,50 @@ protected:
         return env;
     }
 
+    // A copy of the program, with its output kept; ended by the fixture if it is still running.
+    QProcess& start(const QStringList& args) {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& p = *processes.back();
+        p.setProcessEnvironment(environment());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(VIEWER_BINARY, args);
+        return p;
+    }
+
+    // A first copy shows the course (a second copy never loads a page).
+    static bool showsTheCourse(QProcess& p) {
+        QByteArray log;
+        return waitUntil([&] {
+            log += p.readAll();
+            return log.contains("completed zrg.zr");
+        }, 30000);
+    }
+
+    // The windows a process shows, with the title given.
+    std::vector<XSession::Window> windowsOf(const QProcess& p, const std::string& title = {}) {
+        return x.windowsOf(static_cast<std::uint32_t>(p.processId()), title);
+    }
+    bool waitForWindow(const QProcess& p, const std::string& title, int timeoutMs = 20000) {
+        return waitUntil([&] { return !windowsOf(p, title).empty(); }, timeoutMs);
+    }
+
+    // The stand-in simulators this session's copies started, found by their window title.
+    std::vector<XSession::Window> simulators() {
+        std::vector<XSession::Window> found;
+        for (auto& w : x.windows())
+            if (w.title.rfind("Ampliscope", 0) == 0 && w.pid != 0)
+                found.push_back(w);
+        return found;
+    }
+    void endSimulators(int signal = SIGTERM) {
+        for (const auto& w : simulators())
+            ::kill(static_cast<pid_t>(w.pid), signal);
+        waitUntil([&] { return simulators().empty(); }, 5000);
+    }
+
     std::string amplisName() {
         SharedRegion r = memory->openOrCreate("AmplisName", 255).region;
-        std::string name(reinterpret_cast<const char*>(r.data));
+        std::string name(reinterpret_cast<const char*>(r.data), strnlen(reinterpret_cast<const char*>(r.data), 255));
         memory->close(r);
         return name;
     }
@@ -59,6 +111,8 @@ protected:
     QTemporaryDir home;
     QString scope;
     std::unique_ptr<SharedMemory> memory;
+    XSession x;
+    std::vector<std::unique_ptr<QProcess>> processes;
 };
 
 } // namespace halcyra::test

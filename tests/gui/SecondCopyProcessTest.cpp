@@ -70,10 +70,7 @@ TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWi
     clock.start();
     ASSERT_EQ(runCopy("lab2.ckt", 10000), 0);
     EXPECT_LT(clock.elapsed(), 5000);
-    QProcess count;
-    count.start("pgrep", {"-c", "-f", "Orvenco/Ampliscope/amplis"});
-    count.waitForFinished(2000);
-    EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), "1");
+    EXPECT_EQ(simulators().size(), 1u);
     EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt");
 }
 

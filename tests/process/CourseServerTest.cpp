@@ -35,8 +35,9 @@ std::string rawExchange(int port, const std::string& request) {
 }
 
 std::string get(int port, const std::string& path, const std::string& extra = "",
-                const std::string& method = "GET") {
-    return rawExchange(port, method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra +
+                const std::string& method = "GET", const std::string& host = "") {
+    const std::string hostHeader = host.empty() ? "127.0.0.1:" + std::to_string(port) : host;
+    return rawExchange(port, method + " " + path + " HTTP/1.1\r\nHost: " + hostHeader + "\r\n" + extra +
                               "Connection: close\r\n\r\n");
 }
 
@@ -65,8 +66,39 @@ TEST_F(CourseServerTest, ServesPagesAsHtmlOnTheLoopback) {
     EXPECT_EQ(server->courseAddress(), "http://127.0.0.1:" + std::to_string(server->port()) + "/zr_cbt/zr/");
     const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr");
     EXPECT_NE(reply.find("200 OK"), std::string::npos);
-    EXPECT_NE(reply.find("Content-Type: text/html"), std::string::npos);
+    EXPECT_NE(reply.find("Content-Type: text/html\r\n"), std::string::npos) << reply; // no charset forced
     EXPECT_NE(reply.find("<html>contents</html>"), std::string::npos);
+}
+
+TEST_F(CourseServerTest, NamesAreDecodedOnce) {
+    struct Case {
+        const char* file;
+        const char* requested;
+    };
+    const Case cases[] = {{"100%.zr", "/zr_cbt/zr/100%25.zr"},
+                          {"two words.zr", "/zr_cbt/zr/two%20words.zr"},
+                          {"caf\xc3\xa9.zr", "/zr_cbt/zr/caf%C3%A9.zr"},
+                          {"%41.zr", "/zr_cbt/zr/%2541.zr"}};
+    for (const Case& c : cases) {
+        std::ofstream(base / "course/zr_cbt/zr" / c.file) << "<p>" << c.file << "</p>";
+        const std::string reply = get(server->port(), c.requested);
+        EXPECT_NE(reply.find("200 OK"), std::string::npos) << c.requested << "\n" << reply;
+        EXPECT_NE(reply.find(std::string("<p>") + c.file + "</p>"), std::string::npos) << c.requested;
+    }
+    // "%2541" names the file "%41.zr", never "A.zr".
+    std::ofstream(base / "course/zr_cbt/zr/A.zr") << "<p>A</p>";
+    EXPECT_EQ(get(server->port(), "/zr_cbt/zr/%2541.zr").find("<p>A</p>"), std::string::npos);
+}
+
+TEST_F(CourseServerTest, ARequestForAnotherHostIsRefused) {
+    const std::string port = std::to_string(server->port());
+    for (const std::string& host : {"attacker.example:" + port, std::string("attacker.example"), std::string("127.0.0.1:1")}) {
+        const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", host);
+        EXPECT_NE(reply.find("403"), std::string::npos) << host << "\n" << reply;
+        EXPECT_EQ(reply.find("contents"), std::string::npos) << host;
+    }
+    EXPECT_NE(get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", "localhost:" + port).find("contents"),
+              std::string::npos);
 }
 
 TEST_F(CourseServerTest, ByteRangesForMedia) {

@@ -1,4 +1,9 @@
 #include "DataFiles.h"
+#include "FileThere.h"
+#include "Fakes.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -63,4 +68,43 @@ TEST(DataFileLimits, ATwoGigabyteWordsFileIsReadInBoundedMemory) {
     EXPECT_LT(report.maxRssKb, 256 * 1024) << "peak memory in KB";
     std::remove(path.c_str());
     ::rmdir(dir);
+}
+
+// A data file that is there but cannot be opened is a failed read; a folder where a data file
+// belongs is no data file. The reader runs as an ordinary user, since the superuser opens anything.
+TEST(DataFileAccess, AnUnreadableFileFailsAndAFolderIsNoFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("access-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "history.zr");
+    ::chmod(dir.c_str(), 0755);
+    const fs::path words = dir / "words.zr";
+    std::ofstream(words) << "motor\t1\t\r\n";
+    ::chmod(words.c_str(), 0600);
+    if (::geteuid() == 0)
+        ::chown(words.c_str(), 0, 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0)
+            ::_exit(10);
+        WordTable table;
+        const ReadOutcome outcome =
+            readDataFile(words.string(), [&](std::istream& in) { return readWordsTable(in, table, false); });
+        ::_exit(outcome == ReadOutcome::Failed ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    WordTable table;
+    EXPECT_EQ(readDataFile((dir / "missing.zr").string(), [&](std::istream& in) { return readWordsTable(in, table, false); }),
+              ReadOutcome::Failed);
+
+    test::ScriptedBoxes boxes;
+    int ended = 0;
+    EXPECT_FALSE(FileThere((dir / "history.zr").string(), boxes, [&] { ++ended; }));
+    EXPECT_TRUE(FileThere(words.string(), boxes, [&] { ++ended; }));
+    EXPECT_EQ(probePath((dir / "history.zr").string()), ProbeResult::Found); // a folder, as folders go
+    EXPECT_TRUE(boxes.shown.empty());
+    fs::remove_all(dir);
 }

@@ -109,3 +109,105 @@ TEST(SharedMemoryAcrossProcesses, AnObjectOfAnotherUserIsRefused) {
     channels.CloseChannels();
     unlinkAll(scope);
 }
+
+namespace {
+
+bool objectExists(const std::string& scope, const char* name) {
+    const int fd = ::shm_open(systemRegionName(::getuid(), scope, name).c_str(), O_RDONLY, 0);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+// A holder in a process of its own: it opens the channels, writes a request, and then waits for a
+// word on `stay` (ending normally when it comes) or to be killed.
+struct Holder {
+    pid_t pid = -1;
+    int stay = -1;
+};
+
+Holder holdWithRequest(const std::string& scope, const std::string& exercise) {
+    int ready[2], stay[2];
+    if (::pipe(ready) != 0 || ::pipe(stay) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::close(stay[1]);
+        auto own = makeSystemSharedMemory(scope);
+        Channels channels(*own, nullptr);
+        channels.OpenChannels();
+        if (!exercise.empty())
+            channels.PutAmplisRequest(exercise, 3);
+        (void)!::write(ready[1], "r", 1);
+        char word;
+        (void)!::read(stay[0], &word, 1);
+        channels.CloseChannels();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(stay[0]);
+    char word;
+    (void)!::read(ready[0], &word, 1);
+    ::close(ready[0]);
+    return {pid, stay[1]};
+}
+
+void endNormally(Holder& h) {
+    (void)!::write(h.stay, "e", 1);
+    ::close(h.stay);
+    ::waitpid(h.pid, nullptr, 0);
+}
+
+void kill(Holder& h) {
+    ::kill(h.pid, SIGKILL);
+    ::waitpid(h.pid, nullptr, 0);
+    ::close(h.stay);
+}
+
+} // namespace
+
+// The channels live while a process of the course holds them, as mappings on the paging file do:
+// the last holder removes them, and a session never starts with an ended session's requests.
+TEST(ChannelLifetime, TheLastHolderRemovesThemAndAKilledSessionLeavesNothingBehind) {
+    const std::string scope = uniqueScope("life");
+    unlinkAll(scope);
+
+    // A session that ends normally takes its channels with it.
+    Holder viewer = holdWithRequest(scope, "/t/lab1.ckt");
+    EXPECT_TRUE(objectExists(scope, "AmplisName"));
+    endNormally(viewer);
+    EXPECT_FALSE(objectExists(scope, "AmplisName"));
+
+    // A simulator still running keeps them, contents and all, across the viewer's end; a new
+    // session then joins them as they are.
+    viewer = holdWithRequest(scope, "/t/lab2.ckt");
+    Holder simulator = holdWithRequest(scope, "");
+    endNormally(viewer);
+    {
+        auto memory = makeSystemSharedMemory(scope);
+        Channels next(*memory, nullptr);
+        next.OpenChannels();
+        EXPECT_TRUE(next.AmplisNamePresent());
+        endNormally(simulator);
+        EXPECT_TRUE(next.AmplisNamePresent()); // still held by this session
+        next.CloseChannels();
+    }
+    EXPECT_FALSE(objectExists(scope, "AmplisName"));
+
+    // Killed outright, the last holders cannot remove them: the next opener finds nobody holding
+    // them and starts from zeroed channels.
+    viewer = holdWithRequest(scope, "/t/lab3.ckt");
+    simulator = holdWithRequest(scope, "");
+    kill(viewer);
+    kill(simulator);
+    EXPECT_TRUE(objectExists(scope, "AmplisName"));
+    auto memory = makeSystemSharedMemory(scope);
+    Channels next(*memory, nullptr);
+    next.OpenChannels();
+    EXPECT_FALSE(next.AmplisNamePresent());
+    for (std::size_t i = 0; i < kChannelCount; ++i)
+        EXPECT_TRUE(next.isOpen(static_cast<Channel>(i)));
+    next.CloseChannels();
+    EXPECT_FALSE(objectExists(scope, "AmplisName"));
+}

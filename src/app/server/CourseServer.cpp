@@ -64,6 +64,15 @@ bool CourseServer::start(int port) {
         return true;
     auto& server = impl_->server;
     const auto root = impl_->root;
+    // Requests are answered only when they name this server itself (see isOwnHost); the port is
+    // known once bound, before the first request is read.
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (isOwnHost(req.get_header_value("Host"), impl_->port))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        res.set_content("Forbidden", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.Get(".*", [root](const httplib::Request& req, httplib::Response& res) {
         serveFile(root, req, res);
     });

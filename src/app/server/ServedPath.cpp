@@ -7,33 +7,6 @@
 namespace halcyra {
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecode(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size())
-            return std::nullopt;
-        int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    return out;
-}
-
 bool isInside(const std::filesystem::path& root, const std::filesystem::path& file) {
     auto r = root.begin(), f = file.begin();
     for (; r != root.end(); ++r, ++f)
@@ -45,23 +18,19 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& fi
 } // namespace
 
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
-                                                       std::string_view requestPath) {
-    if (requestPath.empty() || requestPath.front() != '/')
-        return std::nullopt;
-    if (auto query = requestPath.find_first_of("?#"); query != std::string_view::npos)
-        requestPath = requestPath.substr(0, query);
-    auto decoded = percentDecode(requestPath);
-    if (!decoded || decoded->find('\0') != std::string::npos ||
-        decoded->find('\\') != std::string::npos)
+                                                       std::string_view decodedPath) {
+    if (decodedPath.empty() || decodedPath.front() != '/' ||
+        decodedPath.find('\0') != std::string_view::npos ||
+        decodedPath.find('\\') != std::string_view::npos)
         return std::nullopt;
 
     std::filesystem::path relative;
     std::size_t start = 0;
-    while (start <= decoded->size()) {
-        std::size_t end = decoded->find('/', start);
-        if (end == std::string::npos)
-            end = decoded->size();
-        std::string segment = decoded->substr(start, end - start);
+    while (start <= decodedPath.size()) {
+        std::size_t end = decodedPath.find('/', start);
+        if (end == std::string_view::npos)
+            end = decodedPath.size();
+        const std::string_view segment = decodedPath.substr(start, end - start);
         if (segment == "..")
             return std::nullopt;
         if (!segment.empty() && segment != ".")
@@ -83,9 +52,9 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
 
 std::string contentTypeFor(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
-        {".zr", "text/html; charset=utf-8"},
-        {".html", "text/html; charset=utf-8"},
-        {".htm", "text/html; charset=utf-8"},
+        {".zr", "text/html"},
+        {".html", "text/html"},
+        {".htm", "text/html"},
         {".css", "text/css"},
         {".js", "text/javascript"},
         {".avi", "video/x-msvideo"},
@@ -95,13 +64,21 @@ std::string contentTypeFor(const std::filesystem::path& file) {
         {".png", "image/png"},
         {".gif", "image/gif"},
         {".svg", "image/svg+xml"},
-        {".txt", "text/plain; charset=utf-8"},
+        {".txt", "text/plain"},
     };
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto it = types.find(ext);
     return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+bool isOwnHost(std::string_view host, int port) {
+    const std::string suffix = ":" + std::to_string(port);
+    if (port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
+        return false;
+    host.remove_suffix(suffix.size());
+    return host == "127.0.0.1" || host == "localhost";
 }
 
 } // namespace halcyra

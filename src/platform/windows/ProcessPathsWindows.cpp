@@ -29,9 +29,13 @@ bool makeFolderWithParents(const std::string& dir) {
     return std::filesystem::is_directory(std::filesystem::path(widen(dir)), ec);
 }
 
-ProbeResult probePath(const std::string& path) {
-    if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return ProbeResult::Found;
+namespace {
+
+ProbeResult probe(const std::string& path, bool filesOnly) {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return filesOnly && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ProbeResult::Missing
+                                                                    : ProbeResult::Found;
     switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -42,5 +46,11 @@ ProbeResult probePath(const std::string& path) {
         return ProbeResult::Failed;
     }
 }
+
+} // namespace
+
+ProbeResult probePath(const std::string& path) { return probe(path, false); }
+
+ProbeResult probeFile(const std::string& path) { return probe(path, true); }
 
 } // namespace halcyra

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace halcyra {
 
@@ -117,6 +118,13 @@ void storeWordsRecord(WordTable& table, int number, std::string_view record, boo
     table.word[number] = cp1252ToUtf8(record.substr(0, tab));
     if (keepPages)
         table.pages[number] = std::string(record.substr(tab + 1));
+}
+
+ReadOutcome readDataFile(const std::string& path, const std::function<ReadOutcome(std::istream&)>& read) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return ReadOutcome::Failed;
+    return read(in);
 }
 
 ReadOutcome readFilesTable(std::istream& in, PageTable& table) {

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+namespace halcyra::test {
+
+// What the X server and the window manager say about the top-level windows, as a user sees them:
+// which is active, where each stands, its title, its owner's process and its EWMH state.
+class XSession {
+public:
+    struct Window {
+        std::uint32_t id = 0;
+        std::uint32_t pid = 0;
+        std::string title;
+        std::vector<std::string> types, states;
+        int x = 0, y = 0, width = 0, height = 0; // on the root window, frame excluded
+        bool has(const std::vector<std::string>& list, const std::string& name) const {
+            for (const auto& s : list)
+                if (s == name)
+                    return true;
+            return false;
+        }
+        bool isDialog() const { return has(types, "_NET_WM_WINDOW_TYPE_DIALOG"); }
+        bool hasState(const std::string& s) const { return has(states, "_NET_WM_STATE_" + s); }
+    };
+
+    XSession() {
+        c_ = xcb_connect(nullptr, &screen_);
+        if (xcb_connection_has_error(c_))
+            return;
+        ok_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(c_, &ewmh_), nullptr);
+    }
+    ~XSession() {
+        if (ok_)
+            xcb_ewmh_connection_wipe(&ewmh_);
+        xcb_disconnect(c_);
+    }
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    std::uint32_t activeWindow() {
+        xcb_window_t active = XCB_NONE;
+        if (ok_)
+            xcb_ewmh_get_active_window_reply(&ewmh_, xcb_ewmh_get_active_window(&ewmh_, screen_), &active,
+                                             nullptr);
+        return active;
+    }
+
+    // The managed windows, in the window manager's list order.
+    std::vector<Window> windows() {
+        std::vector<Window> out;
+        xcb_ewmh_get_windows_reply_t list{};
+        if (!ok_ || !xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list,
+                                                    nullptr))
+            return out;
+        for (std::uint32_t i = 0; i < list.windows_len; ++i)
+            out.push_back(describe(list.windows[i]));
+        xcb_ewmh_get_windows_reply_wipe(&list);
+        return out;
+    }
+
+    // The windows of one process, optionally only those with a title.
+    std::vector<Window> windowsOf(std::uint32_t pid, const std::string& title = {}) {
+        std::vector<Window> out;
+        for (auto& w : windows())
+            if (w.pid == pid && (title.empty() || w.title == title))
+                out.push_back(w);
+        return out;
+    }
+
+    Window describe(std::uint32_t id) {
+        Window w;
+        w.id = id;
+        xcb_ewmh_get_utf8_strings_reply_t name{};
+        if (xcb_ewmh_get_wm_name_reply(&ewmh_, xcb_ewmh_get_wm_name(&ewmh_, id), &name, nullptr)) {
+            w.title.assign(name.strings, name.strings_len);
+            xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+        }
+        xcb_ewmh_get_wm_pid_reply(&ewmh_, xcb_ewmh_get_wm_pid(&ewmh_, id), &w.pid, nullptr);
+        xcb_ewmh_get_atoms_reply_t atoms{};
+        if (xcb_ewmh_get_wm_window_type_reply(&ewmh_, xcb_ewmh_get_wm_window_type(&ewmh_, id), &atoms, nullptr)) {
+            for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
+                w.types.push_back(atomName(atoms.atoms[i]));
+            xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        }
+        if (xcb_ewmh_get_wm_state_reply(&ewmh_, xcb_ewmh_get_wm_state(&ewmh_, id), &atoms, nullptr)) {
+            for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
+                w.states.push_back(atomName(atoms.atoms[i]));
+            xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        }
+        if (auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr)) {
+            w.width = g->width;
+            w.height = g->height;
+            std::free(g);
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        if (auto* t = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, id, root, 0, 0), nullptr)) {
+            w.x = t->dst_x;
+            w.y = t->dst_y;
+            std::free(t);
+        }
+        return w;
+    }
+
+private:
+    std::string atomName(xcb_atom_t atom) {
+        std::string name;
+        if (auto* r = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atom), nullptr)) {
+            name.assign(xcb_get_atom_name_name(r), static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
+            std::free(r);
+        }
+        return name;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    int screen_ = 0;
+    xcb_ewmh_connection_t ewmh_{};
+    bool ok_ = false;
+};
+
+} // namespace halcyra::test
