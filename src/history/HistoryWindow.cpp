@@ -45,7 +45,7 @@ void HistoryWindow::load() {
             lines.push_back(QString::fromStdString(r));
         lines_->setLines(std::move(lines));
     }
-    show();
+    present();
 }
 
 void HistoryWindow::listAction() {

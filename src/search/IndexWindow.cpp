@@ -37,7 +37,7 @@ void IndexWindow::load() {
         if (outcome == ReadOutcome::Failed)
             return; // the words read so far stay; the next visit shows the window
     }
-    show();
+    present();
 }
 
 void IndexWindow::rebuildList() {
@@ -67,11 +67,7 @@ void IndexWindow::listAction() {
     hide();
 }
 
-// The box takes the keys as soon as the window shows: the user came here to type.
-void IndexWindow::showEvent(QShowEvent* event) {
-    SecondaryWindow::showEvent(event);
-    txtInput_->setFocus();
-}
+QWidget* IndexWindow::typingTarget() const { return txtInput_; }
 
 void IndexWindow::layoutExtras(const ListAreaLayout& l) {
     txtInput_->resize(l.inputWidth, txtInput_->height());

@@ -22,7 +22,7 @@ public:
 
 protected:
     void listAction() override;
-    void showEvent(QShowEvent* event) override;
+    QWidget* typingTarget() const override;
     void layoutExtras(const ListAreaLayout& l) override;
 
 private:

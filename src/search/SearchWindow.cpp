@@ -56,7 +56,7 @@ void SearchWindow::loadData() {
 
 void SearchWindow::load() {
     loadData();
-    show();
+    present();
 }
 
 void SearchWindow::searchFor(const QString& text) {
@@ -86,11 +86,7 @@ void SearchWindow::listAction() {
     openInViewer(ctx_.fileLocn + HitFile_[static_cast<std::size_t>(row)]);
 }
 
-// The box takes the keys as soon as the window shows: the user came here to type.
-void SearchWindow::showEvent(QShowEvent* event) {
-    SecondaryWindow::showEvent(event);
-    txtInput_->setFocus();
-}
+QWidget* SearchWindow::typingTarget() const { return txtInput_; }
 
 void SearchWindow::layoutExtras(const ListAreaLayout& l) {
     txtInput_->resize(l.inputWidth, txtInput_->height());

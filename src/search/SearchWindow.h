@@ -27,7 +27,7 @@ public:
 
 protected:
     void listAction() override;
-    void showEvent(QShowEvent* event) override;
+    QWidget* typingTarget() const override;
     void layoutExtras(const ListAreaLayout& l) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -129,6 +129,12 @@ void SecondaryWindow::calc() {
 
 void SecondaryWindow::toggleHelp() { toggleOverlay(picHelp_); }
 
+void SecondaryWindow::present() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void SecondaryWindow::openInViewer(const std::string& address) {
     takeMyStateAndPlace(ctx_.viewer);
     ctx_.navigate(address);
@@ -187,6 +193,11 @@ bool SecondaryWindow::onKey(QKeyEvent* event) {
         listAction();
     // Escape is swallowed everywhere; it has hidden the overlay above.
     return key == vk::Escape;
+}
+
+void SecondaryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    typingTarget()->setFocus();
 }
 
 void SecondaryWindow::changeEvent(QEvent* event) {

@@ -58,7 +58,11 @@ protected:
     // The list's double-click: open what the selected line names.
     virtual void listAction() = 0;
     virtual void layoutExtras(const ListAreaLayout&) {}
+    // What takes the keys as soon as the window shows: the user comes here to type or to choose.
+    virtual QWidget* typingTarget() const { return lbResults_; }
 
+    // Shows the window in front, holding the activation: the user comes here to type.
+    void present();
     // The viewer takes this window's state (and place, in the normal state), waits its second,
     // and opens the address; this window goes.
     void openInViewer(const std::string& address);
@@ -72,6 +76,7 @@ protected:
     std::optional<ReadOutcome> readDataFile(const std::string& path, const char* limitMessage,
                                             const std::function<ReadOutcome(std::istream&)>& read);
 
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

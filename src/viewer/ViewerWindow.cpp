@@ -98,6 +98,7 @@ void ViewerWindow::buildControls() {
     web_->setAccessibleName("Course page");
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
+    connect(web_, &QWebEngineView::loadStarted, this, [this] { ++navigationsStarted_; });
     printer_ = new PagePrinter(web_, deps_.boxes, this);
     // Keys reach the window's handlers whichever control has the focus, the page included.
     new KeyPreview(this, [this](QKeyEvent* e) {
@@ -211,6 +212,8 @@ void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
     const bool first = !shownBefore_;
     shownBefore_ = true;
+    if (first)
+        navigationsAtFirstShow_ = navigationsStarted_;
     const Qt::WindowStates wanted = first ? Qt::WindowMaximized : windowState();
     settling_ = true;
     const int generation = ++settleGeneration_;
@@ -283,15 +286,21 @@ void ViewerWindow::showCourseProblem(const QString& address, const QString& reas
     showViewer();
 }
 
+// Only the window on show is laid out again. A hidden window changes size when the window manager
+// withdraws it (a maximised window gets its normal size back); handled as a resize, that would
+// reload the placeholder page behind a secondary window, show the viewer again and take the
+// activation from the window the user is typing into.
 void ViewerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    runResize();
+    if (isVisible())
+        runResize();
 }
 
 void ViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        runResize();
+        if (isVisible())
+            runResize();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         frmHist_->hide();
         frmIndex_->hide();
@@ -312,6 +321,7 @@ void ViewerWindow::runResize() {
                         deps_.metrics.screenHeight()};
     if (key == lastResize_)
         return;
+    const bool firstLayout = lastResize_.client.isEmpty();
     lastResize_ = key;
     if (windowState() == Qt::WindowNoState && x() < 0)
         move(twipsToPixels(1500), twipsToPixels(1500));
@@ -332,9 +342,12 @@ void ViewerWindow::runResize() {
     ClassifyScreen();
 
     // The page on show is loaded again, in the variant of the new class where it has one. Before
-    // any page has been asked for there is nothing to reload.
+    // any page has been asked for there is nothing to reload. The first showing's layout concerns
+    // the page that was on show then: once the trainee has moved on, it reloads nothing.
     const std::string address = web_->url().toString(QUrl::FullyEncoded).toStdString();
     if (address.empty() || !coursePageShown_)
+        return;
+    if (firstLayout && navigationsStarted_ != navigationsAtFirstShow_)
         return;
     const std::string target = relayoutAddress(address, ScreenSize_, deps_.fileLocn);
     web_->load(QUrl(QString::fromStdString(target)));

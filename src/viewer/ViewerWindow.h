@@ -168,6 +168,8 @@ private:
         bool operator==(const ResizeKey&) const = default;
     };
     ResizeKey lastResize_;
+    int navigationsStarted_ = 0; // page loads begun in the browser
+    int navigationsAtFirstShow_ = 0;
     int pageLoadsHandled_ = 0;
 };
 

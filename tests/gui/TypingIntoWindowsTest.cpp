@@ -1,0 +1,84 @@
+#include "LineListModel.h"
+#include "ViewerFixture.h"
+#include "XSession.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// Keys typed as a user types them, through the X server into whichever window is active, the
+// moment a window appears.
+class TypingIntoWindowsTest : public test::ViewerFixture {
+protected:
+    // Runs xdotool while this process keeps handling its events, as a user's keyboard would.
+    static void xdotool(const QStringList& args) {
+        QProcess p;
+        p.start("xdotool", args);
+        ASSERT_TRUE(waitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000));
+    }
+
+    bool isActive(const QWidget* w) { return w->isVisible() && x.activeWindow() == w->winId(); }
+
+    // The window shows and takes the activation; it must keep it while the user types.
+    void expectShownAndKeptActive(const QWidget* w) {
+        ASSERT_TRUE(waitUntil([&] { return isActive(w); }, 10000)) << w->objectName().toStdString();
+    }
+    void expectStillActiveFor(const QWidget* w, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            ASSERT_TRUE(isActive(w)) << w->objectName().toStdString() << " lost the activation after "
+                                     << clock.elapsed() << " ms to " << x.activeWindow();
+            waitUntil([] { return false; }, 20);
+        }
+    }
+
+    static int rows(const QWidget* w) {
+        return w->findChild<QListView*>("lbResults")->model()->rowCount();
+    }
+
+    test::XSession x;
+};
+
+TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    for (const char* page : {"zr020003.zr", "zr020004.zr"}) {
+        v->web()->load(QUrl(QString::fromStdString(course() + page)));
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
+    }
+    expectShownAndKeptActive(v.get());
+
+    xdotool({"key", "alt+s"});
+    QWidget* search = v->frmSearch();
+    expectShownAndKeptActive(search);
+    xdotool({"type", "--delay", "30", "motor"});
+    xdotool({"key", "Return"});
+    expectStillActiveFor(search, 1500);
+    EXPECT_EQ(search->findChild<QLineEdit*>("txtInput")->text(), "motor");
+    EXPECT_GT(rows(search), 0);
+    EXPECT_EQ(search->findChild<QLabel*>("lblFound")->text(), QString("Found:  %1 pages").arg(rows(search)));
+    EXPECT_FALSE(v->isVisible());
+
+    xdotool({"key", "alt+i"});
+    QWidget* index = v->frmIndex();
+    expectShownAndKeptActive(index);
+    xdotool({"type", "--delay", "30", "mo"});
+    expectStillActiveFor(index, 1500);
+    EXPECT_EQ(index->findChild<QLineEdit*>("txtInput")->text(), "mo");
+    EXPECT_GT(rows(index), 0);
+    EXPECT_FALSE(search->isVisible());
+
+    xdotool({"key", "alt+t"});
+    QWidget* history = v->frmHist();
+    expectShownAndKeptActive(history);
+    ASSERT_EQ(rows(history), 2);
+    xdotool({"key", "Down", "Return"}); // from the first visit to the second, opened
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr") && isActive(v.get()); }));
+    EXPECT_FALSE(history->isVisible());
+    v->hide();
+}
