@@ -1,6 +1,7 @@
 #include "Playback.h"
 
 #include "MediaAddress.h"
+#include "VideoWatch.h"
 #include "WaitOneSecond.h"
 
 #include <QAudioOutput>
@@ -22,11 +23,14 @@ Playback::Playback(Parts parts, QObject* parent) : QObject(parent), parts_(std::
     connect(player_, &QMediaPlayer::errorOccurred, this,
             [](QMediaPlayer::Error, const QString& text) { qCInfo(lcMedia) << "not played:" << text; });
 
+    // Precise timers: a coarse one may fire hundreds of milliseconds late on an eight-second delay.
     TimerPREavi_.setObjectName("TimerPREavi");
-    TimerPREavi_.setInterval(8000);
+    TimerPREavi_.setInterval(kWatchDelayMs);
+    TimerPREavi_.setTimerType(Qt::PreciseTimer);
     TimerPREavi_.setParent(this);
     TimerAVI_.setObjectName("TimerAVI");
-    TimerAVI_.setInterval(500);
+    TimerAVI_.setInterval(kWatchTickMs);
+    TimerAVI_.setTimerType(Qt::PreciseTimer);
     TimerAVI_.setParent(this);
     connect(&TimerPREavi_, &QTimer::timeout, this, &Playback::TimerPREaviTick);
     connect(&TimerAVI_, &QTimer::timeout, this, &Playback::TimerAVITick);
@@ -47,6 +51,8 @@ void Playback::PlayVideoPage(const std::string& page) {
     parts_.picAVI->setGeometry(0, 0, screen.width(), screen.height());
     parts_.picAVI->show();
     parts_.picAVI->raise();
+    viewOpened_.start();
+    emit videoViewOpened();
     const PlayerGeometry g = playerGeometry(screen.width(), screen.height());
     parts_.WMP1->setGeometry(g.left, g.top, g.width, g.height);
     playerVisible_ = true;
@@ -58,8 +64,8 @@ void Playback::PlayVideoPage(const std::string& page) {
         player_->setSource(QUrl(QString::fromStdString(*address)));
     qCInfo(lcMedia) << "video" << player_->source();
     player_->play();
-    WaitOneSecond();
-    TimerPREavi_.start();
+    WaitOneSecond(kVideoWaitMs);
+    TimerPREavi_.start(watchDelayAfterWait(viewOpened_.elapsed()));
 }
 
 void Playback::PlayNarrationPage(const std::string& page) {
@@ -90,17 +96,21 @@ void Playback::StopMedia() {
 void Playback::TimerPREaviTick() {
     TimerPREavi_.stop();
     TimerAVI_.start();
+    emit videoWatchBegun();
 }
 
 void Playback::TimerAVITick() {
     // Any state but playing closes the view: stopped, paused, the end, or a medium that never
     // started.
-    if (isPlaying())
+    const bool playing = isPlaying();
+    emit videoWatchLooked(playing);
+    if (playing)
         return;
     TimerAVI_.stop();
     player_->stop();
     setUiMode(false);
     parts_.picAVI->hide();
+    emit videoViewClosedByWatch();
 }
 
 bool Playback::isPlaying() const {

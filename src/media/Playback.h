@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -41,6 +42,14 @@ public:
     // What the video watch asks: is the player playing a medium right now?
     bool isPlaying() const;
 
+signals:
+    // The video view's course, for those who follow it: opened over the backdrop, the watch
+    // begun after its delay, each look at the player, and the view closed by a look.
+    void videoViewOpened();
+    void videoWatchBegun();
+    void videoWatchLooked(bool playing);
+    void videoViewClosedByWatch();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,6 +63,7 @@ private:
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
     QTimer TimerPREavi_, TimerAVI_;
+    QElapsedTimer viewOpened_;
     bool playerVisible_ = false; // once a video has been shown the player stays "visible"
 };
 

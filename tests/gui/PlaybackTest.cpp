@@ -6,6 +6,8 @@
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QVideoWidget>
 
 using namespace halcyra;
@@ -23,11 +25,29 @@ protected:
     bool playing(ViewerWindow& v) {
         return v.playback().isPlaying();
     }
+
+    // The video view's course as the player and the watch report it, in order.
+    void record(ViewerWindow& v) {
+        auto events = std::make_shared<std::vector<std::string>>();
+        Playback& p = v.playback();
+        QObject::connect(&p, &Playback::videoViewOpened, [events] { events->push_back("opened"); });
+        QObject::connect(p.player(), &QMediaPlayer::mediaStatusChanged, [events](QMediaPlayer::MediaStatus s) {
+            if (s == QMediaPlayer::EndOfMedia)
+                events->push_back("ended");
+        });
+        QObject::connect(&p, &Playback::videoWatchBegun, [events] { events->push_back("watch"); });
+        QObject::connect(&p, &Playback::videoWatchLooked,
+                         [events](bool playing) { events->push_back(playing ? "playing" : "not playing"); });
+        QObject::connect(&p, &Playback::videoViewClosedByWatch, [events] { events->push_back("closed"); });
+        recorded = events;
+    }
+    std::shared_ptr<std::vector<std::string>> recorded;
 };
 
-TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndClosesAfterAboutNineAndAHalfSeconds) {
+TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelayClosesIt) {
     auto v = makeViewer(course());
     openOnContents(*v);
+    record(*v);
     QElapsedTimer clock;
     clock.start();
     follow(*v, course(), "title.zr");
@@ -45,9 +65,8 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndClosesAfterAboutNineAndAH
     ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
         << "state " << v->playback().player()->playbackState() << " status "
         << v->playback().player()->mediaStatus() << " at " << v->playback().player()->position() << " ms";
-    const auto closedAfter = clock.elapsed();
-    EXPECT_GE(closedAfter, 9000);
-    EXPECT_LE(closedAfter, 11500);
+    // The five-second video ends before the watch begins; the one look after the delay closes it.
+    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "ended", "watch", "not playing", "closed"}));
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
     v->hide();
@@ -107,13 +126,29 @@ TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessa
 
     auto v = makeViewer(other.courseAddress());
     openOnContents(*v);
-    QElapsedTimer clock;
-    clock.start();
+    record(*v);
     follow(*v, other.courseAddress(), "fig9901.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000));
-    EXPECT_GE(clock.elapsed(), 9000);
-    EXPECT_LE(clock.elapsed(), 11500);
+    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "watch", "not playing", "closed"}));
     EXPECT_TRUE(boxes.shown.empty());
+    v->hide();
+}
+
+// The user-interface thread is held up for two seconds inside the video's one-second wait (as the
+// player's first start or a page handled meanwhile can hold it): the watch still comes when it is
+// due, nine seconds after the view opened, not two seconds later.
+TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QObject::connect(&v->playback(), &Playback::videoViewOpened, [] {
+        QTimer::singleShot(100, [] { QThread::msleep(2000); });
+    });
+    follow(*v, course(), "fig0701.zr");
+    QTimer* delay = timer(*v, "TimerPREavi");
+    ASSERT_TRUE(waitUntil([&] { return delay->isActive(); }, 15000));
+    EXPECT_LE(delay->interval(), 6000 + 200); // eight seconds less the two held up beyond the wait
+    EXPECT_EQ(delay->timerType(), Qt::PreciseTimer);
+    v->playback().StopMedia();
     v->hide();
 }

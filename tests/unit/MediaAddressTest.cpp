@@ -1,4 +1,5 @@
 #include "MediaAddress.h"
+#include "VideoWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,20 @@ TEST(MediaAddress, PlayerGeometry) {
     EXPECT_EQ(playerGeometry(1920, 1080), (PlayerGeometry{384, 50, 1152, 756}));
     EXPECT_EQ(playerGeometry(1366, 768), (PlayerGeometry{273, 50, 820, 538}));
     EXPECT_EQ(playerGeometry(1024, 768), (PlayerGeometry{205, 50, 614, 538}));
+}
+
+TEST(VideoWatch, TheWatchIsDueNineSecondsAfterTheViewOpened) {
+    struct Case {
+        std::int64_t sinceOpened;
+        int delay;
+    };
+    const Case cases[] = {
+        {1000, 8000},  // the wait took its second
+        {1121, 7879},  // and a little more
+        {3000, 6000},  // held up two seconds by other work: the close is not pushed back
+        {9000, 0},     {12000, 0}, // overdue: the first look comes at once
+        {0, 8000},     {-5, 8000}, // never more than the delay itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(watchDelayAfterWait(c.sinceOpened), c.delay) << c.sinceOpened;
 }
