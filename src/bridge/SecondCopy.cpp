@@ -1,6 +1,7 @@
 #include "SecondCopy.h"
 
 #include "PositionedMsgBox.h"
+#include "StartStyleWatch.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -32,10 +33,15 @@ void SecondCopy::DispatchCommand(const std::string& commandLine) {
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
     if (request.kind == RequestKind::BringToFront)
         QApplication::setApplicationName("Ending"); // so that only the running course is found
-    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.progFilesDir};
+    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.progFilesDir,
+                      [this](ProcessId process, WindowStyle style) { styleWanted_.emplace(process, style); }};
     switch (handOnAtOnce(request, handOn)) {
     case HandOnOutcome::Done:
-        deps_.endZR();
+        // A started program's window gets its style before the copy ends.
+        if (styleWanted_)
+            styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this, deps_.endZR);
+        else
+            deps_.endZR();
         return;
     case HandOnOutcome::NeedsPopup:
         pointer_ = makeSystemPointer();
@@ -52,7 +58,7 @@ void SecondCopy::DispatchCommand(const std::string& commandLine) {
 
 void SecondCopy::startAndWatch(Simulator simulator) {
     const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.progFilesDir);
-    deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
+    simulatorProcess_ = deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
     simulator_ = simulator;
     watchdog_.setObjectName(timerNameOf(simulator));
     watchdog_.start();
@@ -65,6 +71,8 @@ void SecondCopy::watchdogTick() {
         return;
     }
     if (deps_.activator.activateByTitle(info.title)) {
+        if (simulatorProcess_)
+            deps_.activator.styleWindowOf(*simulatorProcess_, WindowStyle::MaximizedWithFocus);
         watchdog_.stop();
         deps_.endZR();
     }

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace halcyra {
 
@@ -51,6 +53,8 @@ private:
     std::unique_ptr<PopupWindow> popup_;
     QTimer watchdog_; // TimerCL, Timer3D or TimerPLC: only one ever runs in a copy
     Simulator simulator_ = Simulator::Ampliscope;
+    std::optional<ProcessId> simulatorProcess_;
+    std::optional<std::pair<ProcessId, WindowStyle>> styleWanted_; // a started practice test's
     std::int16_t LaunchTicks_ = 0;
 };
 

@@ -1,24 +1,25 @@
 #pragma once
 
 #include "Environment.h"
+#include "WindowStyle.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace halcyra {
 
-// The window style a started program is asked for (the Windows shell's numbers).
-enum class WindowStyle { NormalWithFocus = 1, MaximizedWithFocus = 3 };
-
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
-    // Starts the program detached, with the arguments as given (never through a shell); false
-    // when it could not be started (a missing or unrunnable file).
-    virtual bool start(const std::string& program, const std::vector<std::string>& arguments,
-                       WindowStyle style) = 0;
+    // Starts the program detached, with the arguments as given (never through a shell): its
+    // process, or nothing when it could not be started (a missing or unrunnable file). Where the
+    // system cannot hand the window style to the program, the caller asks the window manager for
+    // it once the program's window shows (WindowActivator::styleWindowOf).
+    virtual std::optional<ProcessId> start(const std::string& program,
+                                           const std::vector<std::string>& arguments, WindowStyle style) = 0;
 };
 
 std::unique_ptr<ProgramStarter> makeSystemProgramStarter();

@@ -13,14 +13,20 @@ extern char** environ;
 namespace halcyra {
 namespace {
 
-// Runs the program in a grandchild so that it never becomes our zombie and outlives us; the
-// grandchild reports a failed exec through a close-on-exec pipe.
+// What the child and the grandchild report through the pipe.
+struct StartReport {
+    char kind; // 'p': the grandchild's process id; 'e': its exec failed with errno
+    int value;
+};
+
+// Runs the program in a grandchild so that it never becomes our zombie and outlives us. The child
+// reports the grandchild's process id, the grandchild a failed exec, through a close-on-exec pipe.
 class ForkProgramStarter final : public ProgramStarter {
 public:
-    bool start(const std::string& program, const std::vector<std::string>& arguments,
-               WindowStyle) override {
+    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>& arguments,
+                                   WindowStyle) override {
         if (program.empty())
-            return false;
+            return std::nullopt;
         std::vector<std::string> storage;
         storage.push_back(program);
         storage.insert(storage.end(), arguments.begin(), arguments.end());
@@ -32,36 +38,50 @@ public:
 
         int report[2];
         if (::pipe2(report, O_CLOEXEC) != 0)
-            return false;
+            return std::nullopt;
         pid_t child = ::fork();
         if (child < 0) {
             ::close(report[0]);
             ::close(report[1]);
-            return false;
+            return std::nullopt;
         }
         if (child == 0) {
             ::setsid();
             pid_t grandchild = ::fork();
-            if (grandchild != 0)
+            if (grandchild != 0) {
+                const StartReport started{'p', static_cast<int>(grandchild)};
+                if (grandchild > 0)
+                    (void)!::write(report[1], &started, sizeof started);
                 ::_exit(grandchild < 0 ? 1 : 0);
+            }
             if (searchPath)
                 ::execvp(argv[0], argv.data());
             else
                 ::execv(argv[0], argv.data());
-            int err = errno;
-            (void)!::write(report[1], &err, sizeof err);
+            const StartReport failed{'e', errno};
+            (void)!::write(report[1], &failed, sizeof failed);
             ::_exit(127);
         }
         ::close(report[1]);
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        int err = 0;
+        std::optional<ProcessId> started;
+        bool failed = false;
+        StartReport r{};
         ssize_t n;
-        while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+        while ((n = ::read(report[0], &r, sizeof r)) == sizeof r || (n < 0 && errno == EINTR)) {
+            if (n < 0)
+                continue;
+            if (r.kind == 'p')
+                started = r.value;
+            else
+                failed = true;
         }
         ::close(report[0]);
-        return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return started;
     }
 };
 

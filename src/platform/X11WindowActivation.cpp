@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -51,44 +52,92 @@ void requestActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int scr
     }
 }
 
-class X11WindowActivator final : public WindowActivator {
+// One connection to the display and its window manager's atoms, for one question.
+class Desktop {
 public:
-    bool activateByTitle(const std::string& text) override {
-        int screenIndex = 0;
-        xcb_connection_t* c = xcb_connect(nullptr, &screenIndex);
-        if (!c || xcb_connection_has_error(c)) {
-            if (c)
-                xcb_disconnect(c);
-            return false;
+    Desktop() {
+        c_ = xcb_connect(nullptr, &screen_);
+        if (!c_ || xcb_connection_has_error(c_))
+            return;
+        ok_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(c_, &ewmh_), nullptr);
+    }
+    ~Desktop() {
+        if (ok_)
+            xcb_ewmh_connection_wipe(&ewmh_);
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool ok() const { return ok_; }
+
+    std::vector<xcb_window_t> clients() {
+        std::vector<xcb_window_t> out;
+        xcb_ewmh_get_windows_reply_t list{};
+        if (xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list, nullptr)) {
+            out.assign(list.windows, list.windows + list.windows_len);
+            xcb_ewmh_get_windows_reply_wipe(&list);
         }
-        bool activated = activate(c, screenIndex, text);
-        xcb_disconnect(c);
-        return activated;
+        return out;
+    }
+
+    std::string title(xcb_window_t w) {
+        std::string t = readStringProperty(c_, w, ewmh_._NET_WM_NAME, ewmh_.UTF8_STRING);
+        return t.empty() ? readStringProperty(c_, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : t;
+    }
+
+    std::uint32_t processOf(xcb_window_t w) {
+        std::uint32_t pid = 0;
+        xcb_ewmh_get_wm_pid_reply(&ewmh_, xcb_ewmh_get_wm_pid(&ewmh_, w), &pid, nullptr);
+        return pid;
+    }
+
+    void activate(xcb_window_t w) { requestActivation(c_, ewmh_, screen_, w); }
+
+    void maximise(xcb_window_t w) {
+        xcb_ewmh_request_change_wm_state(&ewmh_, screen_, w, XCB_EWMH_WM_STATE_ADD,
+                                         ewmh_._NET_WM_STATE_MAXIMIZED_VERT, ewmh_._NET_WM_STATE_MAXIMIZED_HORZ,
+                                         XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+        xcb_flush(c_);
     }
 
 private:
-    static bool activate(xcb_connection_t* c, int screenIndex, const std::string& text) {
-        xcb_ewmh_connection_t ewmh{};
-        if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr))
+    xcb_connection_t* c_ = nullptr;
+    int screen_ = 0;
+    xcb_ewmh_connection_t ewmh_{};
+    bool ok_ = false;
+};
+
+class X11WindowActivator final : public WindowActivator {
+public:
+    bool activateByTitle(const std::string& text) override {
+        Desktop desktop;
+        if (!desktop.ok())
             return false;
+        const std::vector<xcb_window_t> clients = desktop.clients();
         std::vector<TopLevelWindow> windows;
-        xcb_ewmh_get_windows_reply_t list{};
-        if (xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screenIndex),
-                                           &list, nullptr)) {
-            for (std::uint32_t i = 0; i < list.windows_len; ++i) {
-                xcb_window_t w = list.windows[i];
-                std::string title = readStringProperty(c, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
-                if (title.empty())
-                    title = readStringProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-                windows.push_back({w, title});
-            }
-            xcb_ewmh_get_windows_reply_wipe(&list);
-        }
+        for (xcb_window_t w : clients)
+            windows.push_back({w, desktop.title(w)});
         auto chosen = pickWindowByTitle(windows, text);
         if (chosen)
-            requestActivation(c, ewmh, screenIndex, static_cast<xcb_window_t>(windows[*chosen].id));
-        xcb_ewmh_connection_wipe(&ewmh);
+            desktop.activate(static_cast<xcb_window_t>(windows[*chosen].id));
         return chosen.has_value();
+    }
+
+    bool styleWindowOf(ProcessId process, WindowStyle style) override {
+        Desktop desktop;
+        if (!desktop.ok())
+            return false;
+        for (xcb_window_t w : desktop.clients()) {
+            if (desktop.processOf(w) != process)
+                continue;
+            if (style == WindowStyle::MaximizedWithFocus)
+                desktop.maximise(w);
+            desktop.activate(w);
+            return true;
+        }
+        return false;
     }
 };
 
@@ -96,6 +145,21 @@ private:
 
 std::unique_ptr<WindowActivator> makeSystemWindowActivator() {
     return std::make_unique<X11WindowActivator>();
+}
+
+void styleWhenShownApart(ProcessId process, WindowStyle style) {
+    const pid_t watcher = ::fork();
+    if (watcher != 0)
+        return; // the caller goes on; the watcher, once the caller has ended, belongs to init
+    // Nothing of the caller's is kept open: its channels in particular go with the caller.
+    ::close_range(3, ~0U, 0);
+    X11WindowActivator activator;
+    for (int waited = 0; waited < kStartStyleWaitMs; waited += kStartStylePollMs) {
+        if (activator.styleWindowOf(process, style))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStartStylePollMs));
+    }
+    ::_exit(0);
 }
 
 } // namespace halcyra

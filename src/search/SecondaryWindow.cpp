@@ -6,6 +6,7 @@
 #include "KeyPreview.h"
 #include "LineListModel.h"
 #include "PositionedMsgBox.h"
+#include "StartStyleWatch.h"
 #include "Toolbar.h"
 #include "Twips.h"
 #include "WaitOneSecond.h"
@@ -124,7 +125,8 @@ void SecondaryWindow::back() {
 
 void SecondaryWindow::calc() {
     picHelp_->hide();
-    ctx_.starter->start(ctx_.calculator, {}, WindowStyle::MaximizedWithFocus);
+    if (auto process = ctx_.starter->start(ctx_.calculator, {}, WindowStyle::MaximizedWithFocus))
+        styleWhenShown(*ctx_.activator, *process, WindowStyle::MaximizedWithFocus, this);
 }
 
 void SecondaryWindow::toggleHelp() { toggleOverlay(picHelp_); }

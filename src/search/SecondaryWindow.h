@@ -5,6 +5,7 @@
 #include "ProgramStarter.h"
 #include "ScreenClass.h"
 #include "SecondaryLayout.h"
+#include "WindowActivation.h"
 
 #include <QLabel>
 #include <QListView>
@@ -36,6 +37,7 @@ struct SecondaryContext {
     std::string fileLocn, billDir, programDir, calculator;
     MessageBoxes* boxes = nullptr;
     ProgramStarter* starter = nullptr;
+    WindowActivator* activator = nullptr;
 };
 
 // The frame the search, index and history windows share: the viewer's toolbar (with the index or

@@ -11,6 +11,7 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "SearchWindow.h"
+#include "StartStyleWatch.h"
 #include "WaitOneSecond.h"
 
 #include <QApplication>
@@ -70,7 +71,8 @@ void ViewerWindow::cmdBackClick() {
 
 void ViewerWindow::cmdCalcClick() {
     picHelp_->hide();
-    deps_.starter.start(deps_.calculator, {}, WindowStyle::MaximizedWithFocus);
+    if (auto process = deps_.starter.start(deps_.calculator, {}, WindowStyle::MaximizedWithFocus))
+        styleWhenShown(deps_.activator, *process, WindowStyle::MaximizedWithFocus, this);
 }
 
 void ViewerWindow::cmdHelpClick() { toggleOverlay(picHelp_); }

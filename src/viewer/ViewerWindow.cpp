@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QVideoWidget>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
@@ -66,7 +68,8 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         deps_.programDir,
         deps_.calculator,
         &deps_.boxes,
-        &deps_.starter};
+        &deps_.starter,
+        &deps_.activator};
     frmSearch_ = std::make_unique<SearchWindow>(secondaryContext_);
     frmIndex_ = std::make_unique<IndexWindow>(secondaryContext_);
     frmHist_ = std::make_unique<HistoryWindow>(secondaryContext_);
@@ -97,8 +100,16 @@ void ViewerWindow::buildControls() {
     web_->setObjectName("Web1");
     web_->setAccessibleName("Course page");
     web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
-    connect(web_, &QWebEngineView::loadFinished, this, &ViewerWindow::onLoadFinished);
-    connect(web_, &QWebEngineView::loadStarted, this, [this] { ++navigationsStarted_; });
+    // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
+    // as it is: its end is no completed page.
+    connect(web_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
+        if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
+            return;
+        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            ++navigationsStarted_;
+        else
+            onLoadFinished(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
     printer_ = new PagePrinter(web_, deps_.boxes, this);
     // Keys reach the window's handlers whichever control has the focus, the page included.
     new KeyPreview(this, [this](QKeyEvent* e) {

@@ -1,5 +1,6 @@
 #include "Channels.h"
 #include "InstanceLock.h"
+#include "SessionProcesses.h"
 #include "SharedMemory.h"
 #include "ViewerFixture.h"
 
@@ -33,10 +34,15 @@ protected:
         real->CloseChannels();
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
-        QProcess::execute("pkill", {"-f", "halcyra-viewer motor07.ckt"});
-        QProcess::execute("pkill", {"-f", "/programs/Orvenco/"});
+        test::endSession(scope);
         for (const char* name : {"HALCYRA_SESSION", "XDG_RUNTIME_DIR", "APPDATA", "ProgramFiles"})
             qunsetenv(name);
+    }
+    bool copyRunning(const std::string& commandLine) {
+        for (pid_t pid : test::processesOfSession(scope))
+            if (test::commandLineOf(pid).ends_with(" " + commandLine))
+                return true;
+        return false;
     }
     void clickFirstRunLink(ViewerWindow& v) {
         evaluate(v, "document.querySelector(\"a[href^='halcyra-run:']\").click(); true");
@@ -53,13 +59,19 @@ TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
     openOnContents(*v);
     v->web()->load(QUrl(QString::fromStdString(course() + "zr070004.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr070004.zr"); }));
+    waitForQuiet(*v);
+    const int handled = v->pageLoadsHandled();
     clickFirstRunLink(*v);
     ASSERT_TRUE(waitUntil([&] { return real->AmplisNamePresent(); }, 15000));
-    EXPECT_EQ(v->curPage(), "zr070004.zr"); // the course stays where it was
+    // The course stays where it was: the page on show is not handled again, nor logged again.
+    EXPECT_EQ(v->curPage(), "zr070004.zr");
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(waitUntil([&] { return activator->activateByTitle("Ampliscope"); }, 15000));
     // The copy ends by itself once its watchdog has seen the simulator's window.
-    EXPECT_TRUE(waitUntil([] { return QProcess::execute("pgrep", {"-f", "halcyra-viewer motor07.ckt"}) != 0; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return !copyRunning("motor07.ckt"); }, 15000));
+    EXPECT_EQ(v->pageLoadsHandled(), handled);
+    EXPECT_EQ(historyBytes(), "\"zr070004.zr\"\r\n");
+    EXPECT_EQ(v->windowTitle(), "Halcyra - Module 7");
     v->hide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Channels.h"
+#include "SessionProcesses.h"
 #include "SharedMemory.h"
 #include "Wait.h"
 #include "XSession.h"
@@ -20,8 +21,8 @@
 namespace halcyra::test {
 
 // The real program run in a session of its own: a private home, its own channels, and the
-// circuit simulator stand-in installed (the only simulator installed). Every process the test
-// starts, and every simulator its copies start, is ended by its process id.
+// circuit simulator stand-in installed (the only simulator installed). Every process of the
+// session, the copies the test starts and the simulators they start, is ended by its process id.
 class ProgramRunFixture : public ::testing::Test {
 protected:
     explicit ProgramRunFixture(const char* scopePrefix)
@@ -39,7 +40,7 @@ protected:
                 p->kill();
                 p->waitForFinished(5000);
             }
-        endSimulators();
+        endSession(scope.toStdString());
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(
                 systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());

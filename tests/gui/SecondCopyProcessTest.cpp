@@ -161,3 +161,35 @@ void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earl
     ASSERT_TRUE(copy.waitForFinished(5000));
     EXPECT_EQ(copy.exitCode(), 0);
 }
+
+// Programs are started with the style a user expects of them: a simulator maximised with the
+// focus (whatever it would do by itself), a practice test normal with the focus.
+TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
+    QProcessEnvironment env = environment();
+    env.insert("HALCYRA_SIM_WINDOW", "normal"); // this simulator would come up as a plain window
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(VIEWER_BINARY, {"lab1.ckt"});
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    ASSERT_EQ(simulators().size(), 1u);
+    const auto simulator = simulators()[0].id;
+    EXPECT_TRUE(waitUntil([&] {
+        const auto w = x.describe(simulator);
+        return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") && x.activeWindow() == simulator;
+    }, 5000)) << "active " << x.activeWindow();
+
+    QProcess practice;
+    practice.setProcessEnvironment(environment());
+    practice.start(VIEWER_BINARY, {"/PRAC=07"});
+    ASSERT_TRUE(practice.waitForFinished(10000));
+    EXPECT_EQ(practice.exitCode(), 0);
+    test::XSession::Window test;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& w : x.windows())
+            if (w.title == "Practice test - Chapter 07")
+                test = w;
+        return test.id != 0 && x.activeWindow() == test.id;
+    }, 10000));
+    EXPECT_FALSE(test.hasState("MAXIMIZED_VERT"));
+    ::kill(static_cast<pid_t>(test.pid), SIGTERM);
+}

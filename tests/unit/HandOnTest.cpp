@@ -16,15 +16,17 @@ public:
         asked.push_back(text);
         return running.count(text) > 0;
     }
+    bool styleWindowOf(ProcessId, WindowStyle) override { return true; }
     std::set<std::string> running;
     std::vector<std::string> asked;
 };
 
 class RecordingStarter final : public ProgramStarter {
 public:
-    bool start(const std::string& program, const std::vector<std::string>&, WindowStyle) override {
+    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>&,
+                                   WindowStyle) override {
         started.push_back(program);
-        return true;
+        return 4242;
     }
     std::vector<std::string> started;
 };
@@ -59,11 +61,16 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         RecordingActivator activator;
         activator.running = c.running;
         RecordingStarter starter;
-        HandOnDeps deps{channels, activator, starter, "/apps"};
+        std::vector<std::pair<ProcessId, WindowStyle>> styled;
+        HandOnDeps deps{channels, activator, starter, "/apps",
+                        [&](ProcessId p, WindowStyle s) { styled.emplace_back(p, s); }};
         const Request request = classifyCommandLine(c.line, {nativePath("/home/t/appdata"), nativePath("/opt/h")});
         EXPECT_EQ(handOnAtOnce(request, deps), c.outcome);
         EXPECT_EQ(activator.asked, c.asked);
         EXPECT_EQ(starter.started, c.started);
+        // A started practice test's window is asked to come up normal, with the focus.
+        EXPECT_EQ(styled, (c.started.empty() ? decltype(styled){}
+                                             : decltype(styled){{4242, WindowStyle::NormalWithFocus}}));
         for (const char* name : {"AmplisName", "LadderonName"})
             EXPECT_EQ(memory.blocks[name][0] != 0, c.channelWritten == name) << name;
         // Run again, as the windowed program does after a hand-over: the same bytes.

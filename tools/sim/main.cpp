@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
     });
     poll.start(500);
     label->setText(describe(*role, channels));
-    window.showMaximized();
+    // A simulator maximises itself unless told to come up as a plain window, as one that remembers
+    // its last size does (HALCYRA_SIM_WINDOW=normal).
+    if (env.get("HALCYRA_SIM_WINDOW") == "normal")
+        window.show();
+    else
+        window.showMaximized();
     return QApplication::exec();
 }

@@ -43,7 +43,8 @@ bool finishedWithoutWindows(const std::string& commandLine) {
             commandLine, {started.locations.appDataDir, started.locations.programDir});
         auto activator = makeSystemWindowActivator();
         auto starter = makeSystemProgramStarter();
-        HandOnDeps handOn{channels, *activator, *starter, started.locations.progFilesDir};
+        // This program has a single thread, so a process of its own may wait for the window.
+        HandOnDeps handOn{channels, *activator, *starter, started.locations.progFilesDir, styleWhenShownApart};
         if (handOnAtOnce(request, handOn) != HandOnOutcome::Done)
             return false;
         channels.CloseChannels();

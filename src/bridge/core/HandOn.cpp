@@ -20,7 +20,9 @@ HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
     case RequestKind::PracticeTest:
         // A name that would lead out of the program folder is refused like a missing program.
         if (!request.path.empty())
-            deps.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
+            if (auto process = deps.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
+                process && deps.styleWhenShown)
+                deps.styleWhenShown(*process, WindowStyle::NormalWithFocus);
         return HandOnOutcome::Done;
     case RequestKind::Voxhall:
     case RequestKind::Ampliscope:

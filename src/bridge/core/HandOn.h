@@ -5,6 +5,7 @@
 #include "ProgramStarter.h"
 #include "WindowActivation.h"
 
+#include <functional>
 #include <string>
 
 namespace halcyra {
@@ -21,6 +22,8 @@ struct HandOnDeps {
     WindowActivator& activator;
     ProgramStarter& starter;
     std::string progFilesDir;
+    // Asks for a started practice test's window style once its window shows.
+    std::function<void(ProcessId, WindowStyle)> styleWhenShown;
 };
 
 // The part of a second copy's work that needs no window: the running course brought to the front,

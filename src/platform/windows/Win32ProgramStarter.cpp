@@ -23,8 +23,8 @@ std::wstring quoted(const std::wstring& argument) {
 
 class Win32ProgramStarter final : public ProgramStarter {
 public:
-    bool start(const std::string& program, const std::vector<std::string>& arguments,
-               WindowStyle style) override {
+    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>& arguments,
+                                   WindowStyle style) override {
         std::wstring commandLine = quoted(widen(program));
         for (const std::string& a : arguments)
             commandLine += L" " + quoted(widen(a));
@@ -35,10 +35,10 @@ public:
         PROCESS_INFORMATION process{};
         if (!CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                             nullptr, nullptr, &startup, &process))
-            return false;
+            return std::nullopt;
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        return true;
+        return static_cast<ProcessId>(process.dwProcessId);
     }
 };
 

@@ -29,6 +29,10 @@ public:
         SetForegroundWindow(window);
         return true;
     }
+
+    // The shell hands the style to the program at its start (the start-up information's window
+    // state), so there is nothing left to ask.
+    bool styleWindowOf(ProcessId, WindowStyle) override { return true; }
 };
 
 } // namespace
@@ -36,5 +40,7 @@ public:
 std::unique_ptr<WindowActivator> makeSystemWindowActivator() {
     return std::make_unique<Win32WindowActivator>();
 }
+
+void styleWhenShownApart(ProcessId, WindowStyle) {}
 
 } // namespace halcyra

@@ -1,0 +1,59 @@
+#include "ProgramRunFixture.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// The real program as a trainee starts it, with keys through the X server.
+class ViewerSessionTest : public test::ProgramRunFixture {
+protected:
+    ViewerSessionTest() : ProgramRunFixture("vs") {}
+
+    // The viewer's window once it is shown and active.
+    std::uint32_t activeViewer(const QProcess& viewer) {
+        std::uint32_t window = 0;
+        waitUntil([&] {
+            for (const auto& w : windowsOf(viewer, "Halcyra"))
+                if (x.activeWindow() == w.id)
+                    window = w.id;
+            return window != 0;
+        }, 30000);
+        return window;
+    }
+};
+
+// The trainee moves on the moment the contents page appears: the layout of the first showing,
+// which comes once the window has settled, reloads nothing and logs nothing of its own.
+TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
+    QProcess& viewer = start({});
+    ASSERT_NE(activeViewer(viewer), 0u);
+    QProcess::execute("xdotool", {"key", "Prior"}); // Page Up: the contents page's previous page
+    ASSERT_TRUE(waitUntil([&] { return !windowsOf(viewer, "Halcyra - Module 14").empty(); }, 10000));
+    QProcess::execute("sleep", {"4"}); // past the longest settling of the first showing
+    QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n\"zr140007.zr\"\r\n");
+}
+
+// The calculator comes up maximised with the focus, whatever it would do by itself.
+TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
+    processes.push_back(std::make_unique<QProcess>());
+    QProcess& viewer = *processes.back();
+    QProcessEnvironment env = environment();
+    env.insert("HALCYRA_CALCULATOR", QString(PROGRAM_DIR) + "/ch01test"); // a plain window
+    viewer.setProcessEnvironment(env);
+    viewer.start(VIEWER_BINARY, {});
+    ASSERT_NE(activeViewer(viewer), 0u);
+    QProcess::execute("xdotool", {"key", "alt+a"}); // C&alc
+    test::XSession::Window calculator;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& w : x.windows())
+            if (w.title == "Practice test - Chapter 01")
+                calculator = x.describe(w.id);
+        return calculator.hasState("MAXIMIZED_VERT") && calculator.hasState("MAXIMIZED_HORZ") &&
+               x.activeWindow() == calculator.id;
+    }, 10000));
+    ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
+}
