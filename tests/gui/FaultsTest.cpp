@@ -113,3 +113,15 @@ TEST_F(FaultProcessTest, TwentySecondCopiesAtOnceEachEndAndTheCourseRunsOn) {
     EXPECT_EQ(asked.count(amplisName()), 1u) << amplisName();
     EXPECT_EQ(simulators().size(), 1u); // one simulator
 }
+
+// A folder where the history log belongs is no log: a confirmed quit leaves it alone.
+TEST_F(FaultsTest, AFolderInTheLogsPlaceOutlivesTheQuit) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(historyPath())));
+    boxes.answerNext(mb::Yes);
+    v->ConfirmQuit();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(QDir(QString::fromStdString(historyPath())).exists());
+    v->hide();
+}
