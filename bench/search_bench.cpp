@@ -24,23 +24,22 @@ namespace {
 struct FullScale {
     PageTable pages;
     WordTable words;
-    std::vector<std::string> log = std::vector<std::string>(kMaxRecords + 1);
+    std::vector<std::string> log; // the history records in order
 
     FullScale() {
         std::mt19937 rng(7);
         static const char* stems[] = {"motor", "relay", "coil", "voltage", "current", "sensor",
                                       "ladder", "timer", "drive", "fault", "safety", "transformer"};
-        for (int p = 1; p <= kMaxRecords; ++p) {
-            pages.file[p] = "zr" + std::to_string(100000 + p) + ".zr";
-            pages.title[p] = "Page title " + std::to_string(p);
-        }
+        for (int p = 1; p <= kMaxRecords; ++p)
+            pages.store(p, "zr" + std::to_string(100000 + p) + ".zr", "Page title " + std::to_string(p));
         for (int w = 1; w <= kMaxRecords; ++w) {
-            words.word[w] = std::string(stems[rng() % 12]) + std::to_string(w);
+            std::string list;
             for (int k = 0; k < 40; ++k)
-                words.pages[w] += std::to_string(1 + rng() % kMaxRecords) + "\t";
+                list += std::to_string(1 + rng() % kMaxRecords) + "\t";
+            words.store(w, std::string(stems[rng() % 12]) + std::to_string(w), list);
         }
         for (int i = 1; i <= kMaxRecords; ++i)
-            log[i] = "\"" + pages.file[1 + rng() % kMaxRecords] + "\"";
+            log.push_back("\"" + pages.file(1 + static_cast<int>(rng() % kMaxRecords)) + "\"");
     }
 };
 
@@ -60,8 +59,8 @@ struct FullScaleFiles {
         const auto& d = data();
         std::ofstream f(files, std::ios::binary), w(words, std::ios::binary);
         for (int n = 1; n <= kMaxRecords; ++n) {
-            f << n << '\t' << d.pages.file[n] << '\t' << d.pages.title[n] << "\r\n";
-            w << d.words.word[n] << '\t' << d.words.pages[n] << "\r\n";
+            f << n << '\t' << d.pages.file(n) << '\t' << d.pages.title(n) << "\r\n";
+            w << d.words.word(n) << '\t' << d.words.pages(n) << "\r\n";
         }
     }
 };
@@ -107,19 +106,19 @@ void BM_SplitLines(benchmark::State& state, bool wordsFile) {
 
 // The history titles as described: every log record against every page, one by one.
 reference::Listing literalHistory(const std::vector<std::string>& log, const PageTable& pt) {
-    std::vector<std::string> recs(log.size()), files(pt.file.size());
-    for (std::size_t i = 0; i < log.size(); ++i)
-        recs[i] = upperCased(trimSpaces(log[i]));
-    for (std::size_t j = 0; j < pt.file.size(); ++j)
-        files[j] = upperCased(trimSpaces(pt.file[j]));
+    std::vector<std::string> recs, files(kMaxRecords + 1);
+    for (const std::string& record : log)
+        recs.push_back(upperCased(trimSpaces(record)));
+    for (int j = 1; j <= kMaxRecords; ++j)
+        files[static_cast<std::size_t>(j)] = upperCased(trimSpaces(pt.file(j)));
     reference::Listing l;
-    for (int i = 1; i <= kMaxRecords; ++i)
+    for (std::size_t i = 0; i < recs.size(); ++i)
         for (int j = 1; j <= kMaxRecords; ++j) {
-            if (recs[i].empty() || files[j].empty())
+            if (recs[i].empty() || files[static_cast<std::size_t>(j)].empty())
                 break;
-            if (recs[i].find(files[j], 1) != std::string::npos) {
-                l.lines.push_back(pt.title[j]);
-                l.files.push_back(pt.file[j]);
+            if (recs[i].find(files[static_cast<std::size_t>(j)], 1) != std::string::npos) {
+                l.lines.push_back(pt.title(j));
+                l.files.push_back(pt.file(j));
             }
         }
     return l;
@@ -128,7 +127,7 @@ reference::Listing literalHistory(const std::vector<std::string>& log, const Pag
 void BM_HistoryTitles(benchmark::State& state) {
     const auto& d = data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildHistoryListing(d.log, d.pages.file, d.pages.title));
+        benchmark::DoNotOptimize(buildHistoryListing(d.log, d.pages));
 }
 
 void BM_HistoryTitlesLiteral(benchmark::State& state) {
@@ -164,7 +163,7 @@ void BM_IndexRebuild(benchmark::State& state) {
         std::vector<QString> lines;
         lines.reserve(matches.size());
         for (int n : matches)
-            lines.push_back(QString::fromStdString(d.words.word[static_cast<std::size_t>(n)]) + ' ');
+            lines.push_back(QString::fromStdString(d.words.word(static_cast<std::size_t>(n))) + ' ');
         model.setLines(std::move(lines));
         view.doItemsLayout();
     }

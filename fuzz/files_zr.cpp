@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halcyra::PageTable pages;
     halcyra::readFilesTable(in, pages);
     halcyra::WordTable words;
-    words.word[1] = "MOTOR";
-    words.pages[1] = "1\t2\t12400\t";
+    words.store(1, "MOTOR", "1\t2\t12400\t");
     halcyra::SearchIndex(pages, words).search("motor");
     return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream filesIn{files};
     halcyra::PageTable pages;
     halcyra::readFilesTable(filesIn, pages);
-    halcyra::buildHistoryListing(records, pages.file, pages.title);
+    halcyra::buildHistoryListing(records, pages);
     halcyra::historyRecord(log);
     return 0;
 }

@@ -1,4 +1,5 @@
 // words.zr: the word table with its page lists, the search and the page lists' numbers.
+#include "ClassicNumber.h"
 #include "DataFiles.h"
 #include "FuzzInput.h"
 #include "Search.h"
@@ -11,12 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halcyra::WordTable words;
     halcyra::readWordsTable(in, words, true);
     halcyra::PageTable pages;
-    pages.file[1] = "zr010001.zr";
-    pages.title[1] = "A page";
+    pages.store(1, "zr010001.zr", "A page");
     const halcyra::SearchIndex index(pages, words);
     index.search(query);
     index.search("a b");
     halcyra::parsePageList(table);
-    halcyra::toInt16Field(query);
+    halcyra::classicInt16(query);
     return 0;
 }

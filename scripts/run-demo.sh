@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALCYRA_DEMO_COURSE=ON >/dev/null
 cmake --build build --target halcyra-viewer demo_course halcyra-sim halcyra-practice
 
 source scripts/test-session.sh

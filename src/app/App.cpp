@@ -3,6 +3,7 @@
 #include "Channels.h"
 #include "CommandLine.h"
 #include "CourseServer.h"
+#include "CourseWindows.h"
 #include "CourseSetting.h"
 #include "Environment.h"
 #include "InstanceLock.h"
@@ -15,6 +16,7 @@
 #include "SharedMemory.h"
 #include "StartUp.h"
 #include "ViewerWindow.h"
+#include "WaitOneSecond.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -34,7 +36,7 @@ struct App::Parts {
     std::unique_ptr<InstanceLock> lock;
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<CourseServer> server;
-    std::unique_ptr<ViewerWindow> viewer;
+    std::unique_ptr<CourseWindows> course;
     std::unique_ptr<WindowActivator> activator;
     std::unique_ptr<SecondCopy> secondCopy;
 };
@@ -99,29 +101,27 @@ int App::run() {
         p.secondCopy = std::make_unique<SecondCopy>(SecondCopyDeps{
             started.locations, *p.channels, *p.activator, *p.starter, p.boxes,
             [&p] {
-                p.channels->CloseChannels();
+                p.channels->close();
                 endProcessAtOnce();
             },
             [this, &course] { return courseAddress(course); }});
-        p.secondCopy->DispatchCommand(commandLine_);
+        p.secondCopy->carryOut(commandLine_);
         return QApplication::exec();
     }
 
-    const std::string fileLocn = courseAddress(course);
-
-    p.viewer = std::make_unique<ViewerWindow>(ViewerDeps{
-        fileLocn, started.locations.billDir, started.locations.programDir,
-        ownLauncher(started.locations.programDir), !commandLine_.empty(),
-        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.channels, *p.starter, *p.activator,
-        [] { endProcessAtOnce(); }});
+    p.course = std::make_unique<CourseWindows>(CourseDeps{
+        courseAddress(course), started.locations.userDataDir, started.locations.programDir,
+        ownLauncher(started.locations.programDir), !commandLine_.empty(), findCalculator(p.env, programOnPath),
+        p.metrics, p.boxes, *p.starter, *p.activator, *p.channels, [] { endProcessAtOnce(); },
+        [] { waitOneSecond(); }});
     if (course.kind == CourseSetting::Kind::Invalid)
-        p.viewer->showCourseProblem(QString::fromStdString(course.value),
-                                    QString::fromStdString(course.reason));
+        p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
+                                             QString::fromStdString(course.reason));
     else if (p.server && p.server->port() <= 0)
-        p.viewer->showCourseProblem(QString::fromStdString(course.value),
-                                    "no local port could be opened to serve it");
+        p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
+                                             "no local port could be opened to serve it");
     else
-        p.viewer->LastBit();
+        p.course->open();
     return QApplication::exec();
 }
 

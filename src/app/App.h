@@ -19,7 +19,8 @@ public:
 
 private:
     struct Parts;
-    // FileLocn: the setting's address, or that of the local server started for its folder.
+    // The course address: the setting's address, or that of the local server started for its
+    // folder.
     std::string courseAddress(const CourseSetting& course);
     std::string commandLine_;
     std::unique_ptr<Parts> parts_;

@@ -1,6 +1,6 @@
 #include "FloatingWindow.h"
 
-#include "PositionedMsgBox.h"
+#include "PlacedBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,9 +41,10 @@ QImage drawReturnButton(bool pressed) {
     return image;
 }
 
-FloatingWindow::FloatingWindow(FloatingDeps deps, int screenWidth)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      deps_(std::move(deps)) {
+FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
+                               int screenWidth)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), channels_(channels),
+      activator_(activator), boxes_(boxes) {
     setObjectName("withfile");
     setAccessibleName("Return to text");
     setWindowTitle("Return to text");
@@ -52,12 +53,12 @@ FloatingWindow::FloatingWindow(FloatingDeps deps, int screenWidth)
     pal.setBrush(QPalette::Window, QPixmap::fromImage(drawReturnButton(false)));
     setPalette(pal);
 
-    picKev29_ = new QLabel(this);
-    picKev29_->setObjectName("picKev29");
-    picKev29_->setPixmap(QPixmap::fromImage(drawReturnButton(true)));
-    picKev29_->setGeometry(-3, 3, 182, 69);
-    picKev29_->hide();
-    picKev29_->installEventFilter(this);
+    pressedLook_ = new QLabel(this);
+    pressedLook_->setObjectName("picKev29");
+    pressedLook_->setPixmap(QPixmap::fromImage(drawReturnButton(true)));
+    pressedLook_->setGeometry(-3, 3, 182, 69);
+    pressedLook_->hide();
+    pressedLook_->installEventFilter(this);
     installEventFilter(this);
 
     setGeometry(screenWidth - 322, 0, 178, 65);
@@ -67,7 +68,7 @@ FloatingWindow::FloatingWindow(FloatingDeps deps, int screenWidth)
 
 bool FloatingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        pressed(static_cast<QMouseEvent*>(event)->buttons(), watched == picKev29_);
+        pressed(static_cast<QMouseEvent*>(event)->buttons(), watched == pressedLook_);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -79,21 +80,18 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FloatingWindow::pressed(Qt::MouseButtons buttons, bool onPressedLook) {
     if (buttons == Qt::LeftButton) {
-        picKev29_->show();
+        pressedLook_->show();
     } else if (buttons == Qt::RightButton) {
         asking_ = true;
-        const int answer =
-            PositionedMsgBox(deps_.boxes, "Are you sure you want to quit?",
-                             mb::YesNo | mb::Question | mb::SetForeground, "Halcyra", this, false,
-                             BoxAxis::at(-150), BoxAxis::at(80));
+        const int answer = showPlacedBox(boxes_, "Are you sure you want to quit?",
+                                         mb::YesNo | mb::Question | mb::SetForeground, "Halcyra", this, false,
+                                         BoxAxis::at(-150), BoxAxis::at(80));
         asking_ = false;
         if (answer == mb::Yes) {
-            deps_.channels.ShutOffZR();
-            if (onPressedLook)
-                deps_.quitFromWithfile();
-            deps_.endZR();
+            channels_.raiseEndFlags();
+            emit quitConfirmed(onPressedLook);
         } else {
-            picKev29_->hide();
+            pressedLook_->hide();
         }
     }
 }
@@ -101,12 +99,12 @@ void FloatingWindow::pressed(Qt::MouseButtons buttons, bool onPressedLook) {
 void FloatingWindow::released(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
-    deps_.activator.activateByTitle("Halcyra");
-    picKev29_->hide();
+    activator_.activateByTitle("Halcyra");
+    pressedLook_->hide();
     // The name is cleared after the window goes, so the next watch does not bring it back.
-    Channels& channels = deps_.channels;
-    deps_.unload();
-    channels.ShutOffWithfile();
+    Channels& channels = channels_;
+    emit unloadWanted();
+    channels.clearExerciseName();
 }
 
 } // namespace halcyra

@@ -6,31 +6,28 @@
 
 #include <QLabel>
 #include <QWidget>
-#include <functional>
 
 namespace halcyra {
 
-struct FloatingDeps {
-    Channels& channels;
-    WindowActivator& activator;
-    MessageBoxes& boxes;
-    std::function<void()> quitFromWithfile; // FromWithfile := true
-    std::function<void()> endZR;
-    std::function<void()> unload;           // removes this window
-};
-
-// "withfile": the small button that floats at the top of the screen while a circuit exercise is
-// open. A left click brings the course back; a right click offers to quit the course together
-// with the simulators.
+// The small button that floats at the top of the screen while a circuit exercise is open
+// (object name "withfile"). A left click brings the course back and clears the exercise's name;
+// a right click offers to quit the course together with the simulators.
 class FloatingWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FloatingWindow)
 
 public:
-    FloatingWindow(FloatingDeps deps, int screenWidth);
+    FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes, int screenWidth);
 
     // The quit question stands: the window must stay until it is answered.
     bool isAsking() const { return asking_; }
+
+signals:
+    // Back to the course: the window is to go.
+    void unloadWanted();
+    // Yes to the quit question: the end flags are raised; `fromPressedLook` when the press was
+    // on the pressed look rather than on the window itself.
+    void quitConfirmed(bool fromPressedLook);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,8 +36,10 @@ private:
     void pressed(Qt::MouseButtons buttons, bool onPressedLook);
     void released(Qt::MouseButton button);
 
-    FloatingDeps deps_;
-    QLabel* picKev29_ = nullptr;
+    Channels& channels_;
+    WindowActivator& activator_;
+    MessageBoxes& boxes_;
+    QLabel* pressedLook_ = nullptr; // "picKev29"
     bool asking_ = false;
 };
 

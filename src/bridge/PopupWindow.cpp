@@ -10,9 +10,9 @@
 
 namespace halcyra {
 
-PopupWindow::PopupWindow(std::string fileLocn, Pointer& pointer, std::function<void()> endZR)
-    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint), fileLocn_(std::move(fileLocn)),
-      pointer_(pointer), endZR_(std::move(endZR)) {
+PopupWindow::PopupWindow(std::string courseAddress, Pointer& pointer, std::function<void()> endProgram)
+    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint), courseAddress_(std::move(courseAddress)),
+      pointer_(pointer), endProgram_(std::move(endProgram)) {
     setObjectName("frmPopup");
     setAccessibleName("Picture");
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -21,58 +21,58 @@ PopupWindow::PopupWindow(std::string fileLocn, Pointer& pointer, std::function<v
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    Web2_ = new QWebEngineView(this);
-    Web2_->setObjectName("Web2");
-    TimerPop_.setObjectName("TimerPop");
-    TimerPop_.setInterval(50);
-    connect(&TimerPop_, &QTimer::timeout, this, &PopupWindow::TimerPopTick);
+    pictureView_ = new QWebEngineView(this);
+    pictureView_->setObjectName("Web2");
+    pressWatch_.setObjectName("TimerPop");
+    pressWatch_.setInterval(50);
+    connect(&pressWatch_, &QTimer::timeout, this, &PopupWindow::watchPress);
 }
 
-bool PopupWindow::ShowPopup(const std::string& commandLine) {
+bool PopupWindow::showRequest(const std::string& commandLine) {
     const auto request = parsePopupRequest(commandLine);
     if (!request)
         return false;
-    PopFile_ = request->PopFile;
-    navigate();
+    picturePage_ = request->picturePage;
+    loadPicture();
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
     const auto at = pointer_.query().value_or(PointerState{});
     const PopupPlace place = placePopup(*request, at.x, at.y, pixelsToTwips(screen.width()),
                                         pixelsToTwips(screen.height()), kTwipsPerPixel);
     const QSize size(twipsToPixels(place.width), twipsToPixels(place.height));
-    Web2_->setGeometry(QRect(QPoint(0, 0), size));
+    pictureView_->setGeometry(QRect(QPoint(0, 0), size));
     resize(size);
     move(twipsToPixels(place.left), twipsToPixels(place.top));
     raise();
     QCoreApplication::processEvents();
     show();
     activateWindow();
-    TimerPop_.start();
+    pressWatch_.start();
     return true;
 }
 
-void PopupWindow::navigate() {
-    Web2_->load(QUrl(QString::fromStdString(fileLocn_ + PopFile_)));
+void PopupWindow::loadPicture() {
+    pictureView_->load(QUrl(QString::fromStdString(courseAddress_ + picturePage_)));
 }
 
 void PopupWindow::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         QCoreApplication::processEvents();
-        navigate();
+        loadPicture();
     }
 }
 
 void PopupWindow::keyPressEvent(QKeyEvent*) {
-    TimerPop_.stop();
-    endZR_();
+    pressWatch_.stop();
+    endProgram_();
 }
 
-void PopupWindow::TimerPopTick() {
+void PopupWindow::watchPress() {
     const auto state = pointer_.query();
     if (state && state->leftDown) {
-        TimerPop_.stop();
-        endZR_();
+        pressWatch_.stop();
+        endProgram_();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "SecondCopy.h"
 
-#include "PositionedMsgBox.h"
+#include "PlacedBox.h"
 #include "StartStyleWatch.h"
 
 #include <QApplication>
@@ -23,32 +23,32 @@ const char* timerNameOf(Simulator s) {
 } // namespace
 
 SecondCopy::SecondCopy(SecondCopyDeps deps) : deps_(std::move(deps)) {
-    watchdog_.setInterval(1000);
+    watchdog_.setInterval(deps_.watchdogIntervalMs);
     connect(&watchdog_, &QTimer::timeout, this, &SecondCopy::watchdogTick);
 }
 
-void SecondCopy::DispatchCommand(const std::string& commandLine) {
+void SecondCopy::carryOut(const std::string& commandLine) {
     const Request request = classifyCommandLine(
         commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
     if (request.kind == RequestKind::BringToFront)
         QApplication::setApplicationName("Ending"); // so that only the running course is found
-    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.progFilesDir,
+    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.programFilesDir,
                       [this](ProcessId process, WindowStyle style) { styleWanted_.emplace(process, style); }};
     switch (handOnAtOnce(request, handOn)) {
     case HandOnOutcome::Done:
         // A started program's window gets its style before the copy ends.
         if (styleWanted_)
-            styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this, deps_.endZR);
+            styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this, deps_.endProgram);
         else
-            deps_.endZR();
+            deps_.endProgram();
         return;
     case HandOnOutcome::NeedsPopup:
         pointer_ = makeSystemPointer();
-        popup_ = std::make_unique<PopupWindow>(deps_.fileLocn(), *pointer_, deps_.endZR);
+        popup_ = std::make_unique<PopupWindow>(deps_.courseAddress(), *pointer_, deps_.endProgram);
         // A request without its size shows nothing: the copy does not stay unseen.
-        if (!popup_->ShowPopup(commandLine))
-            deps_.endZR();
+        if (!popup_->showRequest(commandLine))
+            deps_.endProgram();
         return;
     case HandOnOutcome::SimulatorNotRunning:
         startAndWatch(simulatorFor(request.kind));
@@ -57,7 +57,7 @@ void SecondCopy::DispatchCommand(const std::string& commandLine) {
 }
 
 void SecondCopy::startAndWatch(Simulator simulator) {
-    const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.progFilesDir);
+    const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.programFilesDir);
     simulatorProcess_ = deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
     simulator_ = simulator;
     watchdog_.setObjectName(timerNameOf(simulator));
@@ -65,8 +65,8 @@ void SecondCopy::startAndWatch(Simulator simulator) {
 }
 
 void SecondCopy::watchdogTick() {
-    const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.progFilesDir);
-    if (halcyra::watchdogTick(LaunchTicks_, info.tickLimit) == WatchdogStep::GiveUp) {
+    const SimulatorInfo info = simulatorInfo(simulator_, deps_.locations.programFilesDir);
+    if (halcyra::watchdogTick(watchTicks_, info.tickLimit) == WatchdogStep::GiveUp) {
         giveUp(info);
         return;
     }
@@ -74,7 +74,7 @@ void SecondCopy::watchdogTick() {
         if (simulatorProcess_)
             deps_.activator.styleWindowOf(*simulatorProcess_, WindowStyle::MaximizedWithFocus);
         watchdog_.stop();
-        deps_.endZR();
+        deps_.endProgram();
     }
 }
 
@@ -83,11 +83,11 @@ void SecondCopy::giveUp(const SimulatorInfo& info) {
     if (info.positionedMessage)
         // Its owner would be this copy's viewer window, which is never shown: the box goes where
         // the desktop puts it.
-        PositionedMsgBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
+        showPlacedBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
                          "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
     else
         deps_.boxes.show(info.giveUpMessage, mb::OkOnly, kAppTitle);
-    deps_.endZR();
+    deps_.endProgram();
 }
 
 } // namespace halcyra

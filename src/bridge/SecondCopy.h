@@ -25,9 +25,11 @@ struct SecondCopyDeps {
     WindowActivator& activator;
     ProgramStarter& starter;
     MessageBoxes& boxes;
-    std::function<void()> endZR;
+    std::function<void()> endProgram;
     // The course's address, asked for only by a picture request.
-    std::function<std::string()> fileLocn;
+    std::function<std::string()> courseAddress;
+    // The watchdog's tick, a second; tests make it shorter.
+    int watchdogIntervalMs = 1000;
 };
 
 // A copy started while the course runs: it hands its command line's request on and ends, or
@@ -40,7 +42,7 @@ public:
     explicit SecondCopy(SecondCopyDeps deps);
 
     // Carries out the request; returns only when the copy must keep running (a watchdog waits).
-    void DispatchCommand(const std::string& commandLine);
+    void carryOut(const std::string& commandLine);
 
 private:
     // The simulator did not take the request at once: start it and wait for its window.
@@ -51,11 +53,11 @@ private:
     SecondCopyDeps deps_;
     std::unique_ptr<Pointer> pointer_;
     std::unique_ptr<PopupWindow> popup_;
-    QTimer watchdog_; // TimerCL, Timer3D or TimerPLC: only one ever runs in a copy
+    QTimer watchdog_; // "TimerCL", "Timer3D" or "TimerPLC": only one ever runs
     Simulator simulator_ = Simulator::Ampliscope;
     std::optional<ProcessId> simulatorProcess_;
     std::optional<std::pair<ProcessId, WindowStyle>> styleWanted_; // a started practice test's
-    std::int16_t LaunchTicks_ = 0;
+    std::int16_t watchTicks_ = 0;
 };
 
 } // namespace halcyra

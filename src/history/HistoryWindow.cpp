@@ -4,47 +4,58 @@
 #include "HistoryLog.h"
 #include "HistoryTitles.h"
 #include "LineListModel.h"
+#include "PlatformNames.h"
 #include "TextCase.h"
 #include "TextCodec.h"
 
 namespace halcyra {
+namespace {
 
-HistoryWindow::HistoryWindow(SecondaryContext& context) : SecondaryWindow(WindowKind::History, context) {
-    picHelp_->raise();
+const SecondaryLook kLook{WindowKind::History,     "frmHist",         "Halcyra - History",
+                          "Visited pages",         {"cmdSearch", "&Search"},
+                          WindowKind::Search,      QRect(360, 480, 10215, 3570)};
+
+std::vector<QString> asLines(const std::vector<std::string>& texts) {
+    std::vector<QString> lines;
+    lines.reserve(texts.size());
+    for (const auto& t : texts)
+        lines.push_back(QString::fromStdString(t));
+    return lines;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir, std::string programDir,
+                             std::string courseAddress)
+    : SecondaryWindow(kLook, services), userDataDir_(std::move(userDataDir)),
+      programDir_(std::move(programDir)), courseAddress_(std::move(courseAddress)) {
+    raiseHelp();
 }
 
 void HistoryWindow::load() {
     lines_->setLines({});
-    std::vector<std::string> records(kMaxRecords + 1);
     rawRecords_.clear();
-    readDataFile(ctx_.billDir + kHistoryFileName, "Too many History entries!", [&](std::istream& in) {
-        return readRecords(in, [&](int n, std::string_view record) {
-            records[static_cast<std::size_t>(n)] = cp1252ToUtf8(record);
-            rawRecords_.push_back(records[static_cast<std::size_t>(n)]);
+    readDataFile(userDataDir_ + kHistoryFileName, "Too many History entries!", [&](std::istream& in) {
+        return readRecords(in, [&](int, std::string_view record) {
+            rawRecords_.push_back(cp1252ToUtf8(record));
             return true;
         });
     });
 
-    titled_ = false;
     PageTable pages;
-    if (readDataFile(ctx_.programDir + "/files.zr", "Too many files!",
-                     [&](std::istream& in) { return readFilesTable(in, pages); }) == ReadOutcome::Complete) {
-        HistoryListing listing = buildHistoryListing(records, pages.file, pages.title);
-        if (HistFile_.size() < listing.files.size())
-            HistFile_.resize(listing.files.size());
-        std::copy(listing.files.begin(), listing.files.end(), HistFile_.begin());
-        std::vector<QString> lines;
-        for (const auto& title : listing.lines)
-            lines.push_back(QString::fromStdString(title));
-        lines_->setLines(std::move(lines));
-        titled_ = true;
+    titled_ = readDataFile(pathIn(programDir_, {"files.zr"}), "Too many files!",
+                           [&](std::istream& in) { return readFilesTable(in, pages); }) == ReadOutcome::Complete;
+    if (titled_) {
+        HistoryListing listing = buildHistoryListing(rawRecords_, pages);
+        // Lines beyond this listing keep the pages of an earlier, longer one; they are never read.
+        if (visitedPages_.size() < listing.files.size())
+            visitedPages_.resize(listing.files.size());
+        std::copy(listing.files.begin(), listing.files.end(), visitedPages_.begin());
+        lines_->setLines(asLines(listing.lines));
+    } else {
+        lines_->setLines(asLines(rawRecords_));
     }
-    if (!titled_) {
-        std::vector<QString> lines;
-        for (const auto& r : rawRecords_)
-            lines.push_back(QString::fromStdString(r));
-        lines_->setLines(std::move(lines));
-    }
+    emit filled();
     present();
 }
 
@@ -54,8 +65,8 @@ void HistoryWindow::listAction() {
         return;
     const auto r = static_cast<std::size_t>(row);
     std::string page;
-    if (titled_ && r < HistFile_.size()) {
-        page = std::string(trimSpaces(HistFile_[r]));
+    if (titled_ && r < visitedPages_.size()) {
+        page = std::string(trimSpaces(visitedPages_[r]));
     } else if (!titled_ && r < rawRecords_.size()) {
         // A raw log line names its page between its quotation marks.
         std::string_view record = trimSpaces(rawRecords_[r]);
@@ -64,7 +75,7 @@ void HistoryWindow::listAction() {
         page = std::string(record);
     }
     if (!page.empty())
-        openInViewer(ctx_.fileLocn + page);
+        emit pageAsked(QString::fromStdString(courseAddress_ + page));
 }
 
 } // namespace halcyra

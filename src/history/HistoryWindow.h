@@ -7,23 +7,26 @@
 
 namespace halcyra {
 
-// frmHist: the visited pages of the history log, oldest first, by their titles from files.zr;
-// a chosen line opens its page in the viewer.
+// The history window (object name "frmHist"): the visited pages of the history log, oldest
+// first, by their titles from files.zr; a chosen line opens its page in the viewer.
 class HistoryWindow final : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    explicit HistoryWindow(SecondaryContext& context);
+    HistoryWindow(FrameServices& services, std::string userDataDir, std::string programDir,
+                  std::string courseAddress);
 
-    // LoadHist: the list rebuilt from history.zr and files.zr, then the window; at every visit.
+    // The list rebuilt from history.zr and files.zr, then the window; at every visit.
     void load() override;
 
 protected:
     void listAction() override;
+    void historyPressed() override { toggleHelp(); }
 
 private:
-    std::vector<std::string> HistFile_; // kept between visits
-    std::vector<std::string> rawRecords_; // the log as listed when no titles could be built
+    std::string userDataDir_, programDir_, courseAddress_;
+    std::vector<std::string> visitedPages_; // the page of each line; kept between visits
+    std::vector<std::string> rawRecords_;   // the log as listed when no titles could be built
     bool titled_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "Playback.h"
 
 #include "MediaAddress.h"
+#include "Twips.h"
 #include "VideoWatch.h"
 #include "WaitOneSecond.h"
 
@@ -9,107 +10,133 @@
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QVideoWidget>
-#include <QWebEngineView>
+#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcMedia, "halcyra.media")
 
 namespace halcyra {
 
-Playback::Playback(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize)
+    : QObject(host), courseAddress_(std::move(courseAddress)), screenSize_(std::move(screenSize)) {
+    videoBackdrop_ = new QWidget(host);
+    videoBackdrop_->setObjectName("picAVI");
+    videoBackdrop_->setAccessibleName("Video backdrop");
+    videoBackdrop_->setAutoFillBackground(true);
+    QPalette black = videoBackdrop_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    videoBackdrop_->setPalette(black);
+    videoBackdrop_->setGeometry(0, 0, twipsToPixels(1215), twipsToPixels(495));
+    videoBackdrop_->hide();
+    videoBackdrop_->installEventFilter(this);
+
+    videoView_ = new QVideoWidget(host);
+    videoView_->setObjectName("WMP1");
+    videoView_->setAccessibleName("Media player");
+    videoView_->setGeometry(0, 0, twipsToPixels(13050), twipsToPixels(9600));
+    videoView_->hide();
+
     player_ = new QMediaPlayer(this);
     audio_ = new QAudioOutput(this);
     player_->setAudioOutput(audio_);
-    player_->setVideoOutput(parts_.WMP1);
+    player_->setVideoOutput(videoView_);
     connect(player_, &QMediaPlayer::errorOccurred, this,
             [](QMediaPlayer::Error, const QString& text) { qCInfo(lcMedia) << "not played:" << text; });
 
     // Precise timers: a coarse one may fire hundreds of milliseconds late on an eight-second delay.
-    TimerPREavi_.setObjectName("TimerPREavi");
-    TimerPREavi_.setInterval(kWatchDelayMs);
-    TimerPREavi_.setTimerType(Qt::PreciseTimer);
-    TimerPREavi_.setParent(this);
-    TimerAVI_.setObjectName("TimerAVI");
-    TimerAVI_.setInterval(kWatchTickMs);
-    TimerAVI_.setTimerType(Qt::PreciseTimer);
-    TimerAVI_.setParent(this);
-    connect(&TimerPREavi_, &QTimer::timeout, this, &Playback::TimerPREaviTick);
-    connect(&TimerAVI_, &QTimer::timeout, this, &Playback::TimerAVITick);
-    parts_.picAVI->installEventFilter(this);
+    watchDelay_.setObjectName("TimerPREavi");
+    watchDelay_.setInterval(kWatchDelayMs);
+    watchDelay_.setTimerType(Qt::PreciseTimer);
+    watchDelay_.setParent(this);
+    watch_.setObjectName("TimerAVI");
+    watch_.setInterval(kWatchTickMs);
+    watch_.setTimerType(Qt::PreciseTimer);
+    watch_.setParent(this);
+    connect(&watchDelay_, &QTimer::timeout, this, &Playback::watchDelayOver);
+    connect(&watch_, &QTimer::timeout, this, &Playback::watchTick);
 }
 
 Playback::~Playback() = default;
 
-void Playback::setUiMode(bool pictureShown) {
-    parts_.WMP1->setVisible(playerVisible_ && pictureShown);
-    if (parts_.WMP1->isVisible())
-        parts_.WMP1->raise();
+void Playback::showPicture(bool shown) {
+    videoView_->setVisible(viewShownOnce_ && shown);
+    if (videoView_->isVisible())
+        videoView_->raise();
 }
 
-void Playback::PlayVideoPage(const std::string& page) {
-    parts_.web->back();
-    const QSize screen = parts_.screenSize();
-    parts_.picAVI->setGeometry(0, 0, screen.width(), screen.height());
-    parts_.picAVI->show();
-    parts_.picAVI->raise();
+void Playback::placeBackdrop(QSize screen) {
+    videoBackdrop_->move(0, 0);
+    videoBackdrop_->resize(screen);
+}
+
+void Playback::play(const std::string& address) {
+    player_->setSource(QUrl(QString::fromStdString(address)));
+    qCInfo(lcMedia) << "playing" << player_->source();
+    player_->play();
+}
+
+void Playback::playVideoPage(const std::string& page) {
+    emit linkingPageWanted();
+    const QSize screen = screenSize_();
+    videoBackdrop_->setGeometry(0, 0, screen.width(), screen.height());
+    videoBackdrop_->show();
+    videoBackdrop_->raise();
     viewOpened_.start();
     emit videoViewOpened();
     const PlayerGeometry g = playerGeometry(screen.width(), screen.height());
-    parts_.WMP1->setGeometry(g.left, g.top, g.width, g.height);
-    playerVisible_ = true;
-    setUiMode(true);
+    videoView_->setGeometry(g.left, g.top, g.width, g.height);
+    viewShownOnce_ = true;
+    showPicture(true);
     // A figure page without ".zr" names no medium: the one set last plays again.
-    const auto address = page == "title.zr" ? std::optional(titleVideoAddress(parts_.fileLocn))
-                                            : figureVideoAddress(parts_.fileLocn, page);
+    const auto address = page == "title.zr" ? std::optional(titleVideoAddress(courseAddress_))
+                                            : figureVideoAddress(courseAddress_, page);
     if (address)
         player_->setSource(QUrl(QString::fromStdString(*address)));
     qCInfo(lcMedia) << "video" << player_->source();
     player_->play();
-    WaitOneSecond(kVideoWaitMs);
-    TimerPREavi_.start(watchDelayAfterWait(viewOpened_.elapsed()));
+    waitOneSecond(kVideoWaitMs);
+    watchDelay_.start(watchDelayAfterWait(viewOpened_.elapsed()));
 }
 
-void Playback::PlayNarrationPage(const std::string& page) {
-    parts_.web->back();
-    const std::string address = narrationPageAddress(parts_.fileLocn, page);
-    setUiMode(false);
-    player_->setSource(QUrl(QString::fromStdString(address)));
-    qCInfo(lcMedia) << "narration" << player_->source();
-    player_->play();
+void Playback::playNarrationPage(const std::string& page) {
+    emit linkingPageWanted();
+    showPicture(false);
+    play(narrationPageAddress(courseAddress_, page));
 }
 
-void Playback::PlayNarration(const std::string& digits, const std::string& name) {
-    const std::string address = narrationAddress(parts_.fileLocn, digits, name);
-    setUiMode(false);
-    player_->setSource(QUrl(QString::fromStdString(address)));
-    qCInfo(lcMedia) << "narration" << player_->source();
-    player_->play();
+void Playback::playNarration(const std::string& moduleDigits, const std::string& name) {
+    showPicture(false);
+    play(narrationAddress(courseAddress_, moduleDigits, name));
 }
 
-void Playback::StopMedia() {
-    TimerAVI_.stop();
-    TimerPREavi_.stop();
+void Playback::stopMedia() {
+    watch_.stop();
+    watchDelay_.stop();
     player_->stop();
-    setUiMode(false);
-    parts_.picAVI->hide();
+    showPicture(false);
+    videoBackdrop_->hide();
 }
 
-void Playback::TimerPREaviTick() {
-    TimerPREavi_.stop();
-    TimerAVI_.start();
+void Playback::closeView() {
+    player_->stop();
+    showPicture(false);
+    videoBackdrop_->hide();
+}
+
+void Playback::watchDelayOver() {
+    watchDelay_.stop();
+    watch_.start();
     emit videoWatchBegun();
 }
 
-void Playback::TimerAVITick() {
+void Playback::watchTick() {
     // Any state but playing closes the view: stopped, paused, the end, or a medium that never
     // started.
     const bool playing = isPlaying();
     emit videoWatchLooked(playing);
     if (playing)
         return;
-    TimerAVI_.stop();
-    player_->stop();
-    setUiMode(false);
-    parts_.picAVI->hide();
+    watch_.stop();
+    closeView();
     emit videoViewClosedByWatch();
 }
 
@@ -124,8 +151,8 @@ bool Playback::isPlaying() const {
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parts_.picAVI && event->type() == QEvent::MouseButtonPress)
-        StopMedia();
+    if (watched == videoBackdrop_ && event->type() == QEvent::MouseButtonPress)
+        stopMedia();
     return false;
 }
 

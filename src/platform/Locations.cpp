@@ -10,25 +10,26 @@ std::string appDataDirFrom(const Environment& env, const std::string& homeDir) {
     return appDataFallback(env, homeDir);
 }
 
-std::string progFilesDirFrom(const Environment& env) {
+std::string programFilesDirFrom(const Environment& env) {
     if (auto v = env.get("ProgramFiles(x86)"); !v.empty())
         return v;
     if (auto v = env.get("ProgramFiles"); !v.empty())
         return v;
-    return defaultProgFilesDir();
+    return defaultProgramFilesDir();
 }
 
-std::string billDirFrom(const std::string& appDataDir) {
-    // With no AppDataDir the folder is relative to the working folder, never at the root.
+std::string userDataDirFrom(const std::string& appDataDir) {
+    // With no application-data folder the folder is relative to the working folder, never at the
+    // root.
     return pathIn(appDataDir, {"Orvenco", "ZR"}) + pathSeparator();
 }
 
 Locations resolveLocations(const Environment& env, const std::string& homeDir,
                            const std::string& programDir) {
     Locations l;
-    l.progFilesDir = progFilesDirFrom(env);
+    l.programFilesDir = programFilesDirFrom(env);
     l.appDataDir = appDataDirFrom(env, homeDir);
-    l.billDir = billDirFrom(l.appDataDir);
+    l.userDataDir = userDataDirFrom(l.appDataDir);
     l.programDir = programDir;
     return l;
 }

@@ -7,21 +7,22 @@
 namespace halcyra {
 
 // The folders the program works with. Paths use the platform's separator and carry none at their
-// end, except BillDir, which ends with one so that file names can be appended directly.
+// end, except the user data folder, which ends with one so that file names can be appended
+// directly.
 struct Locations {
     std::string appDataDir;
-    std::string billDir;
-    std::string progFilesDir;
+    std::string userDataDir;
+    std::string programFilesDir;
     std::string programDir;
 };
 
 // $APPDATA, else the platform's fallback ($XDG_DATA_HOME, else ~/.local/share, here).
 std::string appDataDirFrom(const Environment& env, const std::string& homeDir);
 // "ProgramFiles(x86)", else "ProgramFiles", else the platform's program folder root.
-std::string progFilesDirFrom(const Environment& env);
-// AppDataDir + "/Orvenco/ZR/" (with the platform's separator). With no AppDataDir at all the
+std::string programFilesDirFrom(const Environment& env);
+// The application-data folder + "/Orvenco/ZR/" (with the platform's separator). Without one the
 // folder is taken relative to the working folder rather than at the root of the file system.
-std::string billDirFrom(const std::string& appDataDir);
+std::string userDataDirFrom(const std::string& appDataDir);
 
 Locations resolveLocations(const Environment& env, const std::string& homeDir,
                            const std::string& programDir);

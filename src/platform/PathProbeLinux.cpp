@@ -1,4 +1,4 @@
-#include "FolderThere.h"
+#include "FolderExists.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -15,7 +15,7 @@ std::string executableName(const std::string& baseName);
 // The separator between the names of a path ('/' here, '\' on Windows).
 char pathSeparator();
 // The folder the companion simulators are installed under when the environment names none.
-std::string defaultProgFilesDir();
+std::string defaultProgramFilesDir();
 // The per-user data folder when $APPDATA is not set; empty when none is known.
 std::string appDataFallback(const Environment& env, const std::string& homeDir);
 

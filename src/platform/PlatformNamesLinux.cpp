@@ -7,7 +7,7 @@ std::string executableName(const std::string& baseName) { return baseName; }
 
 char pathSeparator() { return '/'; }
 
-std::string defaultProgFilesDir() { return "/opt"; }
+std::string defaultProgramFilesDir() { return "/opt"; }
 
 std::string appDataFallback(const Environment& env, const std::string& homeDir) {
     if (auto v = env.get("XDG_DATA_HOME"); !v.empty())

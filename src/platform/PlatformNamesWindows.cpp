@@ -6,7 +6,7 @@ std::string executableName(const std::string& baseName) { return baseName + ".ex
 
 char pathSeparator() { return '\\'; }
 
-std::string defaultProgFilesDir() { return "C:\\Program Files"; }
+std::string defaultProgramFilesDir() { return "C:\\Program Files"; }
 
 // Windows always sets APPDATA; without it there is no per-user data folder to fall back on.
 std::string appDataFallback(const Environment&, const std::string&) { return {}; }

@@ -9,27 +9,31 @@
 
 namespace halcyra {
 
-// frmIndex: the indexed words, narrowed with every keystroke; a chosen word is searched for in
-// the search window.
+// The keyword index window (object name "frmIndex"): the indexed words, narrowed with every
+// keystroke; a chosen word is handed on to be searched for in the search window.
 class IndexWindow final : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    explicit IndexWindow(SecondaryContext& context);
+    IndexWindow(FrameServices& services, std::string programDir);
 
-    // LoadWords: the word table from words.zr, then the window. The list fills as the user types.
+    // The word table from words.zr, then the window. The list fills as the user types.
     void load() override;
+
+signals:
+    void wordChosen(const QString& word);
 
 protected:
     void listAction() override;
     QWidget* typingTarget() const override;
-    void layoutExtras(const ListAreaLayout& l) override;
+    void layoutListArea(const ListAreaLayout& l) override;
 
 private:
     void rebuildList();
 
-    QLineEdit* txtInput_ = nullptr;
-    QLabel* lblFound_ = nullptr;
+    std::string programDir_;
+    QLineEdit* typed_ = nullptr;
+    QLabel* foundCount_ = nullptr;
     WordTable words_;
     std::unique_ptr<IndexFilter> filter_;
 };

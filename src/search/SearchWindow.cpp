@@ -1,12 +1,20 @@
 #include "SearchWindow.h"
 
 #include "LineListModel.h"
+#include "PlatformNames.h"
 #include "Twips.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
 
 namespace halcyra {
 namespace {
+
+const SecondaryLook kLook{WindowKind::Search,      "frmSearch",      "Halcyra - Search",
+                          "Search results",        {"cmdIndex", "&Index"},
+                          WindowKind::Index,       QRect(360, 1680, 10215, 2400)};
 
 QFont listAreaFont(const QWidget* w) {
     QFont f = w->font();
@@ -14,60 +22,65 @@ QFont listAreaFont(const QWidget* w) {
     return f;
 }
 
+QLabel* label(QWidget* window, const char* text, const char* name, const QRect& twips) {
+    auto* l = new QLabel(text, window);
+    l->setObjectName(name);
+    l->setFont(listAreaFont(window));
+    l->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                   twipsToPixels(twips.height()));
+    return l;
+}
+
 } // namespace
 
-SearchWindow::SearchWindow(SecondaryContext& context) : SecondaryWindow(WindowKind::Search, context) {
-    txtInput_ = new QLineEdit(this);
-    txtInput_->setObjectName("txtInput");
-    txtInput_->setAccessibleName("Search for");
-    txtInput_->setFont(listAreaFont(this));
-    txtInput_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535), twipsToPixels(360));
-    connect(txtInput_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
+SearchWindow::SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress)
+    : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
+      courseAddress_(std::move(courseAddress)) {
+    query_ = new QLineEdit(this);
+    query_->setObjectName("txtInput");
+    query_->setAccessibleName("Search for");
+    query_->setFont(listAreaFont(this));
+    query_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535), twipsToPixels(360));
+    connect(query_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
 
-    cmdFTS_ = new QPushButton("&Search", this);
-    cmdFTS_->setObjectName("cmdFTS");
-    cmdFTS_->setFont(listAreaFont(this));
-    cmdFTS_->setGeometry(twipsToPixels(9240), twipsToPixels(600), twipsToPixels(1335), twipsToPixels(375));
-    connect(cmdFTS_, &QPushButton::clicked, this, &SearchWindow::runSearch);
+    searchButton_ = new QPushButton("&Search", this);
+    searchButton_->setObjectName("cmdFTS");
+    searchButton_->setFont(listAreaFont(this));
+    searchButton_->setGeometry(twipsToPixels(9240), twipsToPixels(600), twipsToPixels(1335), twipsToPixels(375));
+    connect(searchButton_, &QPushButton::clicked, this, &SearchWindow::runSearch);
 
-    auto* lblSearch = new QLabel("Search Results:", this);
-    lblSearch->setObjectName("lblSearch");
-    lblSearch->setFont(listAreaFont(this));
-    lblSearch->setGeometry(twipsToPixels(360), twipsToPixels(1320), twipsToPixels(2055), twipsToPixels(255));
+    label(this, "Search Results:", "lblSearch", QRect(360, 1320, 2055, 255));
+    foundCount_ = label(this, "Found:", "lblFound", QRect(7680, 1320, 2175, 375));
 
-    lblFound_ = new QLabel("Found:", this);
-    lblFound_->setObjectName("lblFound");
-    lblFound_->setFont(listAreaFont(this));
-    lblFound_->setGeometry(twipsToPixels(7680), twipsToPixels(1320), twipsToPixels(2175), twipsToPixels(375));
-
-    lbResults_->installEventFilter(this);
-    picHelp_->raise();
+    list_->installEventFilter(this);
+    raiseHelp();
 }
 
 void SearchWindow::loadData() {
     if (index_)
         return;
-    readDataFile(ctx_.programDir + "/files.zr", "Too many files!",
+    readDataFile(pathIn(programDir_, {"files.zr"}), "Too many files!",
                  [this](std::istream& in) { return readFilesTable(in, pages_); });
-    readDataFile(ctx_.programDir + "/words.zr", "Too many words!",
+    readDataFile(pathIn(programDir_, {"words.zr"}), "Too many words!",
                  [this](std::istream& in) { return readWordsTable(in, words_, true); });
     index_ = std::make_unique<SearchIndex>(pages_, words_);
 }
 
 void SearchWindow::load() {
     loadData();
+    emit filled();
     present();
 }
 
 void SearchWindow::searchFor(const QString& text) {
-    txtInput_->setText(text);
+    query_->setText(text);
     runSearch();
 }
 
 void SearchWindow::runSearch() {
     if (!index_)
         return;
-    auto result = index_->search(txtInput_->text().toStdString());
+    auto result = index_->search(query_->text().toStdString());
     if (!result)
         return;
     std::vector<QString> lines;
@@ -75,26 +88,26 @@ void SearchWindow::runSearch() {
     for (const auto& l : result->lines)
         lines.push_back(QString::fromStdString(l));
     lines_->setLines(std::move(lines));
-    HitFile_ = std::move(result->files);
-    lblFound_->setText(QString("Found:  %1 pages").arg(HitFile_.size()));
+    resultPages_ = std::move(result->files);
+    foundCount_->setText(QString("Found:  %1 pages").arg(resultPages_.size()));
 }
 
 void SearchWindow::listAction() {
     const int row = selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= HitFile_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= resultPages_.size())
         return;
-    openInViewer(ctx_.fileLocn + HitFile_[static_cast<std::size_t>(row)]);
+    emit pageAsked(QString::fromStdString(courseAddress_ + resultPages_[static_cast<std::size_t>(row)]));
 }
 
-QWidget* SearchWindow::typingTarget() const { return txtInput_; }
+QWidget* SearchWindow::typingTarget() const { return query_; }
 
-void SearchWindow::layoutExtras(const ListAreaLayout& l) {
-    txtInput_->resize(l.inputWidth, txtInput_->height());
-    cmdFTS_->move(l.buttonLeft, cmdFTS_->y());
+void SearchWindow::layoutListArea(const ListAreaLayout& l) {
+    query_->resize(l.searchBoxWidth, query_->height());
+    searchButton_->move(l.searchButtonLeft, searchButton_->y());
 }
 
 bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lbResults_ && event->type() == QEvent::KeyPress) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             listAction();

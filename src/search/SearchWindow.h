@@ -6,39 +6,45 @@
 
 #include <QLineEdit>
 #include <memory>
+#include <vector>
+
+class QPushButton;
 
 namespace halcyra {
 
-// frmSearch: one or two words typed, the matching pages listed by title; a chosen page opens in
-// the viewer.
+// The search window (object name "frmSearch"): one or two words typed, the matching pages listed
+// by title; a chosen page opens in the viewer.
 class SearchWindow final : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    explicit SearchWindow(SecondaryContext& context);
+    SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress);
 
-    // LoaderUp: the page and word tables from files.zr and words.zr, then the window.
+    // The page and word tables from files.zr and words.zr, then the window.
     void load() override;
     // The tables alone, once per run.
     void loadData();
-    // The keyword index hands a word over: it goes into the box and is searched for.
+    // A word handed over by the keyword index: it goes into the box and is searched for.
     void searchFor(const QString& text);
-    void runSearch();
 
 protected:
     void listAction() override;
     QWidget* typingTarget() const override;
-    void layoutExtras(const ListAreaLayout& l) override;
+    bool enterActsOnList() const override { return false; }
+    void layoutListArea(const ListAreaLayout& l) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* txtInput_ = nullptr;
-    QPushButton* cmdFTS_ = nullptr;
-    QLabel* lblFound_ = nullptr;
+    void runSearch();
+
+    std::string programDir_, courseAddress_;
+    QLineEdit* query_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QLabel* foundCount_ = nullptr;
     PageTable pages_;
     WordTable words_;
     std::unique_ptr<SearchIndex> index_;
-    std::vector<std::string> HitFile_;
+    std::vector<std::string> resultPages_; // the file name of each line of the list
 };
 
 } // namespace halcyra

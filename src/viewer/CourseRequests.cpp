@@ -43,13 +43,13 @@ void registerCourseRequestScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-void handleCourseRequests(QWebEngineView* web, const std::string& fileLocn,
+void handleCourseRequests(QWebEngineView* web, const std::string& courseAddress,
                           std::function<void(const std::string&)> run) {
     QWebEngineProfile* profile = web->page()->profile();
     profile->removeUrlScheme(kCourseRequestScheme); // a handler of an earlier view of the profile
     profile->installUrlSchemeHandler(
         kCourseRequestScheme,
-        new CourseRequestHandler(QUrl(QString::fromStdString(fileLocn)), std::move(run), web));
+        new CourseRequestHandler(QUrl(QString::fromStdString(courseAddress)), std::move(run), web));
 }
 
 std::string commandLineOf(const QUrl& url) {

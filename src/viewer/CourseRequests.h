@@ -16,8 +16,8 @@ inline constexpr const char* kCourseRequestScheme = "halcyra-run";
 // Makes the scheme known to the web engine; before the application object is made.
 void registerCourseRequestScheme();
 
-// Takes the requests of the pages shown in `web`, from the origin of `fileLocn` only.
-void handleCourseRequests(QWebEngineView* web, const std::string& fileLocn,
+// Takes the requests of the pages shown in `web`, from the origin of `courseAddress` only.
+void handleCourseRequests(QWebEngineView* web, const std::string& courseAddress,
                           std::function<void(const std::string& commandLine)> run);
 
 // The command line a "halcyra-run:" address carries, percent-decoded.

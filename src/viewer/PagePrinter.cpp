@@ -20,10 +20,10 @@ namespace halcyra {
 // One press of a window's Print button, step by step.
 class WindowPrintDevice final : public PrintDevice {
 public:
-    WindowPrintDevice(PagePrinter& owner, QLabel* picHelp, QWidget* window)
-        : owner_(owner), picHelp_(picHelp), window_(window) {}
+    WindowPrintDevice(PagePrinter& owner, QLabel* helpOverlay, QWidget* window)
+        : owner_(owner), helpOverlay_(helpOverlay), window_(window) {}
 
-    bool helpShown() const override { return picHelp_->isVisible(); }
+    bool helpShown() const override { return helpOverlay_->isVisible(); }
 
     StepFailure paintHelpPicture() override {
         const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
@@ -35,7 +35,7 @@ public:
             return "the printer " + printerInfo.printerName().toStdString() + " could not be opened";
         // The picture keeps its size on paper (its pixels are the screen's), unless it is larger
         // than the printable area: then it is shrunk to fit rather than cut off.
-        const QPixmap picture = picHelp_->pixmap();
+        const QPixmap picture = helpOverlay_->pixmap();
         const qreal scale = qreal(helpPrinter_->resolution()) / window_->logicalDpiX();
         QSizeF size = picture.deviceIndependentSize() * scale;
         const QSizeF printable = helpPrinter_->pageRect(QPrinter::DevicePixel).size();
@@ -77,7 +77,7 @@ public:
 
 private:
     PagePrinter& owner_;
-    QLabel* picHelp_;
+    QLabel* helpOverlay_;
     QWidget* window_;
     std::unique_ptr<QPrinter> helpPrinter_;
     QPainter painter_; // declared after its printer: it ends first
@@ -126,9 +126,9 @@ void PagePrinter::pageLaidOut(const QString& pdfFile, bool success) {
 
 PagePrinter::~PagePrinter() = default;
 
-void PagePrinter::cmdPrint(QLabel* picHelp, QWidget* window) {
-    WindowPrintDevice device(*this, picHelp, window);
-    cmdPrintClick(device, boxes_);
+void PagePrinter::print(QLabel* helpOverlay, QWidget* window) {
+    WindowPrintDevice device(*this, helpOverlay, window);
+    runPrintCommand(device, boxes_);
 }
 
 } // namespace halcyra

@@ -27,7 +27,7 @@ public:
 
     // The Print button of a window: its own help overlay decides what prints; the dialogue
     // opens over the window.
-    void cmdPrint(QLabel* picHelp, QWidget* window);
+    void print(QLabel* helpOverlay, QWidget* window);
     // A page is being printed; a second one waits until it is done.
     bool printingPage() const { return pagePrinter_ != nullptr; }
 

@@ -1,27 +1,20 @@
+// The viewer window: its parts, its layout on every resize and its first showing.
+
 #include "ViewerWindow.h"
 
 #include "CourseRequests.h"
-#include "FloatingWindow.h"
-#include "FrameWidgets.h"
-#include "MediaAddress.h"
+#include "FrameKeys.h"
+#include "HelpOverlay.h"
 #include "KeyPreview.h"
-#include "PageDispatch.h"
 #include "PagePrinter.h"
 #include "Playback.h"
-#include "SplashWindow.h"
 #include "Relayout.h"
-#include "HistoryWindow.h"
-#include "IndexWindow.h"
-#include "SearchWindow.h"
-#include "Toolbar.h"
 #include "Twips.h"
 
-#include <QApplication>
-#include <QScreen>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QVideoWidget>
+#include <QScreen>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -42,189 +35,86 @@ constexpr int kSettleLimitMs = 3000;
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
-    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200),
-                twipsToPixels(12000));
-    buildControls();
-    buildToolbar();
-    buildTimers();
-
-    secondaryContext_ = SecondaryContext{
-        this,
-        [this](const std::string& address) { navigate(address); },
-        [this] { web_->back(); },
-        [this] { return ScreenSize_; },
-        [this] { EndZR(); },
-        [this](QLabel* overlay, QWidget* window) { printer_->cmdPrint(overlay, window); },
-        [this](WindowKind k) -> SecondaryWindow* {
-            switch (k) {
-            case WindowKind::Search: return frmSearch_.get();
-            case WindowKind::Index: return frmIndex_.get();
-            case WindowKind::History: break;
-            }
-            return frmHist_.get();
-        },
-        deps_.fileLocn,
-        deps_.billDir,
-        deps_.programDir,
-        deps_.calculator,
-        &deps_.boxes,
-        &deps_.starter,
-        &deps_.activator};
-    frmSearch_ = std::make_unique<SearchWindow>(secondaryContext_);
-    frmIndex_ = std::make_unique<IndexWindow>(secondaryContext_);
-    frmHist_ = std::make_unique<HistoryWindow>(secondaryContext_);
-    frmSplsh_ = std::make_unique<SplashWindow>();
-    playback_ = new Playback(
-        Playback::Parts{web_, picAVI_, WMP1_, deps_.fileLocn,
-                        [this] { return QSize(ScreenWidth_, ScreenHeight_); }},
-        this);
-    connectCommands();
-    // Set last: the state change runs the resize handling, which needs every control.
-    setWindowState(Qt::WindowMaximized);
-
-}
-
-ViewerWindow::~ViewerWindow() { delete withfile_; }
-
-QWidget* ViewerWindow::withfile() const { return withfile_; }
-
-SecondaryWindow* ViewerWindow::frmSearch() const { return frmSearch_.get(); }
-SecondaryWindow* ViewerWindow::frmIndex() const { return frmIndex_.get(); }
-SecondaryWindow* ViewerWindow::frmHist() const { return frmHist_.get(); }
-
-void ViewerWindow::buildControls() {
-    web_ = new QWebEngineView(this);
-    handleCourseRequests(web_, deps_.fileLocn, [this](const std::string& commandLine) {
-        deps_.starter.start(deps_.programPath, {commandLine}, WindowStyle::NormalWithFocus);
-    });
-    web_->setObjectName("Web1");
-    web_->setAccessibleName("Course page");
-    web_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
-    // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
-    // as it is: its end is no completed page.
-    connect(web_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
-        if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
-            return;
-        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            ++navigationsStarted_;
-        else
-            onLoadFinished(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-    });
-    printer_ = new PagePrinter(web_, deps_.boxes, this);
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200), twipsToPixels(12000));
+    buildBrowser();
+    helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
+    playback_ = new Playback(this, deps_.courseAddress, [this] { return QSize(screenWidth_, screenHeight_); });
+    connect(playback_, &Playback::linkingPageWanted, this, &ViewerWindow::goBack);
+    toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
+    connectToolbar();
     // Keys reach the window's handlers whichever control has the focus, the page included.
     new KeyPreview(this, [this](QKeyEvent* e) {
         const int character = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-        return KeyDown(virtualKeyOf(e->key()), e->modifiers()) || KeyPress(character);
+        return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
-
-    picHelp_ = buildHelpOverlay(this, QRect(600, 720, 12315, 10425));
-
-    picAVI_ = new QWidget(this);
-    picAVI_->setObjectName("picAVI");
-    picAVI_->setAccessibleName("Video backdrop");
-    picAVI_->setAutoFillBackground(true);
-    QPalette black = picAVI_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picAVI_->setPalette(black);
-    picAVI_->setGeometry(0, 0, twipsToPixels(1215), twipsToPixels(495));
-    picAVI_->hide();
-
-    WMP1_ = new QVideoWidget(this);
-    WMP1_->setObjectName("WMP1");
-    WMP1_->setAccessibleName("Media player");
-    WMP1_->setGeometry(0, 0, twipsToPixels(13050), twipsToPixels(9600));
-    WMP1_->hide();
-}
-
-void ViewerWindow::buildToolbar() { buttons_ = halcyra::buildToolbar(this, viewerToolbar()); }
-
-void ViewerWindow::buildTimers() {
-    struct TimerSetup {
-        QTimer& timer;
-        const char* name;
-        int interval;
-    };
-    const TimerSetup timers[] = {{TimerPLC_, "TimerPLC", 1000}, {TimerPop_, "TimerPop", 50},
-                          {Timer3D_, "Timer3D", 1000},   {TimerCL_, "TimerCL", 1000},
-                          {TimerEnd_, "TimerEnd", 1000}};
-    for (const TimerSetup& s : timers) {
-        s.timer.setObjectName(s.name);
-        s.timer.setInterval(s.interval);
-        s.timer.setParent(this);
-    }
-    connect(&TimerEnd_, &QTimer::timeout, this, &ViewerWindow::endWatchTick);
 
     firstPageWatch_.setSingleShot(true);
     firstPageWatch_.setInterval(kFirstPageWaitMs);
     connect(&firstPageWatch_, &QTimer::timeout, this, &ViewerWindow::firstPageOverdue);
+    // Set last: the state change runs the resize handling, which needs every part.
+    setWindowState(Qt::WindowMaximized);
 }
 
-void ViewerWindow::LastBit() {
-    if (auto w = toInt16(deps_.metrics.screenWidth()))
-        ScreenWidth_ = *w;
-    if (auto h = toInt16(deps_.metrics.screenHeight()))
-        ScreenHeight_ = *h;
-    ClassifyScreen();
-    const std::string address = deps_.fileLocn + contentsPageForClass(ScreenSize_);
-    qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << ScreenSize_;
-    web_->load(QUrl(QString::fromStdString(address)));
-    firstPageWatch_.start();
-    TimerEnd_.start();
-}
+ViewerWindow::~ViewerWindow() = default;
 
-void ViewerWindow::ClassifyScreen() {
-    ScreenSize_ = halcyra::ClassifyScreen(ScreenWidth_, ScreenHeight_, ScreenSize_);
-    picAVI_->move(0, 0);
-    picAVI_->resize(ScreenWidth_, ScreenHeight_);
-}
-
-void ViewerWindow::EndZR() {
-    TimerEnd_.stop();
-    deps_.channels.CloseChannels();
-    deps_.endProcess();
-}
-
-void ViewerWindow::endWatchTick() {
-    if (auto request = deps_.channels.TakeNarrationRequest()) {
-        if (*request == "v0000")
-            playback_->StopMedia();
+void ViewerWindow::buildBrowser() {
+    browser_ = new QWebEngineView(this);
+    handleCourseRequests(browser_, deps_.courseAddress, [this](const std::string& commandLine) {
+        deps_.services.starter.start(deps_.programPath, {commandLine}, WindowStyle::NormalWithFocus);
+    });
+    browser_->setObjectName("Web1");
+    browser_->setAccessibleName("Course page");
+    browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
+    // as it is: its end is no completed page.
+    connect(browser_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
+        if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
+            return;
+        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            ++loadsStarted_;
         else
-            playback_->PlayNarration(twoCharactersAt(*request, 2), *request);
-    }
-    if (deps_.channels.AmplisNamePresent()) {
-        if (!withfile_)
-            withfile_ = new FloatingWindow(
-                FloatingDeps{deps_.channels, deps_.activator, deps_.boxes,
-                             [this] { FromWithfile_ = true; }, [this] { EndZR(); },
-                             [this] { unloadWithfile(); }},
-                deps_.metrics.screenWidth());
-    } else {
-        unloadWithfile();
-    }
-    if (deps_.channels.LadderonEndRaised())
-        EndZR();
+            loadEnded(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
+    printer_ = new PagePrinter(browser_, deps_.services.boxes, this);
 }
 
-void ViewerWindow::unloadWithfile() {
-    // While its quit question stands the window stays (the question lives in it); the first watch
-    // after the answer finds the name still cleared and unloads it then, unless Yes ended the course.
-    if (!withfile_ || withfile_->isAsking())
-        return;
-    withfile_->hide();
-    withfile_->deleteLater();
-    withfile_ = nullptr;
+void ViewerWindow::openCourse() {
+    if (auto w = toInt16(deps_.metrics.screenWidth()))
+        screenWidth_ = *w;
+    if (auto h = toInt16(deps_.metrics.screenHeight()))
+        screenHeight_ = *h;
+    classifyScreen();
+    const std::string address = deps_.courseAddress + contentsPageForClass(screenClass_);
+    qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << screenClass_;
+    navigate(address);
+    firstPageWatch_.start();
 }
 
-void ViewerWindow::fitPaneToWindow() {
-    web_->resize(width(), height());
+void ViewerWindow::classifyScreen() {
+    screenClass_ = halcyra::classifyScreen(screenWidth_, screenHeight_, screenClass_);
+    playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
 }
+
+void ViewerWindow::navigate(const std::string& address) {
+    ++navigationsAsked_;
+    browser_->load(QUrl(QString::fromStdString(address)));
+}
+
+void ViewerWindow::goBack() {
+    ++navigationsAsked_;
+    browser_->back();
+}
+
+void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) { printer_->print(helpOverlay, window); }
+
+void ViewerWindow::fitPageToWindow() { browser_->resize(width(), height()); }
 
 void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
     const bool first = !shownBefore_;
     shownBefore_ = true;
     if (first)
-        navigationsAtFirstShow_ = navigationsStarted_;
+        loadsStartedAtFirstShow_ = loadsStarted_;
     const Qt::WindowStates wanted = first ? Qt::WindowMaximized : windowState();
     settling_ = true;
     const int generation = ++settleGeneration_;
@@ -257,27 +147,26 @@ void ViewerWindow::finishSettling() {
     if (!settling_)
         return;
     settling_ = false;
-    runResize();
+    relayout();
 }
 
 void ViewerWindow::checkSettled() {
     if (!settling_)
         return;
     const bool maximised = windowState() & Qt::WindowMaximized;
-    const bool firstShow = lastResize_.client.isEmpty();
+    const bool firstShow = lastLayout_.client.isEmpty();
     // Shown for the first time: settled once it fills the screen's free area.
     if (firstShow && settleAsked_ && maximised && screen() &&
         frameGeometry().size() == screen()->availableGeometry().size())
         finishSettling();
     // Shown again at the size and state it had: nothing was resized.
-    if (!firstShow && lastResize_.client == size() && lastResize_.maximised == maximised)
+    if (!firstShow && lastLayout_.client == size() && lastLayout_.maximised == maximised)
         finishSettling();
 }
 
 void ViewerWindow::firstPageOverdue() {
     if (!coursePageShown_ && !problemShown_)
-        showCourseProblem(QString::fromStdString(deps_.fileLocn),
-                          "no course page arrived within 30 seconds");
+        showCourseProblem(QString::fromStdString(deps_.courseAddress), "no course page arrived within 30 seconds");
 }
 
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
@@ -293,7 +182,7 @@ void ViewerWindow::showCourseProblem(const QString& address, const QString& reas
                 "<code>/zr_cbt/zr/</code>) or to a local folder that holds "
                 "<code>zr_cbt/zr/</code>, then start the viewer again.</p></body></html>")
             .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
-    web_->setHtml(html);
+    browser_->setHtml(html);
     showViewer();
 }
 
@@ -304,22 +193,22 @@ void ViewerWindow::showCourseProblem(const QString& address, const QString& reas
 void ViewerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isVisible())
-        runResize();
+        relayout();
 }
 
 void ViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         if (isVisible())
-            runResize();
+            relayout();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        frmHist_->hide();
-        frmIndex_->hide();
-        frmSearch_->hide();
+        emit activated();
     }
 }
 
-void ViewerWindow::runResize() {
+// A resize: the screen dimensions and the class worked out again, and the page on show loaded
+// again, in the variant of the new class where it has one.
+void ViewerWindow::relayout() {
     // A window never shown has no size of its own yet; the first showing lays it out.
     if (!shownBefore_)
         return;
@@ -328,15 +217,15 @@ void ViewerWindow::runResize() {
         return;
     }
     // A window that ends where it was (hidden and shown again, say) has not been resized.
-    const ResizeKey key{size(), windowState().testFlag(Qt::WindowMaximized), deps_.metrics.screenWidth(),
+    const LayoutKey key{size(), windowState().testFlag(Qt::WindowMaximized), deps_.metrics.screenWidth(),
                         deps_.metrics.screenHeight()};
-    if (key == lastResize_)
+    if (key == lastLayout_)
         return;
-    const bool firstLayout = lastResize_.client.isEmpty();
-    lastResize_ = key;
+    const bool firstLayout = lastLayout_.client.isEmpty();
+    lastLayout_ = key;
     if (windowState() == Qt::WindowNoState && x() < 0)
         move(twipsToPixels(1500), twipsToPixels(1500));
-    fitPaneToWindow();
+    fitPageToWindow();
 
     ResizeMeasure m;
     m.clientWidth = width();
@@ -345,23 +234,22 @@ void ViewerWindow::runResize() {
     m.screenWidth = deps_.metrics.screenWidth();
     m.screenHeight = deps_.metrics.screenHeight();
     m.maximised = windowState() & Qt::WindowMaximized;
-    const ResizeDims d = resizeDims(m, ScreenWidth_, ScreenHeight_);
-    ScreenWidth_ = d.screenWidth;
-    ScreenHeight_ = d.screenHeight;
+    const ResizeDims d = resizeDims(m, screenWidth_, screenHeight_);
+    screenWidth_ = d.screenWidth;
+    screenHeight_ = d.screenHeight;
     if (d.setMaximised && !(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
-    ClassifyScreen();
+    classifyScreen();
 
-    // The page on show is loaded again, in the variant of the new class where it has one. Before
-    // any page has been asked for there is nothing to reload. The first showing's layout concerns
-    // the page that was on show then: once the trainee has moved on, it reloads nothing.
-    const std::string address = web_->url().toString(QUrl::FullyEncoded).toStdString();
-    if (address.empty() || !coursePageShown_)
-        return;
-    if (firstLayout && navigationsStarted_ != navigationsAtFirstShow_)
-        return;
-    const std::string target = relayoutAddress(address, ScreenSize_, deps_.fileLocn);
-    web_->load(QUrl(QString::fromStdString(target)));
+    // Before any page has been asked for there is nothing to reload. The first showing's layout
+    // concerns the page that was on show then: once the trainee has moved on, it reloads nothing.
+    const std::string address = browser_->url().toString(QUrl::FullyEncoded).toStdString();
+    const bool reload = !address.empty() && coursePageShown_ &&
+                        !(firstLayout && loadsStarted_ != loadsStartedAtFirstShow_);
+    if (reload)
+        navigate(relayoutAddress(address, screenClass_, deps_.courseAddress));
+    if (firstLayout)
+        emit firstShowingSettled(reload);
 }
 
 } // namespace halcyra

@@ -1,56 +1,43 @@
 #pragma once
 
-#include "Channels.h"
-#include "MessageBoxes.h"
-#include "ProgramStarter.h"
-#include "WindowActivation.h"
+#include "FrameServices.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
-#include "SecondaryWindow.h"
+#include "SecondaryLayout.h"
+#include "ToolbarRow.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
+#include <QSize>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <array>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QVideoWidget;
+class QLabel;
 class QWebEngineView;
 
 namespace halcyra {
 
-class FloatingWindow;
-class HistoryWindow;
-class IndexWindow;
+class HelpOverlay;
 class PagePrinter;
 class Playback;
-class SearchWindow;
-class SecondaryWindow;
-class SplashWindow;
 
 struct ViewerDeps {
-    std::string fileLocn;
-    std::string billDir;
-    std::string programDir; // holds files.zr and words.zr
+    std::string courseAddress;
+    std::string userDataDir; // holds the history log
     std::string programPath; // the program users start, started again for the course's requests
     // The copy was started with a command line: closing its window asks nothing.
     bool startedWithCommandLine = false;
-    std::string calculator;
     ScreenMetrics& metrics;
-    MessageBoxes& boxes;
-    Channels& channels;
-    ProgramStarter& starter;
-    WindowActivator& activator;
-    // The last step of ending: leaves the process at once. Tests record the call instead.
-    std::function<void()> endProcess;
+    FrameServices& services;
 };
 
-// The main window: the toolbar over the course page pane, with the help overlay, the video
-// backdrop, the player and the timers. Created hidden; the first completed course page shows it.
+// The main window (object name "frmZR"): the toolbar over the course page, with the help overlay
+// and the video playback. Created hidden; the first completed course page shows it. It learns
+// where the user is only from the pages its browser completes; the secondary windows are opened
+// and closed by the window switcher on its signals.
 class ViewerWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ViewerWindow)
@@ -59,34 +46,53 @@ public:
     explicit ViewerWindow(ViewerDeps deps);
     ~ViewerWindow() override;
 
-    // Measures the screen, opens the contents page of its class and starts the end watch.
-    void LastBit();
-    void ClassifyScreen();
-    // Releases the channels and ends the process; no window is asked anything after this.
-    void EndZR();
-    // Asks "Do you want to quit?"; Yes deletes the history log and ends the program.
-    void ConfirmQuit();
+    // Measures the screen and opens the contents page of its class.
+    void openCourse();
     // Shows the window with an explanation when the course cannot be shown.
     void showCourseProblem(const QString& address, const QString& reason);
+    // "Do you want to quit?"; Yes is handed on as quitConfirmed.
+    void confirmQuit();
+    // The next close request goes ahead without the question (the course is being quit from the
+    // floating window).
+    void closeWithoutQuestion() { closeWithoutQuestion_ = true; }
 
-    QWebEngineView* web() const { return web_; }
-    ScreenClass screenSize() const { return ScreenSize_; }
-    std::int16_t screenWidth() const { return ScreenWidth_; }
-    std::int16_t screenHeight() const { return ScreenHeight_; }
-    const std::string& curPage() const { return CurPage_; }
-    const std::string& secnLink() const { return SecnLink_; }
-    const std::string& prevLink() const { return PrevLink_; }
-    const std::string& nextLink() const { return NextLink_; }
-    SecondaryWindow* frmSearch() const;
-    SecondaryWindow* frmIndex() const;
-    SecondaryWindow* frmHist() const;
-    // Counts completed runs of the page-load handling, for those who wait on it.
-    int pageLoadsHandled() const { return pageLoadsHandled_; }
+    void navigate(const std::string& address);
+    // A page of the course by its name ("search.zr", "zrg.zr").
+    void openCoursePage(const std::string& page) { navigate(deps_.courseAddress + page); }
+    // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped over.
+    void goBack();
+    // Print: the window's help overlay decides what prints; the dialogue opens over the window.
+    void print(QLabel* helpOverlay, QWidget* window);
+
+    QWebEngineView* browser() const { return browser_; }
     Playback& playback() const { return *playback_; }
-    // The floating window, while a circuit exercise is open.
-    QWidget* withfile() const;
+    ScreenClass screenClass() const { return screenClass_; }
+    std::int16_t screenWidth() const { return screenWidth_; }
+    std::int16_t screenHeight() const { return screenHeight_; }
+    const std::string& currentPage() const { return currentPage_; }
+    const std::string& sectionLink() const { return sectionLink_; }
+    const std::string& previousLink() const { return previousLink_; }
+    const std::string& nextLink() const { return nextLink_; }
+    // Counts the completed pages handled so far.
+    int pagesHandled() const { return pagesHandled_; }
+    // Counts the pages asked for so far (by the toolbar, the keys, the windows, the program):
+    // a handler that waited can tell whether another page is on its way and leave it to that page.
+    int navigationsAsked() const { return navigationsAsked_; }
     // The window is being mapped and its size changes are not handled yet.
     bool isSettling() const { return settling_; }
+
+signals:
+    // The browser completed the page that opens a secondary window ("search.zr", ...).
+    void windowPageCompleted(WindowKind kind);
+    // The Search or History button.
+    void windowAsked(WindowKind kind);
+    void quitConfirmed();
+    void activated();
+    // A completed page has been handled, with its name.
+    void pageHandled(const QString& page);
+    // The first showing is over: the window has settled, and the page on show has been loaded
+    // again (or not, when the trainee had moved on).
+    void firstShowingSettled(bool pageReloaded);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,83 +100,64 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // layout (ViewerWindow.cpp)
-    void buildToolbar();
-    void buildControls();
-    void buildTimers();
-    void runResize();
-    void fitPaneToWindow();
+    // layout and the first showing (ViewerWindow.cpp)
+    void buildBrowser();
+    void classifyScreen();
+    void relayout();
+    void fitPageToWindow();
     void showViewer();
     void finishSettling();
     void checkSettled();
-    void endWatchTick();
-    void unloadWithfile();
     void firstPageOverdue();
 
     // page-load handling (ViewerPageLoad.cpp)
-    void onLoadFinished(bool ok);
+    void loadEnded(bool ok);
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
     void readLinkTargets(const std::vector<std::string>& links);
     void openAlternativeContents(std::size_t linkCount);
-    void OpenClassPage(const std::string& base, const std::vector<std::string>& links);
-    void openSecondaryWindow(SecondaryWindow& window, bool& loaded, bool reloadEveryVisit);
-    void navigate(const std::string& address);
+    void openClassVariant(const std::string& base, const std::vector<std::string>& links);
 
     // commands and keys (ViewerCommands.cpp)
-    void connectCommands();
-    void cmdContClick();
-    void switchToSecondary(SecondaryWindow& window, const char* page);
-    void cmdBackClick();
-    void cmdCalcClick();
-    void cmdHelpClick();
-    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    bool KeyPress(int character);
-    bool FileThere(const std::string& path);
+    void connectToolbar();
+    void showContents();
+    void goBackStepping();
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, int character);
 
     ViewerDeps deps_;
-    QWebEngineView* web_ = nullptr;
-    QLabel* picHelp_ = nullptr;
-    QWidget* picAVI_ = nullptr;
-    QVideoWidget* WMP1_ = nullptr;
-    std::array<QPushButton*, 10> buttons_{};
+    QWebEngineView* browser_ = nullptr;
+    std::unique_ptr<ToolbarRow> toolbar_;
+    HelpOverlay* helpOverlay_ = nullptr;
     Playback* playback_ = nullptr;
     PagePrinter* printer_ = nullptr;
-
-    // The video watch timers belong to the playback.
-    QTimer TimerPLC_, TimerPop_, Timer3D_, TimerCL_, TimerEnd_;
     QTimer firstPageWatch_;
 
-    SecondaryContext secondaryContext_;
-    std::unique_ptr<SearchWindow> frmSearch_;
-    std::unique_ptr<IndexWindow> frmIndex_;
-    std::unique_ptr<HistoryWindow> frmHist_;
-    std::unique_ptr<SplashWindow> frmSplsh_;
-    QPointer<FloatingWindow> withfile_;
-
-    std::int16_t ScreenWidth_ = 0;
-    std::int16_t ScreenHeight_ = 0;
-    ScreenClass ScreenSize_ = 0;
-    std::string CurPage_;
-    std::string SecnLink_, PrevLink_, NextLink_;
-    bool BackPressed_ = false;
-    bool SearchLoaded_ = false, IndexLoaded_ = false, HistLoaded_ = false;
-    bool FromWithfile_ = false;
+    std::int16_t screenWidth_ = 0;
+    std::int16_t screenHeight_ = 0;
+    ScreenClass screenClass_ = 0;
+    std::string currentPage_;
+    std::string sectionLink_, previousLink_, nextLink_;
+    bool backPressed_ = false; // the load in progress was started by Back
+    bool closeWithoutQuestion_ = false;
     bool coursePageShown_ = false;
     bool problemShown_ = false;
-    bool settling_ = false; // the window is being mapped: size changes pass
+
+    // The first showing: the window manager maps the window in steps, and only once it has
+    // settled is it laid out (and the page on show loaded again).
+    bool settling_ = false;
     int settleGeneration_ = 0;
     bool settleAsked_ = false; // the state has been asked for again after the mapping
     bool shownBefore_ = false;
-    struct ResizeKey {
+    struct LayoutKey {
         QSize client;
         bool maximised = false;
         int screenWidth = 0, screenHeight = 0;
-        bool operator==(const ResizeKey&) const = default;
+        bool operator==(const LayoutKey&) const = default;
     };
-    ResizeKey lastResize_;
-    int navigationsStarted_ = 0; // page loads begun in the browser
-    int navigationsAtFirstShow_ = 0;
-    int pageLoadsHandled_ = 0;
+    LayoutKey lastLayout_;
+    int loadsStarted_ = 0; // page loads begun in the browser, by the program or the page
+    int navigationsAsked_ = 0;
+    int loadsStartedAtFirstShow_ = 0;
+    int pagesHandled_ = 0;
 };
 
 } // namespace halcyra

@@ -28,10 +28,10 @@ protected:
         ASSERT_FALSE(lock->anotherCopyRunning());
         shared = makeSystemSharedMemory(scope);
         real = std::make_unique<Channels>(*shared, nullptr);
-        real->OpenChannels();
+        real->open();
     }
     void TearDown() override {
-        real->CloseChannels();
+        real->close();
         for (std::size_t i = 0; i < kChannelCount; ++i)
             ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
         test::endSession(scope);
@@ -57,19 +57,18 @@ protected:
 TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    v->web()->load(QUrl(QString::fromStdString(course() + "zr070004.zr")));
+    v->browser()->load(QUrl(QString::fromStdString(course() + "zr070004.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr070004.zr"); }));
-    waitForQuiet(*v);
-    const int handled = v->pageLoadsHandled();
+    const int handled = v->pagesHandled();
     clickFirstRunLink(*v);
-    ASSERT_TRUE(waitUntil([&] { return real->AmplisNamePresent(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return real->exerciseNamePresent(); }, 15000));
     // The course stays where it was: the page on show is not handled again, nor logged again.
-    EXPECT_EQ(v->curPage(), "zr070004.zr");
+    EXPECT_EQ(v->currentPage(), "zr070004.zr");
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(waitUntil([&] { return activator->activateByTitle("Ampliscope"); }, 15000));
     // The copy ends by itself once its watchdog has seen the simulator's window.
     EXPECT_TRUE(waitUntil([&] { return !copyRunning("motor07.ckt"); }, 15000));
-    EXPECT_EQ(v->pageLoadsHandled(), handled);
+    EXPECT_EQ(v->pagesHandled(), handled);
     EXPECT_EQ(historyBytes(), "\"zr070004.zr\"\r\n");
     EXPECT_EQ(v->windowTitle(), "Halcyra - Module 7");
     v->hide();
@@ -78,11 +77,11 @@ TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
 TEST_F(CourseRequestTest, ALinkOnAPageFromElsewhereIsRefused) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    const int handled = v->pageLoadsHandled();
-    v->web()->setHtml("<a href='halcyra-run:lab.ckt'>run</a>", QUrl("http://example.invalid/"));
-    ASSERT_TRUE(waitUntil([&] { return v->pageLoadsHandled() > handled; }));
+    const int handled = v->pagesHandled();
+    v->browser()->setHtml("<a href='halcyra-run:lab.ckt'>run</a>", QUrl("http://example.invalid/"));
+    ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() > handled; }));
     clickFirstRunLink(*v);
     pause(3000);
-    EXPECT_FALSE(real->AmplisNamePresent());
+    EXPECT_FALSE(real->exerciseNamePresent());
     v->hide();
 }

@@ -32,7 +32,7 @@ TEST_F(EndWatchTest, NarrationRequestsAreTakenAndPlayedAndV0000Stops) {
     EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c05/v05intro.wav");
     EXPECT_EQ(memory.blocks["QNwav"][0], 0); // taken
 
-    v->web()->load(QUrl(QString::fromStdString(course() + "fig0301.zr")));
+    v->browser()->load(QUrl(QString::fromStdString(course() + "fig0301.zr")));
     ASSERT_TRUE(waitUntil([&] { return v->findChild<QWidget*>("picAVI")->isVisible() && v->playback().isPlaying(); }, 10000));
     request("QNwav", encodePaddedWideText("v0000"));
     ASSERT_TRUE(waitUntil([&] { return !v->findChild<QWidget*>("picAVI")->isVisible(); }, 3000));
@@ -44,18 +44,18 @@ TEST_F(EndWatchTest, TheFloatingWindowComesWithACircuitNameAndALeftClickClearsIt
     auto v = makeViewer(course());
     openOnContents(*v);
     request("AmplisName", encodeNarrowText("/home/t/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt"));
-    ASSERT_TRUE(waitUntil([&] { return v->withfile() && v->withfile()->isVisible(); }, 3000));
-    QWidget* button = v->withfile();
+    ASSERT_TRUE(waitUntil([&] { return floatingWindow() && floatingWindow()->isVisible(); }, 3000));
+    QWidget* button = floatingWindow();
     EXPECT_EQ(button->geometry(), QRect(1920 - 322, 0, 178, 65));
     EXPECT_TRUE(button->windowFlags() & Qt::WindowStaysOnTopHint);
 
     mouse(button, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_TRUE(button->findChild<QWidget*>("picKev29")->isVisible());
     mouse(button, QEvent::MouseButtonRelease, Qt::LeftButton);
-    EXPECT_FALSE(v->withfile());
+    EXPECT_FALSE(floatingWindow());
     EXPECT_EQ(memory.blocks["AmplisName"][0], 0);
     test::ViewerFixture::pause(1500); // the next ticks do not bring it back
-    EXPECT_FALSE(v->withfile());
+    EXPECT_FALSE(floatingWindow());
     v->hide();
 }
 
@@ -63,16 +63,16 @@ TEST_F(EndWatchTest, RightClickYesRaisesBothEndFlagsAndEnds) {
     auto v = makeViewer(course());
     openOnContents(*v);
     request("AmplisName", encodeNarrowText("/x/lab1.ckt"));
-    ASSERT_TRUE(waitUntil([&] { return v->withfile() && v->withfile()->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return floatingWindow() && floatingWindow()->isVisible(); }, 3000));
     boxes.answerNext(mb::No);
-    mouse(v->withfile(), QEvent::MouseButtonPress, Qt::RightButton);
+    mouse(floatingWindow(), QEvent::MouseButtonPress, Qt::RightButton);
     EXPECT_EQ(ended, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].prompt, "Are you sure you want to quit?");
     EXPECT_EQ(boxes.shown[0].x.offset, -150);
 
     boxes.answerNext(mb::Yes);
-    mouse(v->withfile(), QEvent::MouseButtonPress, Qt::RightButton);
+    mouse(floatingWindow(), QEvent::MouseButtonPress, Qt::RightButton);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(memory.blocks["AmplisEnd"][0], 1);
     EXPECT_EQ(memory.blocks["LadderonEnd"][0], 1);

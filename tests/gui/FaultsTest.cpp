@@ -19,22 +19,23 @@ TEST_F(FaultsTest, TheServerStopsMidWalkAndComesBack) {
     const int port = own.port();
     auto v = makeViewer(own.courseAddress());
     openOnContents(*v);
-    v->web()->load(QUrl(QString::fromStdString(own.courseAddress() + "zr020003.zr")));
+    v->browser()->load(QUrl(QString::fromStdString(own.courseAddress() + "zr020003.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
 
     own.stop();
     v->findChild<QPushButton*>("cmdNext")->click();
     // The browser's own page names the failure; the viewer stays up and asks nothing.
-    ASSERT_TRUE(waitUntil([&] { return v->curPage() == "zr020004.zr" && !v->web()->page()->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return v->currentPage() == "zr020004.zr" && !v->browser()->page()->isLoading(); }));
     EXPECT_FALSE(pageText(*v).contains("Voltage as electrical pressure"));
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(boxes.shown.empty());
 
     CourseServer back(DEMO_COURSE_DIR);
     ASSERT_TRUE(back.start(port));
-    v->web()->reload();
-    ASSERT_TRUE(waitUntil([&] { return pageText(*v).contains("Voltage as electrical pressure"); }));
-    waitForQuiet(*v);
+    const auto handled = countHandledPages(*v);
+    v->browser()->reload();
+    ASSERT_TRUE(waitUntil([&] { return *handled > 0 && v->currentPage() == "zr020004.zr"; }));
+    EXPECT_TRUE(pageText(*v).contains("Voltage as electrical pressure"));
     v->findChild<QPushButton*>("cmdPrev")->click();
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
     v->hide();
@@ -57,13 +58,13 @@ TEST_F(FaultsTest, HistoryThatCannotBeWrittenIsPassedOverSilently) {
         openOnContents(*v);
         c.breakLog();
         for (const char* page : {"zr020003.zr", "zr020004.zr"}) {
-            v->web()->load(QUrl(QString::fromStdString(course() + page)));
+            v->browser()->load(QUrl(QString::fromStdString(course() + page)));
             ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
         }
         EXPECT_TRUE(pageText(*v).contains("Voltage as electrical pressure"));
         EXPECT_TRUE(boxes.shown.empty());
         v->hide();
-        v.reset();
+        windows.reset();
         QDir(QString::fromStdString(historyPath())).removeRecursively();
         QFile::remove(QString::fromStdString(historyPath()));
     }
@@ -120,7 +121,7 @@ TEST_F(FaultsTest, AFolderInTheLogsPlaceOutlivesTheQuit) {
     openOnContents(*v);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(historyPath())));
     boxes.answerNext(mb::Yes);
-    v->ConfirmQuit();
+    v->confirmQuit();
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QDir(QString::fromStdString(historyPath())).exists());
     v->hide();

@@ -20,7 +20,7 @@ protected:
     QTimer* timer(ViewerWindow& v, const char* name) { return v.findChild<QTimer*>(name); }
 
     void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {
-        v.web()->load(QUrl(QString::fromStdString(base + trigger)));
+        v.browser()->load(QUrl(QString::fromStdString(base + trigger)));
     }
     bool playing(ViewerWindow& v) {
         return v.playback().isPlaying();
@@ -108,7 +108,7 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     EXPECT_FALSE(timer(*v, "TimerPREavi")->isActive());
     EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
-    v->playback().StopMedia();
+    v->playback().stopMedia();
     v->hide();
 }
 
@@ -149,6 +149,6 @@ TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
     ASSERT_TRUE(waitUntil([&] { return delay->isActive(); }, 15000));
     EXPECT_LT(delay->interval(), 7000); // the two seconds held up beyond the wait are taken off
     EXPECT_EQ(delay->timerType(), Qt::PreciseTimer);
-    v->playback().StopMedia();
+    v->playback().stopMedia();
     v->hide();
 }

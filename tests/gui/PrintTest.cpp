@@ -136,12 +136,12 @@ TEST_F(PrintTest, ThePageOnShowPrintsThroughTheDialogueAndOnePrintAtATime) {
 TEST_F(PrintTest, TheHistoryWindowPrintsTheViewersPageNotTheList) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    v->web()->load(QUrl(QString::fromStdString(course() + "zr020003.zr")));
+    v->browser()->load(QUrl(QString::fromStdString(course() + "zr020003.zr")));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
-    QWidget* hist = v->frmHist();
+    QWidget* hist = historyWindow();
     v->findChild<QPushButton*>("cmdHist")->click();
-    ASSERT_TRUE(waitUntil([&] { return hist->isVisible() && v->web()->url().fileName() == "hist.zr" &&
-                                       !v->web()->page()->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return hist->isVisible() && v->browser()->url().fileName() == "hist.zr" &&
+                                       !v->browser()->page()->isLoading(); }));
     acceptPrintDialogs();
     hist->findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_EQ(dialogs_, 1);

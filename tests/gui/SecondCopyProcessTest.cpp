@@ -21,10 +21,10 @@ protected:
         lock = makeSystemInstanceLock(home.path().toStdString(), scope.toStdString());
         ASSERT_FALSE(lock->anotherCopyRunning());
         channels = std::make_unique<Channels>(*memory, nullptr);
-        channels->OpenChannels();
+        channels->open();
     }
     void TearDown() override {
-        channels->CloseChannels();
+        channels->close();
         ProgramRunFixture::TearDown();
     }
 
@@ -61,7 +61,7 @@ protected:
 TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWindowShows) {
     ASSERT_EQ(runCopy("lab1.ckt", 20000), 0);
     EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt");
-    EXPECT_TRUE(channels->AmplisNamePresent());
+    EXPECT_TRUE(channels->exerciseNamePresent());
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(activator->activateByTitle("Ampliscope")); // the stand-in runs, with its title
 
@@ -79,6 +79,7 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     QProcess copy;
     copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"conveyor.lad"});
+    ASSERT_TRUE(copy.waitForStarted(5000));
     const SharedRegion code = memory->openOrCreate("LadderonPrev", 1).region;
     ASSERT_TRUE(waitUntil([&] { return code.data[0] == 1; }, 10000));
     const SharedRegion name = memory->openOrCreate("LadderonName", 255).region;

@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -43,7 +45,7 @@ protected:
 TEST_F(SecondaryWindowsTest, SearchThenOpenAPage) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QWidget* search = v->frmSearch();
+    QWidget* search = searchWindow();
     v->findChild<QPushButton*>("cmdSearch")->click();
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, search); }));
     EXPECT_EQ(search->windowTitle(), "Halcyra - Search");
@@ -69,22 +71,22 @@ TEST_F(SecondaryWindowsTest, SearchThenOpenAPage) {
     const QString title = list(*search)->model()->index(0, 0).data().toString().trimmed();
     doubleClick(list(*search), 0);
     ASSERT_TRUE(waitUntil([&] {
-        return v->isVisible() && !search->isVisible() && v->curPage() != "search.zr" &&
-               !v->web()->page()->isLoading() && pageText(*v).contains(title);
-    })) << v->curPage() << " " << title.toStdString();
+        return v->isVisible() && !search->isVisible() && v->currentPage() != "search.zr" &&
+               !v->browser()->page()->isLoading() && pageText(*v).contains(title);
+    })) << v->currentPage() << " " << title.toStdString();
     v->hide();
 }
 
 TEST_F(SecondaryWindowsTest, IndexNarrowsAndAChosenWordIsSearched) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QWidget* search = v->frmSearch();
-    QWidget* index = v->frmIndex();
+    QWidget* search = searchWindow();
+    QWidget* index = indexWindow();
     v->findChild<QPushButton*>("cmdSearch")->click();
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, search); }));
     click(*search, "cmdIndex");
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, index) && !search->isVisible(); }))
-        << v->isVisible() << index->isVisible() << search->isVisible() << " " << v->curPage();
+        << v->isVisible() << index->isVisible() << search->isVisible() << " " << v->currentPage();
     EXPECT_EQ(list(*index)->model()->rowCount(), 0);
 
     auto* box = index->findChild<QLineEdit*>("txtInput");
@@ -114,10 +116,10 @@ TEST_F(SecondaryWindowsTest, HistoryListsEveryVisitAndOpensOne) {
     auto v = makeViewer(course());
     openOnContents(*v);
     for (const char* page : {"zr020003.zr", "zr020004.zr", "zr020003.zr"}) {
-        v->web()->load(QUrl(QString::fromStdString(course() + page)));
+        v->browser()->load(QUrl(QString::fromStdString(course() + page)));
         ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
     }
-    QWidget* hist = v->frmHist();
+    QWidget* hist = historyWindow();
     v->findChild<QPushButton*>("cmdHist")->click();
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, hist); }));
     auto* model = list(*hist)->model();
@@ -134,7 +136,7 @@ TEST_F(SecondaryWindowsTest, HistoryListsEveryVisitAndOpensOne) {
 TEST_F(SecondaryWindowsTest, QuitFromASecondaryWindowAndItsHelp) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QWidget* hist = v->frmHist();
+    QWidget* hist = historyWindow();
     v->findChild<QPushButton*>("cmdHist")->click();
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, hist); }));
 
@@ -156,4 +158,43 @@ TEST_F(SecondaryWindowsTest, QuitFromASecondaryWindowAndItsHelp) {
     hist->close();
     EXPECT_EQ(ended, 1);
     hist->hide();
+}
+
+// A page asked for during the one-second wait of a window's page is the one that shows: the
+// window whose page it was does not appear over it.
+TEST_F(SecondaryWindowsTest, APageAskedForDuringTheWaitTakesOver) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    bool searchFilled = false;
+    QObject::connect(searchWindow(), &SecondaryWindow::filled, [&] { searchFilled = true; });
+    switchWait = [&] { // while the search page's handling waits, the trainee moves on
+        v->openCoursePage("zr020003.zr");
+        waitOneSecond();
+    };
+    v->openCoursePage("search.zr");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+    EXPECT_FALSE(searchFilled);
+    EXPECT_FALSE(searchWindow()->isVisible());
+    EXPECT_TRUE(v->isVisible());
+    v->hide();
+}
+
+// The same window asked for again during the wait is shown once: the history is read once.
+TEST_F(SecondaryWindowsTest, AWindowAskedForAgainDuringTheWaitIsFilledOnce) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    int fills = 0;
+    QObject::connect(historyWindow(), &SecondaryWindow::filled, [&] { ++fills; });
+    bool askedAgain = false;
+    switchWait = [&] { // the first time, the trainee presses History again while the page's handling waits
+        if (v->currentPage() == "hist.zr" && !std::exchange(askedAgain, true))
+            v->findChild<QPushButton*>("cmdHist")->click();
+        waitOneSecond();
+    };
+    int historyPages = 0;
+    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { historyPages += page == "hist.zr"; });
+    v->openCoursePage("hist.zr");
+    ASSERT_TRUE(waitUntil([&] { return historyPages == 2 && historyWindow()->isVisible() && !v->isVisible(); }));
+    EXPECT_EQ(fills, 1);
+    historyWindow()->hide();
 }

@@ -48,13 +48,13 @@ TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     auto v = makeViewer(course());
     openOnContents(*v);
     for (const char* page : {"zr020003.zr", "zr020004.zr"}) {
-        v->web()->load(QUrl(QString::fromStdString(course() + page)));
+        v->browser()->load(QUrl(QString::fromStdString(course() + page)));
         ASSERT_TRUE(waitUntil([&] { return settledOn(*v, page); }));
     }
-    expectShownAndKeptActive(v.get());
+    expectShownAndKeptActive(v);
 
     xdotool({"key", "alt+s"});
-    QWidget* search = v->frmSearch();
+    QWidget* search = searchWindow();
     expectShownAndKeptActive(search);
     xdotool({"type", "--delay", "30", "motor"});
     xdotool({"key", "Return"});
@@ -65,7 +65,7 @@ TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     EXPECT_FALSE(v->isVisible());
 
     xdotool({"key", "alt+i"});
-    QWidget* index = v->frmIndex();
+    QWidget* index = indexWindow();
     expectShownAndKeptActive(index);
     xdotool({"type", "--delay", "30", "mo"});
     expectStillActiveFor(index, 1500);
@@ -74,11 +74,11 @@ TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     EXPECT_FALSE(search->isVisible());
 
     xdotool({"key", "alt+t"});
-    QWidget* history = v->frmHist();
+    QWidget* history = historyWindow();
     expectShownAndKeptActive(history);
     ASSERT_EQ(rows(history), 2);
     xdotool({"key", "Down", "Return"}); // from the first visit to the second, opened
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr") && isActive(v.get()); }));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr") && isActive(v); }));
     EXPECT_FALSE(history->isVisible());
     v->hide();
 }

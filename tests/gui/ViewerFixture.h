@@ -2,11 +2,16 @@
 
 #include "Channels.h"
 #include "CourseServer.h"
+#include "CourseWindows.h"
 #include "Fakes.h"
+#include "HistoryWindow.h"
+#include "IndexWindow.h"
 #include "ProgramStarter.h"
-#include "WindowActivation.h"
+#include "SearchWindow.h"
 #include "ViewerWindow.h"
+#include "WaitOneSecond.h"
 #include "Wait.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,8 +24,8 @@
 
 namespace halcyra::test {
 
-// The real viewer window on the demo course, served by the real course server, with the screen,
-// the message boxes and the channels under the test's control.
+// The course's real windows on the demo course, served by the real course server, with the
+// screen, the message boxes and the channels under the test's control.
 class ViewerFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -32,17 +37,26 @@ protected:
         server = nullptr;
     }
 
-    std::unique_ptr<ViewerWindow> makeViewer(const std::string& fileLocn, MessageBoxes* realBoxes = nullptr,
-                                             bool startedWithCommandLine = false) {
-        channels.OpenChannels();
-        return std::make_unique<ViewerWindow>(
-            ViewerDeps{fileLocn, billDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "", screen,
-                       realBoxes ? *realBoxes : boxes, channels, *starter, *activator, [this] { ++ended; }});
+    // The course's windows, made anew; the viewer among them.
+    ViewerWindow* makeViewer(const std::string& courseAddress, MessageBoxes* realBoxes = nullptr,
+                             bool startedWithCommandLine = false) {
+        windows.reset();
+        channels.open();
+        windows = std::make_unique<CourseWindows>(
+            CourseDeps{courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "", screen,
+                       realBoxes ? *realBoxes : boxes, *starter, *activator, channels, [this] { ++ended; },
+                       [this] { switchWait(); }});
+        return &windows->viewer();
     }
 
+    SearchWindow* searchWindow() const { return &windows->search(); }
+    IndexWindow* indexWindow() const { return &windows->index(); }
+    HistoryWindow* historyWindow() const { return &windows->history(); }
+    QWidget* floatingWindow() const { return windows->floatingWindow(); }
+
     std::string course() const { return server->courseAddress(); }
-    std::string billDir() const { return home.path().toStdString() + "/"; }
-    std::string historyPath() const { return billDir() + "history.zr"; }
+    std::string userDataDir() const { return home.path().toStdString() + "/"; }
+    std::string historyPath() const { return userDataDir() + "history.zr"; }
 
     std::string historyBytes() const {
         std::ifstream in(historyPath(), std::ios::binary);
@@ -54,27 +68,38 @@ protected:
     // The viewer shown, maximised over the whole screen and settled on a page.
     bool settledOn(const ViewerWindow& v, const std::string& page) const {
         return v.isVisible() && v.isMaximized() && v.screenWidth() == screen.screenWidth() &&
-               v.screenHeight() == screen.screenHeight() && v.curPage() == page &&
-               !v.web()->page()->isLoading();
+               v.screenHeight() == screen.screenHeight() && v.currentPage() == page &&
+               !v.browser()->page()->isLoading();
     }
 
-    // The viewer open on its contents page with the first-show settling over, the log emptied.
+    // Counts the pages the viewer handles from now on.
+    struct HandledPages {
+        std::shared_ptr<int> count = std::make_shared<int>(0);
+        int operator*() const { return *count; }
+    };
+    static HandledPages countHandledPages(ViewerWindow& v) {
+        HandledPages pages;
+        QObject::connect(&v, &ViewerWindow::pageHandled, &v, [count = pages.count] { ++*count; });
+        return pages;
+    }
+
+    // The course opened on its contents page, the first showing over (and the page it loaded again
+    // handled), the log emptied.
     void openOnContents(ViewerWindow& v, const std::string& page = "zrg.zr") {
-        v.LastBit();
-        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.curPage();
-        // The first showing reloads the page once the window has settled; wait for quiet.
-        ASSERT_TRUE(waitUntil([&] { return !v.isSettling(); }));
-        waitForQuiet(v);
-        ASSERT_TRUE(settledOn(v, page)) << v.curPage();
-        std::remove(historyPath().c_str());
-    }
-
-    // Until no page load has been handled for a while: the last page's links are read.
-    static void waitForQuiet(const ViewerWindow& v) {
-        for (int handled = -1; handled != v.pageLoadsHandled();) {
-            handled = v.pageLoadsHandled();
-            pause(1500);
+        bool settled = false, reloaded = false;
+        QObject::connect(&v, &ViewerWindow::firstShowingSettled, &v, [&](bool pageReloaded) {
+            settled = true;
+            reloaded = pageReloaded;
+        });
+        const HandledPages handled = countHandledPages(v);
+        windows->open();
+        ASSERT_TRUE(waitUntil([&] { return settled; }));
+        const int atSettling = *handled;
+        if (reloaded) {
+            ASSERT_TRUE(waitUntil([&] { return *handled > atSettling; }));
         }
+        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << v.currentPage();
+        std::remove(historyPath().c_str());
     }
 
     static void pause(int ms) {
@@ -86,7 +111,7 @@ protected:
     static QVariant evaluate(ViewerWindow& v, const QString& script) {
         QVariant value;
         bool done = false;
-        v.web()->page()->runJavaScript(script, [&](const QVariant& r) {
+        v.browser()->page()->runJavaScript(script, [&](const QVariant& r) {
             value = r;
             done = true;
         });
@@ -101,7 +126,7 @@ protected:
     // A key typed where the user types: into the course page, which has the focus.
     static void key(ViewerWindow& v, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
         v.activateWindow();
-        v.web()->setFocus();
+        v.browser()->setFocus();
         waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &v; }, 3000);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &v;
         QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
@@ -118,6 +143,9 @@ protected:
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<WindowActivator> activator = makeSystemWindowActivator();
     int ended = 0;
+    // The one-second wait of the window switches; a test may put something to happen inside it.
+    std::function<void()> switchWait = [] { waitOneSecond(); };
+    std::unique_ptr<CourseWindows> windows;
 };
 
 } // namespace halcyra::test

@@ -17,7 +17,7 @@ protected:
     void click(ViewerWindow& v, const char* button) { v.findChild<QPushButton*>(button)->click(); }
 
     void expectPage(ViewerWindow& v, const std::string& page) {
-        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << "expected " << page << ", on " << v.curPage();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << "expected " << page << ", on " << v.currentPage();
     }
 
     static std::string records(std::initializer_list<const char*> pages) {
@@ -64,9 +64,9 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
     }, 5000));
 
     // a trigger page sends the browser back, and the page that linked it is handled again
-    const int handled = v->pageLoadsHandled();
-    v->web()->load(QUrl(QString::fromStdString(course() + "title.zr")));
-    ASSERT_TRUE(waitUntil([&] { return v->pageLoadsHandled() >= handled + 2 && settledOn(*v, "zrcrg.zr"); }));
+    const int handled = v->pagesHandled();
+    v->browser()->load(QUrl(QString::fromStdString(course() + "title.zr")));
+    ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() >= handled + 2 && settledOn(*v, "zrcrg.zr"); }));
 
     // start pages are logged, their class variants are not; the Back over a start page logs nothing
     EXPECT_EQ(historyBytes(), records({"zr010001.zr", "zr010002.zr", "zr010003.zr", "zr010004.zr",
@@ -188,16 +188,16 @@ TEST(WaitOneSecond, LastsASecondWhileEventsFlowAndNestedWaitsEndInnerFirst) {
     timer.start(100);
     QElapsedTimer clock;
     clock.start();
-    WaitOneSecond();
+    waitOneSecond();
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_GE(ticks, 8);
 
     std::vector<std::string> order;
     QTimer::singleShot(300, [&] {
-        WaitOneSecond();
+        waitOneSecond();
         order.push_back("inner");
     });
-    WaitOneSecond();
+    waitOneSecond();
     order.push_back("outer");
     EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
 }

@@ -19,8 +19,8 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
         auto viewer = makeViewer(course());
         EXPECT_FALSE(viewer->isVisible());
         EXPECT_EQ(viewer->windowTitle(), "   Halcyra");
-        viewer->LastBit();
-        ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, c.page); })) << c.page << " " << viewer->curPage();
+        windows->open();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, c.page); })) << c.page << " " << viewer->currentPage();
         EXPECT_EQ(viewer->windowTitle(), "Halcyra");
         EXPECT_TRUE(pageText(*viewer).contains("Contents"));
 
@@ -36,7 +36,7 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
         }
         EXPECT_EQ(viewer->findChild<QWidget*>("picAVI")->geometry(), QRect(0, 0, c.w, c.h));
         EXPECT_FALSE(viewer->findChild<QWidget*>("picHelp")->isVisible());
-        EXPECT_FALSE(viewer->frmSearch()->isVisible());
+        EXPECT_FALSE(searchWindow()->isVisible());
         viewer->hide();
     }
 }
@@ -44,21 +44,21 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
 TEST_F(ViewerWindowTest, AResizeLaysAModulePageOutForTheNewClass) {
     auto viewer = makeViewer(course());
     openOnContents(*viewer);
-    viewer->web()->load(QUrl(QString::fromStdString(course() + "mod03g.zr")));
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->curPage();
+    viewer->browser()->load(QUrl(QString::fromStdString(course() + "mod03g.zr")));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->currentPage();
     EXPECT_EQ(viewer->windowTitle(), "Halcyra - Module 3");
 
     screen.set(1280, 1024); // the screen changed: class 4, letter d
     QResizeEvent resize(viewer->size(), viewer->size());
-    QCoreApplication::sendEvent(viewer.get(), &resize);
-    EXPECT_EQ(viewer->screenSize(), 4);
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03d.zr"); })) << viewer->curPage();
+    QCoreApplication::sendEvent(viewer, &resize);
+    EXPECT_EQ(viewer->screenClass(), 4);
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03d.zr"); })) << viewer->currentPage();
     viewer->hide();
 }
 
 TEST_F(ViewerWindowTest, AnUnreachableCourseIsExplainedNotHidden) {
     auto viewer = makeViewer("http://127.0.0.1:9/zr_cbt/zr/");
-    viewer->LastBit();
+    windows->open();
     ASSERT_TRUE(waitUntil([&] { return viewer->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return pageText(*viewer).contains("HALCYRA_COURSE"); }));
     EXPECT_TRUE(pageText(*viewer).contains("http://127.0.0.1:9/zr_cbt/zr/zrg.zr"));
@@ -67,7 +67,7 @@ TEST_F(ViewerWindowTest, AnUnreachableCourseIsExplainedNotHidden) {
 
 TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
     auto viewer = makeViewer(course());
-    viewer->LastBit();
+    windows->open();
     memory.blocks["LadderonEnd"][0] = 1;
     ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
     EXPECT_EQ(memory.log.back(), "close LadderonEnd");

@@ -1,5 +1,5 @@
 #include "DataFiles.h"
-#include "FileThere.h"
+#include "FileExists.h"
 #include "Fakes.h"
 
 #include <filesystem>
@@ -102,8 +102,8 @@ TEST(DataFileAccess, AnUnreadableFileFailsAndAFolderIsNoFile) {
 
     test::ScriptedBoxes boxes;
     int ended = 0;
-    EXPECT_FALSE(FileThere((dir / "history.zr").string(), boxes, [&] { ++ended; }));
-    EXPECT_TRUE(FileThere(words.string(), boxes, [&] { ++ended; }));
+    EXPECT_FALSE(fileExists((dir / "history.zr").string(), boxes, [&] { ++ended; }));
+    EXPECT_TRUE(fileExists(words.string(), boxes, [&] { ++ended; }));
     EXPECT_EQ(probePath((dir / "history.zr").string()), ProbeResult::Found); // a folder, as folders go
     EXPECT_TRUE(boxes.shown.empty());
     fs::remove_all(dir);

@@ -42,24 +42,24 @@ TEST(SharedMemoryAcrossProcesses, WhatASecondProcessWritesTheFirstReads) {
     auto memory = makeSystemSharedMemory(scope);
     std::vector<std::string> reports;
     Channels first(*memory, [&](const std::string& m) { reports.push_back(m); });
-    first.OpenChannels();
+    first.open();
     ASSERT_TRUE(reports.empty());
     for (std::size_t i = 0; i < kChannelCount; ++i)
         EXPECT_TRUE(first.isOpen(static_cast<Channel>(i)));
-    EXPECT_FALSE(first.AmplisNamePresent());
-    EXPECT_FALSE(first.TakeNarrationRequest());
+    EXPECT_FALSE(first.exerciseNamePresent());
+    EXPECT_FALSE(first.takeNarrationRequest());
 
     ASSERT_EQ(inChild([&] {
                   auto own = makeSystemSharedMemory(scope);
                   Channels second(*own, nullptr);
-                  second.OpenChannels();
-                  second.ResetEndFlags();
-                  second.PutAmplisRequest("/home/t/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt", 3);
-                  second.ShutOffZR();
+                  second.open();
+                  second.clearEndFlags();
+                  second.putExerciseRequest("/home/t/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt", 3);
+                  second.raiseEndFlags();
               }),
               0);
-    EXPECT_TRUE(first.AmplisNamePresent());
-    EXPECT_TRUE(first.LadderonEndRaised());
+    EXPECT_TRUE(first.exerciseNamePresent());
+    EXPECT_TRUE(first.courseEndRaised());
 
     // the same names, seen through a plain mapping: name bytes and the code
     int fd = ::shm_open(systemRegionName(::getuid(), scope, "AmplisPrev").c_str(), O_RDONLY, 0);
@@ -72,7 +72,7 @@ TEST(SharedMemoryAcrossProcesses, WhatASecondProcessWritesTheFirstReads) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ::close(fd);
 
-    first.CloseChannels();
+    first.close();
     unlinkAll(scope);
 }
 
@@ -93,12 +93,12 @@ TEST(SharedMemoryAcrossProcesses, AnObjectOfAnotherUserIsRefused) {
     auto memory = makeSystemSharedMemory(scope);
     std::vector<std::string> reports;
     Channels channels(*memory, [&](const std::string& m) { reports.push_back(m); });
-    channels.OpenChannels();
+    channels.open();
     EXPECT_EQ(reports, (std::vector<std::string>{"Can't create file map", "Can't create map view"}));
     EXPECT_FALSE(channels.isOpen(Channel::AmplisName));
-    EXPECT_FALSE(channels.AmplisNamePresent());
-    channels.PutAmplisRequest("/x.ckt", 3);
-    channels.ShutOffWithfile();
+    EXPECT_FALSE(channels.exerciseNamePresent());
+    channels.putExerciseRequest("/x.ckt", 3);
+    channels.clearExerciseName();
 
     fd = ::shm_open(name.c_str(), O_RDONLY, 0);
     ASSERT_GE(fd, 0);
@@ -106,7 +106,7 @@ TEST(SharedMemoryAcrossProcesses, AnObjectOfAnotherUserIsRefused) {
     ASSERT_EQ(::read(fd, seen, 4), 4);
     EXPECT_EQ(std::memcmp(seen, planted, 4), 0);
     ::close(fd);
-    channels.CloseChannels();
+    channels.close();
     unlinkAll(scope);
 }
 
@@ -136,13 +136,13 @@ Holder holdWithRequest(const std::string& scope, const std::string& exercise) {
         ::close(stay[1]);
         auto own = makeSystemSharedMemory(scope);
         Channels channels(*own, nullptr);
-        channels.OpenChannels();
+        channels.open();
         if (!exercise.empty())
-            channels.PutAmplisRequest(exercise, 3);
+            channels.putExerciseRequest(exercise, 3);
         (void)!::write(ready[1], "r", 1);
         char word;
         (void)!::read(stay[0], &word, 1);
-        channels.CloseChannels();
+        channels.close();
         ::_exit(0);
     }
     ::close(ready[1]);
@@ -187,11 +187,11 @@ TEST(ChannelLifetime, TheLastHolderRemovesThemAndAKilledSessionLeavesNothingBehi
     {
         auto memory = makeSystemSharedMemory(scope);
         Channels next(*memory, nullptr);
-        next.OpenChannels();
-        EXPECT_TRUE(next.AmplisNamePresent());
+        next.open();
+        EXPECT_TRUE(next.exerciseNamePresent());
         endNormally(simulator);
-        EXPECT_TRUE(next.AmplisNamePresent()); // still held by this session
-        next.CloseChannels();
+        EXPECT_TRUE(next.exerciseNamePresent()); // still held by this session
+        next.close();
     }
     EXPECT_FALSE(objectExists(scope, "AmplisName"));
 
@@ -204,10 +204,10 @@ TEST(ChannelLifetime, TheLastHolderRemovesThemAndAKilledSessionLeavesNothingBehi
     EXPECT_TRUE(objectExists(scope, "AmplisName"));
     auto memory = makeSystemSharedMemory(scope);
     Channels next(*memory, nullptr);
-    next.OpenChannels();
-    EXPECT_FALSE(next.AmplisNamePresent());
+    next.open();
+    EXPECT_FALSE(next.exerciseNamePresent());
     for (std::size_t i = 0; i < kChannelCount; ++i)
         EXPECT_TRUE(next.isOpen(static_cast<Channel>(i)));
-    next.CloseChannels();
+    next.close();
     EXPECT_FALSE(objectExists(scope, "AmplisName"));
 }

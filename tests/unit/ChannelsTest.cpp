@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(ChannelsTest, OpensSevenInOrderAndWritesWithFlushes) {
-    channels.OpenChannels();
+    channels.open();
     const std::vector<std::string> opened(memory.log.begin(), memory.log.end());
     EXPECT_EQ(opened, (std::vector<std::string>{"open QNwav", "open AmplisPrev", "open AmplisEnd",
                                                 "open AmplisName", "open LadderonPrev",
@@ -78,81 +78,81 @@ TEST_F(ChannelsTest, OpensSevenInOrderAndWritesWithFlushes) {
     EXPECT_TRUE(reports.empty());
 
     memory.log.clear();
-    channels.ResetEndFlags();
-    channels.PutAmplisRequest("/data/ZR_CKTS/lab.ckt", 3);
-    channels.PutLadderonRequest("conveyor.lad");
+    channels.clearEndFlags();
+    channels.putExerciseRequest("/data/ZR_CKTS/lab.ckt", 3);
+    channels.putPlcRequest("conveyor.lad");
     EXPECT_EQ(memory.log, (std::vector<std::string>{
                               "flush AmplisEnd 1", "flush LadderonEnd 1", "flush AmplisName 255",
                               "flush AmplisPrev 1", "flush LadderonName 255", "flush LadderonPrev 1"}));
     EXPECT_EQ(block("AmplisPrev")[0], 3);
     EXPECT_EQ(block("LadderonPrev")[0], 1);
-    EXPECT_TRUE(channels.AmplisNamePresent());
+    EXPECT_TRUE(channels.exerciseNamePresent());
 
     // no code: the name is written, the code channel is not touched
     block("AmplisPrev")[0] = 0;
-    channels.PutAmplisRequest("/data/ZR_CKTS/zr0000", std::nullopt);
+    channels.putExerciseRequest("/data/ZR_CKTS/zr0000", std::nullopt);
     EXPECT_EQ(block("AmplisPrev")[0], 0);
 
-    channels.ShutOffWithfile();
-    EXPECT_FALSE(channels.AmplisNamePresent());
+    channels.clearExerciseName();
+    EXPECT_FALSE(channels.exerciseNamePresent());
     EXPECT_EQ(std::count(block("AmplisName").begin(), block("AmplisName").end(), 0), 255);
 
-    channels.ShutOffZR();
+    channels.raiseEndFlags();
     EXPECT_EQ(block("AmplisEnd")[0], 1);
-    EXPECT_TRUE(channels.LadderonEndRaised());
+    EXPECT_TRUE(channels.courseEndRaised());
 }
 
 TEST_F(ChannelsTest, NarrationRequestsAreTakenOnce) {
-    channels.OpenChannels();
-    EXPECT_FALSE(channels.TakeNarrationRequest());
+    channels.open();
+    EXPECT_FALSE(channels.takeNarrationRequest());
 
     auto request = encodePaddedWideText("v03motor");
     std::copy(request.begin(), request.end(), block("QNwav").begin());
     memory.log.clear();
-    EXPECT_EQ(channels.TakeNarrationRequest(), "v03motor");
+    EXPECT_EQ(channels.takeNarrationRequest(), "v03motor");
     EXPECT_EQ(memory.log, std::vector<std::string>{"flush QNwav 1"});
     EXPECT_EQ(block("QNwav")[0], 0);
     EXPECT_EQ(block("QNwav")[2], '0'); // only byte 0 is cleared
-    EXPECT_FALSE(channels.TakeNarrationRequest());
+    EXPECT_FALSE(channels.takeNarrationRequest());
 
     auto spaces = encodePaddedWideText("");
     std::copy(spaces.begin(), spaces.end(), block("QNwav").begin());
-    EXPECT_EQ(channels.TakeNarrationRequest(), "");
+    EXPECT_EQ(channels.takeNarrationRequest(), "");
     EXPECT_EQ(block("QNwav")[0], 0);
 
     // a first character whose low byte is 0 is not seen and stays untaken
     auto hidden = encodePaddedWideText("Ā"); // U+0100
     std::copy(hidden.begin(), hidden.end(), block("QNwav").begin());
-    EXPECT_FALSE(channels.TakeNarrationRequest());
+    EXPECT_FALSE(channels.takeNarrationRequest());
     EXPECT_EQ(block("QNwav")[1], 0x01);
 }
 
 TEST_F(ChannelsTest, FailedChannelsAreReportedAndNeverTouched) {
     memory.failMap["AmplisName"] = true;
     memory.failView["LadderonEnd"] = true;
-    channels.OpenChannels();
+    channels.open();
     EXPECT_EQ(reports, (std::vector<std::string>{"Can't create file map", "Can't create map view",
                                                  "Can't create map view"}));
     EXPECT_FALSE(channels.isOpen(Channel::AmplisName));
     EXPECT_FALSE(channels.isOpen(Channel::LadderonEnd));
 
     memory.log.clear();
-    channels.PutAmplisRequest("/x.ckt", 3);
-    channels.ResetEndFlags();
+    channels.putExerciseRequest("/x.ckt", 3);
+    channels.clearEndFlags();
     EXPECT_EQ(memory.log, (std::vector<std::string>{"flush AmplisPrev 1", "flush AmplisEnd 1"}));
-    EXPECT_FALSE(channels.AmplisNamePresent());
-    EXPECT_FALSE(channels.LadderonEndRaised());
+    EXPECT_FALSE(channels.exerciseNamePresent());
+    EXPECT_FALSE(channels.courseEndRaised());
 }
 
 TEST_F(ChannelsTest, ClosesInItsOwnOrder) {
-    channels.OpenChannels();
+    channels.open();
     memory.log.clear();
-    channels.CloseChannels();
+    channels.close();
     EXPECT_EQ(memory.log, (std::vector<std::string>{"close QNwav", "close AmplisPrev", "close AmplisEnd",
                                                     "close AmplisName", "close LadderonPrev",
                                                     "close LadderonName", "close LadderonEnd"}));
     memory.log.clear();
-    channels.CloseChannels();
-    channels.PutLadderonRequest("x");
+    channels.close();
+    channels.putPlcRequest("x");
     EXPECT_TRUE(memory.log.empty());
 }

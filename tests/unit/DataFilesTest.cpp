@@ -1,3 +1,4 @@
+#include "ClassicNumber.h"
 #include "DataFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,33 +32,33 @@ TEST(DataFiles, FilesRecordsAndTheirQuirks) {
                              " 6 \tzr010006.zr\tCaf\xE9\r\n"          // Windows-1252
                              "7\tzr010007.zr\tNo end";                // no CR LF: ignored
     EXPECT_EQ(readFiles(text, t), ReadOutcome::Complete);
-    EXPECT_EQ(t.file[1], "zr010001.zr");
-    EXPECT_EQ(t.title[1], "Motors");
-    EXPECT_EQ(t.file[2], "");
-    EXPECT_EQ(t.file[3], "zr010203.zr");
-    EXPECT_EQ(t.title[3], "A title\twith a tab");
-    EXPECT_EQ(t.file[4], "");
-    EXPECT_EQ(t.file[5], "");
-    EXPECT_EQ(t.title[6], "Caf\xC3\xA9");
-    EXPECT_EQ(t.file[7], "");
+    EXPECT_EQ(t.file(1), "zr010001.zr");
+    EXPECT_EQ(t.title(1), "Motors");
+    EXPECT_EQ(t.file(2), "");
+    EXPECT_EQ(t.file(3), "zr010203.zr");
+    EXPECT_EQ(t.title(3), "A title\twith a tab");
+    EXPECT_EQ(t.file(4), "");
+    EXPECT_EQ(t.file(5), "");
+    EXPECT_EQ(t.title(6), "Caf\xC3\xA9");
+    EXPECT_EQ(t.file(7), "");
 }
 
 TEST(DataFiles, ALetterInTheFirstFieldEndsTheReading) {
     PageTable t;
     EXPECT_EQ(readFiles("1\ta.zr\tA\r\nx\tb.zr\tB\r\n3\tc.zr\tC\r\n", t), ReadOutcome::Failed);
-    EXPECT_EQ(t.file[1], "a.zr");
-    EXPECT_EQ(t.file[2], "");
-    EXPECT_EQ(t.file[3], "");
+    EXPECT_EQ(t.file(1), "a.zr");
+    EXPECT_EQ(t.file(2), "");
+    EXPECT_EQ(t.file(3), "");
     EXPECT_EQ(readFiles("40000\ta.zr\tA\r\n", t), ReadOutcome::Failed); // beyond 16 bits
 }
 
 TEST(DataFiles, TheRecordLimit) {
     PageTable exact;
     EXPECT_EQ(readFiles(lines(12400, "p"), exact), ReadOutcome::Complete);
-    EXPECT_EQ(exact.file[12400], "p12400.zr");
+    EXPECT_EQ(exact.file(12400), "p12400.zr");
     PageTable over;
     EXPECT_EQ(readFiles(lines(12401, "p"), over), ReadOutcome::Limit);
-    EXPECT_EQ(over.file[12400], "p12400.zr");
+    EXPECT_EQ(over.file(12400), "p12400.zr");
     // a 12,401st record without its CR LF is not a record: no limit
     PageTable trailing;
     EXPECT_EQ(readFiles(lines(12400, "p") + "12401\tx.zr\tX", trailing), ReadOutcome::Complete);
@@ -82,24 +83,39 @@ TEST(DataFiles, WordsRecords) {
     WordTable t;
     std::istringstream in("motor\t3\t7\t\r\n\r\nrelay\t4\t\r\nnotab\r\n");
     EXPECT_EQ(readWordsTable(in, t, true), ReadOutcome::Complete);
-    EXPECT_EQ(t.word[1], "motor");
-    EXPECT_EQ(t.pages[1], "3\t7\t");
-    EXPECT_EQ(t.word[2], "");
-    EXPECT_EQ(t.word[3], "relay");
-    EXPECT_EQ(t.word[4], "");
+    EXPECT_EQ(t.word(1), "motor");
+    EXPECT_EQ(t.pages(1), "3\t7\t");
+    EXPECT_EQ(t.word(2), "");
+    EXPECT_EQ(t.word(3), "relay");
+    EXPECT_EQ(t.word(4), "");
     WordTable wordsOnly;
     std::istringstream again("motor\t3\t7\t\r\n");
     readWordsTable(again, wordsOnly, false);
-    EXPECT_EQ(wordsOnly.word[1], "motor");
-    EXPECT_EQ(wordsOnly.pages[1], "");
+    EXPECT_EQ(wordsOnly.word(1), "motor");
+    EXPECT_EQ(wordsOnly.pages(1), "");
 }
 
-TEST(DataFiles, SixteenBitNumbers) {
-    EXPECT_EQ(toInt16Field("12"), 12);
-    EXPECT_EQ(toInt16Field(" -7 "), -7);
-    EXPECT_EQ(toInt16Field("2.5"), 2);
-    EXPECT_EQ(toInt16Field("32767"), 32767);
-    EXPECT_FALSE(toInt16Field("32768"));
-    EXPECT_FALSE(toInt16Field(""));
-    EXPECT_FALSE(toInt16Field("1a"));
+TEST(DataFiles, ClassicNumbers) {
+    EXPECT_EQ(classicInt16("12"), 12);
+    EXPECT_EQ(classicInt16(" -7 "), -7);
+    EXPECT_EQ(classicInt16("\t+7\t"), 7);
+    EXPECT_EQ(classicInt16("2.5"), 2); // halves to even
+    EXPECT_EQ(classicInt16("3.5"), 4);
+    EXPECT_EQ(classicInt16("32767"), 32767);
+    EXPECT_FALSE(classicInt16("32768"));
+    EXPECT_FALSE(classicInt16("99999999999999999999"));
+    for (const char* none : {"", " ", "1a", "-", ".", "1.2.3", "0x10"})
+        EXPECT_FALSE(classicInt16(none)) << none;
+    EXPECT_DOUBLE_EQ(*classicNumber(" 07 "), 7.0);
+}
+
+TEST(DataFiles, TablesAreKnownByRecordNumber) {
+    PageTable t;
+    t.store(3, "zr010003.zr", "Ohm");
+    EXPECT_EQ(t.lastRecord(), 3);
+    EXPECT_EQ(t.file(3), "zr010003.zr");
+    for (int outside : {0, -1, 2, 4, 12401})
+        EXPECT_EQ(t.file(outside), "") << outside;
+    t.store(12401, "x.zr", "beyond the table");
+    EXPECT_EQ(t.lastRecord(), 3);
 }

@@ -64,7 +64,7 @@ TEST(Dispatch, SimulatorsAndWatchdogTicks) {
 TEST(Popup, RequestAndPlace) {
     const auto r = parsePopupRequest("/POPJPG=c01/p1.jpg /W=400 /H=300");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->PopFile, "c01/p1.jpg");
+    EXPECT_EQ(r->picturePage, "c01/p1.jpg");
     EXPECT_EQ(r->width, 400);
     EXPECT_EQ(r->height, 300);
     EXPECT_EQ(placePopup(*r, 10, 10, 15360, 11520), (PopupPlace{150, 150, 6700, 4800}));
@@ -81,7 +81,7 @@ TEST(Popup, RequestAndPlace) {
     EXPECT_EQ(swapped->width, 0);
     EXPECT_EQ(placePopup(*swapped, 0, 0, 15360, 11520).width, 700);
     // a page name holding "/W" is cut there
-    EXPECT_EQ(parsePopupRequest("/POPJPG=c01/Wx.jpg /W=4 /H=3")->PopFile, "c0"); // one separator before "/W"
+    EXPECT_EQ(parsePopupRequest("/POPJPG=c01/Wx.jpg /W=4 /H=3")->picturePage, "c0"); // one separator before "/W"
     EXPECT_EQ(parsePopupRequest("/POPJPG=a.jpg /W=x /H=y")->width, 0);
     // sizes beyond the 16-bit range cannot be read: 0, never an overflow in the twips arithmetic
     const auto huge = parsePopupRequest("/POPJPG=a.jpg /W=32767 /H=333333000");

@@ -57,7 +57,7 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         SCOPED_TRACE(c.line);
         MemoryRegions memory;
         Channels channels(memory, nullptr);
-        channels.OpenChannels();
+        channels.open();
         RecordingActivator activator;
         activator.running = c.running;
         RecordingStarter starter;

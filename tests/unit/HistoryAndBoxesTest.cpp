@@ -1,6 +1,6 @@
 #include "BoxPlacement.h"
 #include "Fakes.h"
-#include "FileThere.h"
+#include "FileExists.h"
 #include "HistoryLog.h"
 
 #include <filesystem>
@@ -30,15 +30,15 @@ TEST(HistoryLog, RecordBytesAndAppends) {
 
     const fs::path dir = fs::temp_directory_path() / ("hist-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string billDir = dir.string() + "/";
-    AppendHistory(billDir, "zrg.zr");
+    const std::string userDataDir = dir.string() + "/";
+    appendHistory(userDataDir, "zrg.zr");
     EXPECT_EQ(readAll(dir / "history.zr"), "\"zrg.zr\"\r\n");
-    AppendHistory(billDir, "zr070015.zr");
-    AppendHistory(billDir, "zr070015.zr");
+    appendHistory(userDataDir, "zr070015.zr");
+    appendHistory(userDataDir, "zr070015.zr");
     EXPECT_EQ(readAll(dir / "history.zr"), "\"zrg.zr\"\r\n\"zr070015.zr\"\r\n\"zr070015.zr\"\r\n");
 
     // no folder: nothing is written and nothing is reported
-    AppendHistory(billDir + "missing/", "zrg.zr");
+    appendHistory(userDataDir + "missing/", "zrg.zr");
     EXPECT_FALSE(fs::exists(dir / "missing"));
     fs::remove_all(dir);
 }
@@ -62,17 +62,17 @@ TEST(BoxPlacement, OffsetsAndCentring) {
     EXPECT_EQ(BoxAxis::fromText("-150").offset, -150);
 }
 
-TEST(FileThere, RetryPromptAndCancelEndsTheProgram) {
+TEST(FileExists, RetryPromptAndCancelEndsTheProgram) {
     test::ScriptedBoxes boxes;
     int ended = 0;
     auto end = [&] { ++ended; };
-    EXPECT_TRUE(FileThere("/x", boxes, end, [](const std::string&) { return ProbeResult::Found; }));
-    EXPECT_FALSE(FileThere("/x", boxes, end, [](const std::string&) { return ProbeResult::Missing; }));
+    EXPECT_TRUE(fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Found; }));
+    EXPECT_FALSE(fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Missing; }));
     EXPECT_TRUE(boxes.shown.empty());
 
     std::deque<ProbeResult> results = {ProbeResult::Failed, ProbeResult::Missing};
     boxes.answerNext(mb::Ok);
-    EXPECT_FALSE(FileThere("/x", boxes, end, [&](const std::string&) {
+    EXPECT_FALSE(fileExists("/x", boxes, end, [&](const std::string&) {
         auto r = results.front();
         results.pop_front();
         return r;
@@ -84,6 +84,6 @@ TEST(FileThere, RetryPromptAndCancelEndsTheProgram) {
     EXPECT_EQ(ended, 0);
 
     boxes.answerNext(mb::Cancel);
-    FileThere("/x", boxes, end, [](const std::string&) { return ProbeResult::Failed; });
+    fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Failed; });
     EXPECT_EQ(ended, 1);
 }

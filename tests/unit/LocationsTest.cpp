@@ -1,5 +1,5 @@
 #include "CourseSetting.h"
-#include "FolderThere.h"
+#include "FolderExists.h"
 #include "Fakes.h"
 #include "Locations.h"
 
@@ -10,7 +10,7 @@ using namespace halcyra;
 TEST(Locations, FromTheEnvironment) {
     struct Case {
         std::map<std::string, std::string> env;
-        std::string home, appData, billDir, progFiles;
+        std::string home, appData, userDataDir, progFiles;
     };
     const Case cases[] = {
         {{{"APPDATA", "/data/u"}, {"ProgramFiles(x86)", "/pf86"}, {"ProgramFiles", "/pf"}},
@@ -25,8 +25,8 @@ TEST(Locations, FromTheEnvironment) {
     for (const auto& c : cases) {
         const Locations l = resolveLocations(MapEnvironment(c.env), c.home, "/prog");
         EXPECT_EQ(l.appDataDir, c.appData);
-        EXPECT_EQ(l.billDir, c.billDir);
-        EXPECT_EQ(l.progFilesDir, c.progFiles);
+        EXPECT_EQ(l.userDataDir, c.userDataDir);
+        EXPECT_EQ(l.programFilesDir, c.progFiles);
         EXPECT_EQ(l.programDir, "/prog");
     }
 }
@@ -42,35 +42,35 @@ TEST(Locations, CourseSetting) {
     EXPECT_EQ(parseCourseSetting("/nowhere", probe).kind, CourseSetting::Kind::Invalid);
 }
 
-TEST(FolderThere, AnswersAndRetryPrompt) {
+TEST(FolderExists, AnswersAndRetryPrompt) {
     test::ScriptedBoxes boxes;
     int probes = 0;
     auto never = [&](const std::string&) { ++probes; return ProbeResult::Found; };
-    EXPECT_FALSE(FolderThere("", boxes, never));
+    EXPECT_FALSE(folderExists("", boxes, never));
     EXPECT_EQ(probes, 0);
     EXPECT_TRUE(boxes.shown.empty());
 
-    EXPECT_TRUE(FolderThere("/x/", boxes, [](const std::string&) { return ProbeResult::Found; }));
-    EXPECT_FALSE(FolderThere("/x/", boxes, [](const std::string&) { return ProbeResult::Missing; }));
+    EXPECT_TRUE(folderExists("/x/", boxes, [](const std::string&) { return ProbeResult::Found; }));
+    EXPECT_FALSE(folderExists("/x/", boxes, [](const std::string&) { return ProbeResult::Missing; }));
     EXPECT_TRUE(boxes.shown.empty());
 
     // A failing test asks "File Error"; OK repeats it, Cancel answers false.
     std::deque<ProbeResult> results = {ProbeResult::Failed, ProbeResult::Found};
     auto scripted = [&](const std::string&) { auto r = results.front(); results.pop_front(); return r; };
     boxes.answerNext(mb::Ok);
-    EXPECT_TRUE(FolderThere("/x/", boxes, scripted));
+    EXPECT_TRUE(folderExists("/x/", boxes, scripted));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].prompt, "File Error");
     EXPECT_EQ(boxes.shown[0].title, "File Error");
     EXPECT_EQ(boxes.shown[0].style, 49);
 
     boxes.answerNext(mb::Cancel);
-    EXPECT_FALSE(FolderThere("/x/", boxes, [](const std::string&) { return ProbeResult::Failed; }));
+    EXPECT_FALSE(folderExists("/x/", boxes, [](const std::string&) { return ProbeResult::Failed; }));
 }
 
-TEST(FolderThere, RealFolders) {
+TEST(FolderExists, RealFolders) {
     test::ScriptedBoxes boxes;
-    EXPECT_TRUE(FolderThere("/tmp/", boxes));
-    EXPECT_TRUE(FolderThere("/tmp", boxes));
-    EXPECT_FALSE(FolderThere("/no/such/folder/", boxes));
+    EXPECT_TRUE(folderExists("/tmp/", boxes));
+    EXPECT_TRUE(folderExists("/tmp", boxes));
+    EXPECT_FALSE(folderExists("/no/such/folder/", boxes));
 }

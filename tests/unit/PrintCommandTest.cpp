@@ -68,7 +68,7 @@ TEST(PrintCommand, StepsAndMessagesForEachCase) {
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedBoxes boxes;
-        cmdPrintClick(c.device, boxes);
+        runPrintCommand(c.device, boxes);
         EXPECT_EQ(c.device.steps, c.steps);
         std::vector<std::string> messages;
         for (const auto& box : boxes.shown) {

@@ -23,7 +23,7 @@ TEST(ClassifyScreen, TableOfScreens) {
     for (const auto& c : cases) {
         for (ScreenClass before : {ScreenClass(0), ScreenClass(4)}) {
             const ScreenClass expected = c.expected == 0 ? before : c.expected;
-            EXPECT_EQ(ClassifyScreen(static_cast<std::int16_t>(c.w), static_cast<std::int16_t>(c.h), before),
+            EXPECT_EQ(classifyScreen(static_cast<std::int16_t>(c.w), static_cast<std::int16_t>(c.h), before),
                       expected)
                 << c.w << " x " << c.h << " from class " << before;
         }

@@ -1,7 +1,6 @@
 #include "HistoryTitles.h"
 #include "IndexFilter.h"
 #include "Search.h"
-#include "SecondaryLayout.h"
 #include "reference/LiteralAlgorithms.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ namespace {
 struct Fixture {
     PageTable pages;
     WordTable words;
-    std::vector<std::string> log = std::vector<std::string>(kMaxRecords + 1);
+    std::vector<std::string> log; // the records in the order read
 };
 
 Fixture generate(unsigned seed, int pageCount, int wordCount, int logCount, bool gapInFiles) {
@@ -30,21 +29,22 @@ Fixture generate(unsigned seed, int pageCount, int wordCount, int logCount, bool
     for (int p = 1; p <= pageCount; ++p) {
         if (pick(10) == 0 || (gapInFiles && p == pageCount / 2))
             continue; // an empty slot
-        f.pages.file[p] = pick(3) == 0 ? names[pick(8)] : "zr" + std::to_string(1000 + pick(pageCount)) + ".zr";
-        f.pages.title[p] = "Title " + std::to_string(p);
+        const std::string file =
+            pick(3) == 0 ? names[pick(8)] : "zr" + std::to_string(1000 + pick(pageCount)) + ".zr";
+        f.pages.store(p, file, "Title " + std::to_string(p));
     }
     for (int w = 1; w <= wordCount; ++w) {
         if (pick(12) == 0)
             continue;
-        f.words.word[w] = std::string(stems[pick(13)]) + (pick(2) ? std::to_string(pick(5)) : "");
+        const std::string word = std::string(stems[pick(13)]) + (pick(2) ? std::to_string(pick(5)) : "");
+        std::string list;
         for (int k = 0, n = 1 + pick(6); k < n; ++k)
-            f.words.pages[w] += std::to_string(1 + pick(pageCount + 5)) + "\t";
+            list += std::to_string(1 + pick(pageCount + 5)) + "\t";
+        f.words.store(w, word, list);
     }
-    for (int i = 1; i <= logCount; ++i) {
-        if (pick(15) == 0)
-            continue;
-        f.log[i] = "\"" + std::string(pick(4) == 0 ? names[pick(8)] : f.pages.file[1 + pick(pageCount)]) + "\"";
-    }
+    for (int i = 1; i <= logCount; ++i)
+        f.log.push_back(pick(15) == 0 ? std::string()
+                                       : "\"" + std::string(pick(4) == 0 ? names[pick(8)] : f.pages.file(1 + pick(pageCount))) + "\"");
     return f;
 }
 
@@ -54,12 +54,12 @@ TEST(SearchAlgorithms, SearchMatchesTheLiteralAlgorithm) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         Fixture f = generate(seed, 120, 200, 0, false);
         // page numbers beyond the table stay out of the reference's reach
-        for (auto& list : f.words.pages) {
+        for (int w = 1; w <= f.words.lastRecord(); ++w) {
             std::string kept;
-            for (long p : reference::literalPageList(list))
+            for (long p : reference::literalPageList(f.words.pages(w)))
                 if (p <= kMaxRecords)
                     kept += std::to_string(p) + "\t";
-            list = kept;
+            f.words.store(w, f.words.word(w), kept);
         }
         SearchIndex index(f.pages, f.words);
         for (const char* q : {"motor", "MOTOR", "mot", "relay coil", "relay   coil voltage", "coil relay",
@@ -86,7 +86,7 @@ TEST(SearchAlgorithms, IndexMatchesTheLiteralAlgorithm) {
 TEST(SearchAlgorithms, HistoryTitlesMatchTheLiteralAlgorithm) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         const Fixture f = generate(seed, 150, 0, 150, seed % 2 == 0);
-        const HistoryListing fast = buildHistoryListing(f.log, f.pages.file, f.pages.title);
+        const HistoryListing fast = buildHistoryListing(f.log, f.pages);
         const auto slow = reference::historyTitles(f.log, f.pages);
         EXPECT_EQ(fast.lines, slow.lines) << "seed " << seed;
         EXPECT_EQ(fast.files, slow.files) << "seed " << seed;
@@ -95,21 +95,22 @@ TEST(SearchAlgorithms, HistoryTitlesMatchTheLiteralAlgorithm) {
 
 TEST(SearchAlgorithms, TheQuirksByExample) {
     PageTable pages;
-    pages.file[1] = "zra.zr", pages.title[1] = "Contents";
-    pages.file[2] = "a.zr", pages.title[2] = "Page A";
-    pages.file[3] = "zr010003.zr", pages.title[3] = "Ohm";
-    pages.file[5] = "zr010005.zr", pages.title[5] = "Hidden by the gap";
-    std::vector<std::string> log(kMaxRecords + 1);
-    log[1] = "\"zra.zr\"";      // holds both zra.zr and a.zr: two lines
-    log[2] = "\"ZR010003.ZR\""; // letter case does not matter
-    log[3] = "\"zr010005.zr\""; // after the first empty slot of files.zr: no line
-    const HistoryListing h = buildHistoryListing(log, pages.file, pages.title);
+    pages.store(1, "zra.zr", "Contents");
+    pages.store(2, "a.zr", "Page A");
+    pages.store(3, "zr010003.zr", "Ohm");
+    pages.store(5, "zr010005.zr", "Hidden by the gap");
+    const std::vector<std::string> log = {
+        "\"zra.zr\"",      // holds both zra.zr and a.zr: two lines
+        "\"ZR010003.ZR\"", // letter case does not matter
+        "\"zr010005.zr\"", // after the first empty slot of files.zr: no line
+    };
+    const HistoryListing h = buildHistoryListing(log, pages);
     EXPECT_EQ(h.lines, (std::vector<std::string>{"Contents", "Page A", "Ohm"}));
 
     WordTable words;
-    words.word[1] = "motor", words.pages[1] = "3\t3\t";
-    words.word[2] = " Motorised ", words.pages[2] = "1\tx\t99999\t3\t"; // bad pieces passed over
-    words.word[3] = "motor", words.pages[3] = "2";                    // no final tab: still read
+    words.store(1, "motor", "3\t3\t");
+    words.store(2, " Motorised ", "1\tx\t99999\t3\t"); // bad pieces passed over
+    words.store(3, "motor", "2");                    // no final tab: still read
     SearchIndex index(pages, words);
     EXPECT_EQ(index.search("MOTOR")->files, (std::vector<std::string>{"zr010003.zr", "zra.zr", "a.zr"}));
     IndexFilter filter(words);
@@ -117,13 +118,4 @@ TEST(SearchAlgorithms, TheQuirksByExample) {
     EXPECT_EQ(filter.matching(""), (std::vector<int>{1, 2, 3}));
 }
 
-TEST(SearchAlgorithms, SecondaryLayout) {
-    const ListAreaLayout s = listAreaLayout(WindowKind::Search, 800, 500, 89);
-    EXPECT_EQ(s.listWidth, 760);
-    EXPECT_EQ(s.listHeight, 400);
-    EXPECT_EQ(s.buttonLeft, 704);
-    EXPECT_EQ(s.inputWidth, 651);
-    EXPECT_EQ(listAreaLayout(WindowKind::Index, 800, 500, 0).inputWidth, 640);
-    const ListAreaLayout tiny = listAreaLayout(WindowKind::Search, 50, 0, 89);
-    EXPECT_EQ(tiny.inputWidth, 0); // would be negative
-}
+

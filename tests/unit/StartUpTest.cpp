@@ -53,8 +53,8 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         EXPECT_EQ(memory.blocks["AmplisEnd"][0], 0);
         EXPECT_EQ(memory.blocks["LadderonEnd"][0], 0);
         EXPECT_EQ(r.role, other ? Role::SecondCopy : Role::FirstCopy);
-        EXPECT_EQ(r.locations.progFilesDir, "/apps");
-        EXPECT_EQ(r.locations.billDir, test::nativePath("/home/t/appdata/Orvenco/ZR/"));
+        EXPECT_EQ(r.locations.programFilesDir, "/apps");
+        EXPECT_EQ(r.locations.userDataDir, test::nativePath("/home/t/appdata/Orvenco/ZR/"));
     }
 }
 

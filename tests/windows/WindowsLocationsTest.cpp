@@ -12,14 +12,14 @@ TEST(WindowsLocations, FoldersProgramsAndExercisePaths) {
                         {"ProgramFiles(x86)", "C:\\Program Files (x86)"},
                         {"ProgramFiles", "C:\\Program Files"}});
     const Locations l = resolveLocations(env, "C:\\Users\\t", "C:\\Halcyra");
-    EXPECT_EQ(l.billDir, "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\ZR\\");
-    EXPECT_EQ(l.progFilesDir, "C:\\Program Files (x86)");
-    EXPECT_EQ(progFilesDirFrom(MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})), "D:\\Apps");
-    EXPECT_EQ(progFilesDirFrom(MapEnvironment()), "C:\\Program Files");
+    EXPECT_EQ(l.userDataDir, "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\ZR\\");
+    EXPECT_EQ(l.programFilesDir, "C:\\Program Files (x86)");
+    EXPECT_EQ(programFilesDirFrom(MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})), "D:\\Apps");
+    EXPECT_EQ(programFilesDirFrom(MapEnvironment()), "C:\\Program Files");
 
-    EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, l.progFilesDir).program,
+    EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, l.programFilesDir).program,
               "C:\\Program Files (x86)\\Orvenco\\Ampliscope\\amplis.exe");
-    EXPECT_EQ(simulatorInfo(Simulator::Voxhall, l.progFilesDir).program,
+    EXPECT_EQ(simulatorInfo(Simulator::Voxhall, l.programFilesDir).program,
               "C:\\Program Files (x86)\\Orvenco\\Voxhall\\Voxhall.exe");
     const DispatchFolders folders{l.appDataDir, l.programDir};
     EXPECT_EQ(classifyCommandLine("lab1.ckt", folders).path,

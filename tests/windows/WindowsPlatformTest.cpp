@@ -1,6 +1,6 @@
 #include "Channels.h"
 #include "InstanceLock.h"
-#include "PositionedMsgBoxWin32.h"
+#include "PlacedBoxWin32.h"
 #include "ProgramStarter.h"
 #include "SharedMemory.h"
 #include "WindowActivation.h"
@@ -42,9 +42,9 @@ int runChild(const std::string& arguments) {
 int childWritesExercise(const std::string& scope, const std::string& path) {
     auto memory = makeSystemSharedMemory(scope);
     Channels channels(*memory, nullptr);
-    channels.OpenChannels();
-    channels.PutAmplisRequest(path, 3);
-    channels.CloseChannels();
+    channels.open();
+    channels.putExerciseRequest(path, 3);
+    channels.close();
     return 0;
 }
 
@@ -112,9 +112,9 @@ TEST(WindowsChannels, WhatOneProcessWritesTheOtherReadsUnderTheChannelNames) {
     const std::string scope = "wtest" + std::to_string(GetCurrentProcessId());
     auto memory = makeSystemSharedMemory(scope);
     Channels channels(*memory, nullptr);
-    channels.OpenChannels(); // held open here, so the mapping outlives the child
+    channels.open(); // held open here, so the mapping outlives the child
     ASSERT_EQ(runChild("--write-exercise " + scope + " C:\\Users\\t\\lab1.ckt"), 0);
-    EXPECT_TRUE(channels.AmplisNamePresent());
+    EXPECT_TRUE(channels.exerciseNamePresent());
     SharedRegion name = memory->openOrCreate("AmplisName", 255).region;
     ASSERT_TRUE(name.usable());
     EXPECT_STREQ(reinterpret_cast<const char*>(name.data), "C:\\Users\\t\\lab1.ckt");
@@ -127,7 +127,7 @@ TEST(WindowsChannels, WhatOneProcessWritesTheOtherReadsUnderTheChannelNames) {
     HANDLE raw = OpenFileMappingA(FILE_MAP_READ, FALSE, (scope + "-AmplisName").c_str());
     ASSERT_NE(raw, nullptr);
     CloseHandle(raw);
-    channels.CloseChannels();
+    channels.close();
 }
 
 TEST(WindowsInstanceLock, TheFirstCopyHoldsItUntilItEnds) {
@@ -173,7 +173,7 @@ TEST(WindowsActivation, ExactTitleFirstThenPrefix) {
     DestroyWindow(plain);
 }
 
-TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
+TEST(WindowsPlacedBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
     HWND owner = makeWindow(L"Halcyra owner", 200, 150);
     pumpMessages(300);
     RECT ownerRect;
@@ -182,7 +182,7 @@ TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
 
     std::optional<RECT> boxRect;
     std::thread answerer([&] { boxRect = answerBox(L"Halcyra test", IDOK); });
-    const int answer = PositionedMsgBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test", false,
+    const int answer = showPlacedBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test", false,
                                              BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
     ASSERT_TRUE(boxRect);
@@ -197,7 +197,7 @@ TEST(WindowsPositionedMsgBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
 // A second box asked for while the first is shown (a timer of the owner's thread fires inside the
 // first box's loop): both are answered, the first stands at its place, the owner's procedure is
 // back at the end.
-TEST(WindowsPositionedMsgBox, ASecondBoxWhileOneIsShownIsSafe) {
+TEST(WindowsPlacedBox, ASecondBoxWhileOneIsShownIsSafe) {
     HWND owner = makeWindow(L"Halcyra nested owner", 220, 160);
     pumpMessages(300);
     RECT ownerRect;
@@ -210,7 +210,7 @@ TEST(WindowsPositionedMsgBox, ASecondBoxWhileOneIsShownIsSafe) {
     secondAnswer = 0;
     SetTimer(owner, 1, 300, [](HWND window, UINT, UINT_PTR id, DWORD) {
         KillTimer(window, id);
-        secondAnswer = PositionedMsgBoxWin32(timerOwner, "Second", MB_OKCANCEL, "Halcyra second", false,
+        secondAnswer = showPlacedBoxWin32(timerOwner, "Second", MB_OKCANCEL, "Halcyra second", false,
                                              BoxAxis::at(50), BoxAxis::at(40));
     });
 
@@ -222,7 +222,7 @@ TEST(WindowsPositionedMsgBox, ASecondBoxWhileOneIsShownIsSafe) {
             Sleep(20);
         firstRect = answerBox(L"Halcyra first", IDOK);
     });
-    const int firstAnswer = PositionedMsgBoxWin32(owner, "First", MB_OK, "Halcyra first", false,
+    const int firstAnswer = showPlacedBoxWin32(owner, "First", MB_OK, "Halcyra first", false,
                                                   BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
     ASSERT_TRUE(firstRect);

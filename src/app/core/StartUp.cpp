@@ -5,10 +5,10 @@ namespace halcyra {
 StartUpResult runStartUp(StartUpDeps& deps) {
     StartUpResult result;
     result.locations = resolveLocations(deps.env, deps.homeDir, deps.programDir);
-    if (!FolderThere(result.locations.billDir, deps.boxes, deps.probe))
-        deps.makeFolder(result.locations.billDir);
-    deps.channels.OpenChannels();
-    deps.channels.ResetEndFlags();
+    if (!folderExists(result.locations.userDataDir, deps.boxes, deps.probe))
+        deps.makeFolder(result.locations.userDataDir);
+    deps.channels.open();
+    deps.channels.clearEndFlags();
     result.role = deps.lock.anotherCopyRunning() ? Role::SecondCopy : Role::FirstCopy;
     return result;
 }

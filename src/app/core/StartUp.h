@@ -2,7 +2,7 @@
 
 #include "Channels.h"
 #include "Environment.h"
-#include "FolderThere.h"
+#include "FolderExists.h"
 #include "InstanceLock.h"
 #include "Locations.h"
 #include "MessageBoxes.h"

@@ -44,10 +44,10 @@ bool finishedWithoutWindows(const std::string& commandLine) {
         auto activator = makeSystemWindowActivator();
         auto starter = makeSystemProgramStarter();
         // This program has a single thread, so a process of its own may wait for the window.
-        HandOnDeps handOn{channels, *activator, *starter, started.locations.progFilesDir, styleWhenShownApart};
+        HandOnDeps handOn{channels, *activator, *starter, started.locations.programFilesDir, styleWhenShownApart};
         if (handOnAtOnce(request, handOn) != HandOnOutcome::Done)
             return false;
-        channels.CloseChannels();
+        channels.close();
         return true;
     } catch (const NeedsWindows&) {
         return false;

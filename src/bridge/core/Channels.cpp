@@ -30,11 +30,11 @@ std::size_t channelSize(Channel c) {
 Channels::Channels(SharedMemory& memory, Report report)
     : memory_(memory), report_(std::move(report)) {}
 
-Channels::~Channels() { CloseChannels(); }
+Channels::~Channels() { close(); }
 
 bool Channels::isOpen(Channel c) const { return regions_[static_cast<std::size_t>(c)].usable(); }
 
-void Channels::OpenChannels() {
+void Channels::open() {
     for (std::size_t i = 0; i < kChannelCount; ++i) {
         const auto c = static_cast<Channel>(i);
         RegionOpenResult r = memory_.openOrCreate(channelName(c), channelSize(c));
@@ -62,30 +62,30 @@ void Channels::writeText(Channel c, const TextChannelBytes& bytes) {
     memory_.flush(r, bytes.size());
 }
 
-void Channels::ResetEndFlags() {
+void Channels::clearEndFlags() {
     writeByte(Channel::AmplisEnd, 0);
     writeByte(Channel::LadderonEnd, 0);
 }
 
-void Channels::ShutOffZR() {
+void Channels::raiseEndFlags() {
     writeByte(Channel::AmplisEnd, 1);
     writeByte(Channel::LadderonEnd, 1);
 }
 
-void Channels::ShutOffWithfile() { writeText(Channel::AmplisName, TextChannelBytes{}); }
+void Channels::clearExerciseName() { writeText(Channel::AmplisName, TextChannelBytes{}); }
 
-void Channels::PutAmplisRequest(const std::string& path, std::optional<std::uint8_t> code) {
+void Channels::putExerciseRequest(const std::string& path, std::optional<std::uint8_t> code) {
     writeText(Channel::AmplisName, encodeNarrowText(path));
     if (code)
         writeByte(Channel::AmplisPrev, *code);
 }
 
-void Channels::PutLadderonRequest(const std::string& commandLine) {
+void Channels::putPlcRequest(const std::string& commandLine) {
     writeText(Channel::LadderonName, encodePaddedWideText(commandLine));
     writeByte(Channel::LadderonPrev, 1);
 }
 
-std::optional<std::string> Channels::TakeNarrationRequest() {
+std::optional<std::string> Channels::takeNarrationRequest() {
     SharedRegion& r = region(Channel::QNwav);
     if (!r.usable())
         return std::nullopt;
@@ -98,17 +98,17 @@ std::optional<std::string> Channels::TakeNarrationRequest() {
     return text;
 }
 
-bool Channels::AmplisNamePresent() {
+bool Channels::exerciseNamePresent() {
     const SharedRegion& r = region(Channel::AmplisName);
     return r.usable() && r.data[0] != 0;
 }
 
-bool Channels::LadderonEndRaised() {
+bool Channels::courseEndRaised() {
     const SharedRegion& r = region(Channel::LadderonEnd);
     return r.usable() && r.data[0] == 1;
 }
 
-void Channels::CloseChannels() {
+void Channels::close() {
     // Closed in this order: the last two swap places against the opening order.
     static constexpr std::array<Channel, kChannelCount> order = {
         Channel::QNwav,        Channel::AmplisPrev,   Channel::AmplisEnd,  Channel::AmplisName,

@@ -28,16 +28,16 @@ public:
     Channels(const Channels&) = delete;
     Channels& operator=(const Channels&) = delete;
 
-    void OpenChannels();
-    void ResetEndFlags();
-    void ShutOffZR();
-    void ShutOffWithfile();
-    void PutAmplisRequest(const std::string& path, std::optional<std::uint8_t> code);
-    void PutLadderonRequest(const std::string& commandLine);
-    std::optional<std::string> TakeNarrationRequest();
-    bool AmplisNamePresent();
-    bool LadderonEndRaised();
-    void CloseChannels();
+    void open();
+    void clearEndFlags();
+    void raiseEndFlags();
+    void clearExerciseName();
+    void putExerciseRequest(const std::string& path, std::optional<std::uint8_t> code);
+    void putPlcRequest(const std::string& commandLine);
+    std::optional<std::string> takeNarrationRequest();
+    bool exerciseNamePresent();
+    bool courseEndRaised();
+    void close();
 
     bool isOpen(Channel c) const;
 

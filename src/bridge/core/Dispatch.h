@@ -45,11 +45,11 @@ struct SimulatorInfo {
     bool positionedMessage; // the PLC simulator's message is a placed question box
 };
 
-SimulatorInfo simulatorInfo(Simulator s, const std::string& progFilesDir);
+SimulatorInfo simulatorInfo(Simulator s, const std::string& programFilesDir);
 
 // One watchdog tick: the count goes up; past the limit the launch is given up before any look for
 // the window; otherwise the window is looked for.
 enum class WatchdogStep { LookForWindow, GiveUp };
-WatchdogStep watchdogTick(std::int16_t& launchTicks, int tickLimit);
+WatchdogStep watchdogTick(std::int16_t& watchTicks, int tickLimit);
 
 } // namespace halcyra

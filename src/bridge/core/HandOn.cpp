@@ -26,13 +26,13 @@ HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
         return HandOnOutcome::Done;
     case RequestKind::Voxhall:
     case RequestKind::Ampliscope:
-        deps.channels.PutAmplisRequest(request.path, request.code);
+        deps.channels.putExerciseRequest(request.path, request.code);
         break;
     case RequestKind::Ladderon:
-        deps.channels.PutLadderonRequest(request.path);
+        deps.channels.putPlcRequest(request.path);
         break;
     }
-    const SimulatorInfo info = simulatorInfo(simulatorFor(request.kind), deps.progFilesDir);
+    const SimulatorInfo info = simulatorInfo(simulatorFor(request.kind), deps.programFilesDir);
     return deps.activator.activateByTitle(info.title) ? HandOnOutcome::Done
                                                       : HandOnOutcome::SimulatorNotRunning;
 }

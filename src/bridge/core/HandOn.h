@@ -21,7 +21,7 @@ struct HandOnDeps {
     Channels& channels;
     WindowActivator& activator;
     ProgramStarter& starter;
-    std::string progFilesDir;
+    std::string programFilesDir;
     // Asks for a started practice test's window style once its window shows.
     std::function<void(ProcessId, WindowStyle)> styleWhenShown;
 };

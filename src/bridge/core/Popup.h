@@ -8,7 +8,7 @@ namespace halcyra {
 // A picture popup request: "/POPJPG=" + page + separator + "/W" + one character + width +
 // separator + "/H" + one character + height. The parts are found by the first "/W" and "/H".
 struct PopupRequest {
-    std::string PopFile; // the page, relative to the course address
+    std::string picturePage; // relative to the course address
     int width = 0;       // pixels; 0 when it cannot be read
     int height = 0;
 };

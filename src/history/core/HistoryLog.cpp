@@ -14,9 +14,9 @@ std::string historyRecord(const std::string& pageName) {
     return record;
 }
 
-void AppendHistory(const std::string& billDir, const std::string& pageName) {
+void appendHistory(const std::string& userDataDir, const std::string& pageName) {
     const std::string record = historyRecord(pageName);
-    std::FILE* file = std::fopen((billDir + kHistoryFileName).c_str(), "ab");
+    std::FILE* file = std::fopen((userDataDir + kHistoryFileName).c_str(), "ab");
     if (!file)
         return;
     std::fwrite(record.data(), 1, record.size(), file);

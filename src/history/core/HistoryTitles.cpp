@@ -40,24 +40,22 @@ private:
 
 } // namespace
 
-HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
-                                   const std::vector<std::string>& pageFiles,
-                                   const std::vector<std::string>& pageTitles) {
+HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords, const PageTable& pages) {
     // The pages before the first empty file name, by their number.
     NameSet patterns;
     std::vector<std::string> trimmedFiles;
-    for (std::size_t j = 1; j < pageFiles.size(); ++j) {
-        const std::string_view file = trimSpaces(pageFiles[j]);
+    for (int j = 1; j <= pages.lastRecord(); ++j) {
+        const std::string_view file = trimSpaces(pages.file(j));
         if (file.empty())
             break;
         trimmedFiles.emplace_back(file);
-        patterns.add(upperCased(file), static_cast<int>(j));
+        patterns.add(upperCased(file), j);
     }
 
     HistoryListing listing;
     std::vector<int> hits;
-    for (std::size_t i = 1; i < logRecords.size(); ++i) {
-        const std::string_view record = trimSpaces(logRecords[i]);
+    for (const std::string& logRecord : logRecords) {
+        const std::string_view record = trimSpaces(logRecord);
         if (record.empty() || trimmedFiles.empty())
             continue;
         hits.clear();
@@ -65,7 +63,7 @@ HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
         std::sort(hits.begin(), hits.end());
         hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
         for (int j : hits) {
-            listing.lines.push_back(pageTitles[static_cast<std::size_t>(j)]);
+            listing.lines.push_back(pages.title(j));
             listing.files.push_back(trimmedFiles[static_cast<std::size_t>(j - 1)]);
         }
     }

@@ -15,25 +15,25 @@ std::string twoCharactersAt(const std::string& text, std::size_t from) {
     return from - 1 < text.size() ? text.substr(from - 1, 2) : std::string();
 }
 
-std::string titleVideoAddress(const std::string& fileLocn) { return fileLocn + "/zr/title.avi"; }
+std::string titleVideoAddress(const std::string& courseAddress) { return courseAddress + "/zr/title.avi"; }
 
-std::optional<std::string> figureVideoAddress(const std::string& fileLocn, const std::string& page) {
+std::optional<std::string> figureVideoAddress(const std::string& courseAddress, const std::string& page) {
     const auto base = pageBase(page);
     if (!base)
         return std::nullopt;
-    return fileLocn + "c" + twoCharactersAt(page, 4) + "/" + *base + ".avi";
+    return courseAddress + "c" + twoCharactersAt(page, 4) + "/" + *base + ".avi";
 }
 
-std::string narrationAddress(const std::string& fileLocn, const std::string& digits,
+std::string narrationAddress(const std::string& courseAddress, const std::string& digits,
                              const std::string& name) {
-    return fileLocn + "c" + digits + "/" + name + ".wav";
+    return courseAddress + "c" + digits + "/" + name + ".wav";
 }
 
-std::string narrationPageAddress(const std::string& fileLocn, const std::string& page) {
+std::string narrationPageAddress(const std::string& courseAddress, const std::string& page) {
     const auto base = pageBase(page);
     if (!base)
         return {};
-    return narrationAddress(fileLocn, twoCharactersAt(page, 2), *base);
+    return narrationAddress(courseAddress, twoCharactersAt(page, 2), *base);
 }
 
 PlayerGeometry playerGeometry(int screenWidth, int screenHeight) {

@@ -9,14 +9,14 @@ namespace halcyra {
 std::optional<std::string> pageBase(const std::string& page);
 
 // The title video: the literal appended unchanged, so the address keeps a double slash.
-std::string titleVideoAddress(const std::string& fileLocn);
-// A figure page "fig" + MM + ...: FileLocn + "c" + MM + "/" + base + ".avi"; nothing without ".zr".
-std::optional<std::string> figureVideoAddress(const std::string& fileLocn, const std::string& page);
-// A narration by module digits and name: FileLocn + "c" + digits + "/" + name + ".wav".
-std::string narrationAddress(const std::string& fileLocn, const std::string& digits,
+std::string titleVideoAddress(const std::string& courseAddress);
+// A figure page "fig" + MM + ...: courseAddress + "c" + MM + "/" + base + ".avi"; nothing without ".zr".
+std::optional<std::string> figureVideoAddress(const std::string& courseAddress, const std::string& page);
+// A narration by module digits and name: courseAddress + "c" + digits + "/" + name + ".wav".
+std::string narrationAddress(const std::string& courseAddress, const std::string& digits,
                              const std::string& name);
 // The narration of a page "v" + MM + ...; the empty address (nothing plays) without ".zr".
-std::string narrationPageAddress(const std::string& fileLocn, const std::string& page);
+std::string narrationPageAddress(const std::string& courseAddress, const std::string& page);
 // Characters `from` (1-based) and the next of a text, as far as the text reaches.
 std::string twoCharactersAt(const std::string& text, std::size_t from);
 

@@ -1,4 +1,4 @@
-#include "FolderThere.h"
+#include "FolderExists.h"
 #include "ProcessPaths.h"
 #include "Wide.h"
 

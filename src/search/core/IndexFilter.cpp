@@ -5,11 +5,11 @@
 namespace halcyra {
 
 IndexFilter::IndexFilter(const WordTable& words) {
-    for (int n = 1; n <= kMaxRecords; ++n) {
-        if (words.word[n].empty())
+    for (int n = 1; n <= words.lastRecord(); ++n) {
+        if (words.word(n).empty())
             continue;
         numbers_.push_back(n);
-        keys_.push_back(upperCased(words.word[n]));
+        keys_.push_back(upperCased(words.word(n)));
     }
 }
 

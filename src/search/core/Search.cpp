@@ -26,11 +26,11 @@ std::vector<int> parsePageList(std::string_view list) {
 }
 
 SearchIndex::SearchIndex(const PageTable& pages, const WordTable& words) : pages_(pages) {
-    for (int n = 1; n <= kMaxRecords; ++n) {
-        const std::string_view trimmed = trimSpaces(words.word[n]);
+    for (int n = 1; n <= words.lastRecord(); ++n) {
+        const std::string_view trimmed = trimSpaces(words.word(n));
         if (trimmed.empty())
             continue;
-        words_.push_back({upperCased(trimmed), parsePageList(words.pages[n])});
+        words_.push_back({upperCased(trimmed), parsePageList(words.pages(n))});
     }
 }
 
@@ -49,10 +49,10 @@ std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text)
     Listing listing;
     std::unordered_set<std::string_view> listed;
     const auto list = [&](int p) {
-        const std::string& file = pages_.file[p];
+        const std::string& file = pages_.file(p);
         if (file.empty() || !listed.insert(file).second)
             return;
-        listing.lines.push_back(pages_.title[p] + " ");
+        listing.lines.push_back(pages_.title(p) + " ");
         listing.files.push_back(file);
     };
 
@@ -66,9 +66,9 @@ std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text)
     const std::string second = rest.substr(0, rest.find(' '));
 
     std::unordered_set<std::string_view> secondFiles;
-    forEachPageOf(second, [&](int p) { secondFiles.insert(pages_.file[p]); });
+    forEachPageOf(second, [&](int p) { secondFiles.insert(pages_.file(p)); });
     forEachPageOf(first, [&](int p) {
-        if (secondFiles.count(pages_.file[p]))
+        if (secondFiles.count(pages_.file(p)))
             list(p);
     });
     return listing;

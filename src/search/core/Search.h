@@ -16,7 +16,7 @@ public:
 
     struct Listing {
         std::vector<std::string> lines; // the page titles, each followed by one space
-        std::vector<std::string> files; // HitFile: the file name of each line, in order
+        std::vector<std::string> files; // the file name of each line, the page it opens
     };
 
     // The search for the text of the query box; nothing when the query is empty after trimming

@@ -1,7 +1,8 @@
 #include "PageDispatch.h"
 
+#include "ClassicNumber.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -14,42 +15,14 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Two characters read as a number the way the classic numeric test does: surrounding blanks,
-// a sign and a decimal point are allowed; the value is rounded to an integer.
+// Two characters read as a number the way the classic numeric test does, rounded to an integer.
 std::optional<int> twoCharNumber(const std::string& s) {
     if (s.size() != 2)
         return std::nullopt;
-    std::string t = s;
-    while (!t.empty() && t.front() == ' ')
-        t.erase(t.begin());
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
-    if (t.empty())
+    const auto value = classicNumber(s);
+    if (!value)
         return std::nullopt;
-    std::size_t i = 0;
-    int sign = 1;
-    if (t[0] == '+' || t[0] == '-') {
-        sign = t[0] == '-' ? -1 : 1;
-        i = 1;
-    }
-    bool digits = false, point = false;
-    double value = 0, scale = 1;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-            digits = true;
-            if (point)
-                value += (t[i] - '0') * (scale /= 10);
-            else
-                value = value * 10 + (t[i] - '0');
-        } else if (t[i] == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    return sign * static_cast<int>(std::nearbyint(value));
+    return static_cast<int>(std::nearbyint(*value));
 }
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }

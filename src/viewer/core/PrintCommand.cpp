@@ -6,7 +6,7 @@ void reportPrintFailure(MessageBoxes& boxes, const std::string& description) {
     boxes.show("Print command Error: " + description, mb::OkOnly, kAppTitle);
 }
 
-void cmdPrintClick(PrintDevice& device, MessageBoxes& boxes) {
+void runPrintCommand(PrintDevice& device, MessageBoxes& boxes) {
     StepFailure lastFailure;
     const auto record = [&lastFailure](StepFailure failure) {
         if (failure)

@@ -36,7 +36,7 @@ public:
 
 // The Print button: the help picture while the overlay is shown, else the page on show. Every
 // step runs whatever failed before it; the last failure is reported once at the end.
-void cmdPrintClick(PrintDevice& device, MessageBoxes& boxes);
+void runPrintCommand(PrintDevice& device, MessageBoxes& boxes);
 
 // The report of a print failure, at the end of the command or when a page's printing ends.
 void reportPrintFailure(MessageBoxes& boxes, const std::string& description);

@@ -31,29 +31,29 @@ namespace {
 
 // "mod" or "obj" followed by two characters becomes that page in the class variant.
 void classVariant(std::string& address, const std::string& kind, ScreenClass cls,
-                  const std::string& fileLocn) {
+                  const std::string& courseAddress) {
     const auto at = address.find(kind);
     if (at == std::string::npos)
         return;
     const auto letter = classLetter(cls);
     if (!letter)
         return;
-    address = fileLocn + kind + address.substr(at + 3, 2) + *letter + ".zr";
+    address = courseAddress + kind + address.substr(at + 3, 2) + *letter + ".zr";
 }
 
 } // namespace
 
 std::string relayoutAddress(const std::string& address, ScreenClass cls,
-                            const std::string& fileLocn) {
+                            const std::string& courseAddress) {
     std::string a = address;
-    classVariant(a, "mod", cls, fileLocn);
-    classVariant(a, "obj", cls, fileLocn);
+    classVariant(a, "mod", cls, courseAddress);
+    classVariant(a, "obj", cls, courseAddress);
     static const std::array<const char*, 11> contents = {"zra.zr", "zrb.zr", "zrc.zr", "zrd.zr",
                                                          "zre.zr", "zrf.zr", "zrg.zr", "zrh.zr",
                                                          "zri.zr", "zrj.zr", "zrk.zr"};
     for (const char* page : contents) {
         if (a.find(page) != std::string::npos) {
-            a = fileLocn + contentsPageForClass(cls);
+            a = courseAddress + contentsPageForClass(cls);
             break;
         }
     }

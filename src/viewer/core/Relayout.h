@@ -32,6 +32,6 @@ ResizeDims resizeDims(const ResizeMeasure& m, std::int16_t previousWidth,
 // The address to load after a resize: a module ("mod"), objectives ("obj") or contents page in
 // the variant of the class; any other address unchanged (it is loaded again).
 std::string relayoutAddress(const std::string& address, ScreenClass cls,
-                            const std::string& fileLocn);
+                            const std::string& courseAddress);
 
 } // namespace halcyra

@@ -37,20 +37,20 @@ inline Listing search(const std::string& text, const PageTable& pt, const WordTa
     Listing l;
     const std::string q = trim(text);
     const auto matches = [&](int n, const std::string& w) {
-        const std::string k = trim(wt.word[n]);
+        const std::string k = trim(wt.word(n));
         return !k.empty() && startsWithIgnoringCase(k, upperCased(w));
     };
     if (q.find(' ') == std::string::npos) {
         for (int n = 1; n <= kMaxRecords; ++n) {
             if (!matches(n, q))
                 continue;
-            for (long p : literalPageList(wt.pages[n])) {
-                const std::string& f = pt.file[p];
+            for (long p : literalPageList(wt.pages(n))) {
+                const std::string& f = pt.file(p);
                 bool seen = f.empty();
                 for (const auto& listed : l.files)
                     seen = seen || listed == f;
                 if (!seen) {
-                    l.lines.push_back(pt.title[p] + " ");
+                    l.lines.push_back(pt.title(p) + " ");
                     l.files.push_back(f);
                 }
             }
@@ -64,12 +64,12 @@ inline Listing search(const std::string& text, const PageTable& pt, const WordTa
     std::vector<std::string> second;
     for (int n = 1; n <= kMaxRecords; ++n)
         if (matches(n, w1))
-            for (long p : literalPageList(wt.pages[n]))
-                candidates.push_back({pt.file[p], pt.title[p]});
+            for (long p : literalPageList(wt.pages(n)))
+                candidates.push_back({pt.file(p), pt.title(p)});
     for (int n = 1; n <= kMaxRecords; ++n)
         if (matches(n, w2))
-            for (long p : literalPageList(wt.pages[n]))
-                second.push_back(pt.file[p]);
+            for (long p : literalPageList(wt.pages(n)))
+                second.push_back(pt.file(p));
     for (const auto& [file, title] : candidates) {
         if (file.empty())
             continue;
@@ -90,23 +90,23 @@ inline std::vector<int> index(const std::string& typed, const WordTable& wt) {
     const std::string q = upperCased(trim(typed));
     std::vector<int> out;
     for (int i = 1; i <= kMaxRecords; ++i)
-        if (!wt.word[i].empty() && upperCased(wt.word[i]).substr(0, q.size()) == q &&
-            upperCased(wt.word[i]).size() >= q.size())
+        if (!wt.word(i).empty() && upperCased(wt.word(i)).substr(0, q.size()) == q &&
+            upperCased(wt.word(i)).size() >= q.size())
             out.push_back(i);
     return out;
 }
 
 inline Listing historyTitles(const std::vector<std::string>& log, const PageTable& pt) {
     Listing l;
-    for (int i = 1; i <= kMaxRecords; ++i) {
+    for (const std::string& record : log) {
         for (int j = 1; j <= kMaxRecords; ++j) {
-            const std::string rec = upperCased(trim(log[i]));
-            const std::string file = upperCased(trim(pt.file[j]));
+            const std::string rec = upperCased(trim(record));
+            const std::string file = upperCased(trim(pt.file(j)));
             if (rec.empty() || file.empty())
                 break;
             if (rec.size() > 1 && rec.find(file, 1) != std::string::npos) {
-                l.lines.push_back(pt.title[j]);
-                l.files.push_back(trim(pt.file[j]));
+                l.lines.push_back(pt.title(j));
+                l.files.push_back(trim(pt.file(j)));
             }
         }
     }

@@ -1,0 +1,93 @@
+#include "CourseWindows.h"
+
+#include "EndWatch.h"
+#include "FileExists.h"
+#include "FloatingWindow.h"
+#include "HistoryLog.h"
+#include "HistoryWindow.h"
+#include "IndexWindow.h"
+#include "Playback.h"
+#include "SearchWindow.h"
+#include "ViewerWindow.h"
+#include "WindowSwitcher.h"
+
+#include <cstdio>
+
+namespace halcyra {
+
+CourseWindows::CourseWindows(CourseDeps deps)
+    : deps_(std::move(deps)),
+      services_{deps_.boxes, deps_.starter, deps_.activator, deps_.calculator, [this] { endProgram(); }} {
+    viewer_ = std::make_unique<ViewerWindow>(ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
+                                                        deps_.startedWithCommandLine, deps_.metrics, services_});
+    search_ = std::make_unique<SearchWindow>(services_, deps_.programDir, deps_.courseAddress);
+    index_ = std::make_unique<IndexWindow>(services_, deps_.programDir);
+    history_ = std::make_unique<HistoryWindow>(services_, deps_.userDataDir, deps_.programDir, deps_.courseAddress);
+    switcher_ = std::make_unique<WindowSwitcher>(WindowSwitcher::Windows{*viewer_, *search_, *index_, *history_},
+                                                 deps_.wait);
+
+    connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
+    for (SecondaryWindow* w : std::initializer_list<SecondaryWindow*>{search_.get(), index_.get(), history_.get()})
+        connect(w, &SecondaryWindow::quitConfirmed, this, &CourseWindows::quit);
+
+    endWatch_ = new EndWatch(deps_.channels, this);
+    Playback& playback = viewer_->playback();
+    connect(endWatch_, &EndWatch::narrationAsked, &playback,
+            [&playback](const QString& digits, const QString& name) {
+                playback.playNarration(digits.toStdString(), name.toStdString());
+            });
+    connect(endWatch_, &EndWatch::silenceAsked, &playback, &Playback::stopMedia);
+    connect(endWatch_, &EndWatch::exerciseOpen, this, &CourseWindows::exerciseOpen);
+    connect(endWatch_, &EndWatch::endAsked, this, &CourseWindows::endProgram);
+}
+
+CourseWindows::~CourseWindows() { delete floatingWindow_; }
+
+void CourseWindows::open() {
+    viewer_->openCourse();
+    endWatch_->start();
+}
+
+void CourseWindows::endProgram() {
+    endWatch_->stop();
+    deps_.channels.close();
+    deps_.endProcess();
+}
+
+QWidget* CourseWindows::floatingWindow() const { return floatingWindow_; }
+
+// A confirmed quit leaves no history behind.
+void CourseWindows::quit() {
+    const std::string log = deps_.userDataDir + kHistoryFileName;
+    if (fileExists(log, deps_.boxes, [this] { endProgram(); }))
+        std::remove(log.c_str());
+    endProgram();
+}
+
+void CourseWindows::exerciseOpen(bool open) {
+    if (!open) {
+        unloadFloatingWindow();
+        return;
+    }
+    if (floatingWindow_)
+        return;
+    floatingWindow_ = new FloatingWindow(deps_.channels, deps_.activator, deps_.boxes, deps_.metrics.screenWidth());
+    connect(floatingWindow_, &FloatingWindow::unloadWanted, this, &CourseWindows::unloadFloatingWindow);
+    connect(floatingWindow_, &FloatingWindow::quitConfirmed, this, [this](bool fromPressedLook) {
+        if (fromPressedLook)
+            viewer_->closeWithoutQuestion();
+        endProgram();
+    });
+}
+
+// While its quit question stands the window stays (the question lives in it); the first watch
+// after the answer finds the name still cleared and unloads it then, unless Yes ended the course.
+void CourseWindows::unloadFloatingWindow() {
+    if (!floatingWindow_ || floatingWindow_->isAsking())
+        return;
+    floatingWindow_->hide();
+    floatingWindow_->deleteLater();
+    floatingWindow_ = nullptr;
+}
+
+} // namespace halcyra

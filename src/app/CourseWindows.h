@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Channels.h"
+#include "FrameServices.h"
+#include "ScreenMetrics.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace halcyra {
+
+class EndWatch;
+class FloatingWindow;
+class HistoryWindow;
+class IndexWindow;
+class SearchWindow;
+class ViewerWindow;
+class WindowSwitcher;
+
+struct CourseDeps {
+    std::string courseAddress;
+    std::string userDataDir; // holds the history log
+    std::string programDir;  // holds files.zr and words.zr
+    std::string programPath; // the program users start, started again for the course's requests
+    bool startedWithCommandLine = false;
+    std::string calculator;
+    ScreenMetrics& metrics;
+    MessageBoxes& boxes;
+    ProgramStarter& starter;
+    WindowActivator& activator;
+    Channels& channels;
+    // The last step of ending: leaves the process at once. Tests record the call instead.
+    std::function<void()> endProcess;
+    // The one-second wait of the window switches.
+    std::function<void()> wait;
+};
+
+// The first copy: the course's four windows and their switcher, the watch over the simulators'
+// channels and the floating window it calls for, and the one way the program ends.
+class CourseWindows final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CourseWindows)
+
+public:
+    explicit CourseWindows(CourseDeps deps);
+    ~CourseWindows() override;
+
+    // The contents page of the screen's class, and the watch over the channels.
+    void open();
+    // Stops the watch, releases the channels and ends the process; no window asks anything after
+    // this.
+    void endProgram();
+
+    ViewerWindow& viewer() const { return *viewer_; }
+    SearchWindow& search() const { return *search_; }
+    IndexWindow& index() const { return *index_; }
+    HistoryWindow& history() const { return *history_; }
+    EndWatch& endWatch() const { return *endWatch_; }
+    // The floating window, while a circuit exercise is open.
+    QWidget* floatingWindow() const;
+
+private:
+    void quit();
+    void exerciseOpen(bool open);
+    void unloadFloatingWindow();
+
+    CourseDeps deps_;
+    FrameServices services_;
+    std::unique_ptr<ViewerWindow> viewer_;
+    std::unique_ptr<SearchWindow> search_;
+    std::unique_ptr<IndexWindow> index_;
+    std::unique_ptr<HistoryWindow> history_;
+    std::unique_ptr<WindowSwitcher> switcher_;
+    EndWatch* endWatch_ = nullptr;
+    QPointer<FloatingWindow> floatingWindow_;
+};
+
+} // namespace halcyra

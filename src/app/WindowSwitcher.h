@@ -1,0 +1,61 @@
+#pragma once
+
+#include "SecondaryLayout.h"
+#include "WaitWindow.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <set>
+
+class QWidget;
+
+namespace halcyra {
+
+class HistoryWindow;
+class IndexWindow;
+class SearchWindow;
+class SecondaryWindow;
+class ViewerWindow;
+
+// The course's four windows, of which one is on show at a time. A switch hands the window state
+// (and, in the normal state, the place) from one window to the next, waits a second for it to
+// settle, and has the viewer's browser open the page behind the next window; when that page has
+// loaded, the switcher shows the window. The windows only ask, by their signals; they never call
+// one another.
+class WindowSwitcher final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowSwitcher)
+
+public:
+    struct Windows {
+        ViewerWindow& viewer;
+        SearchWindow& search;
+        IndexWindow& index;
+        HistoryWindow& history;
+    };
+    // `wait` is the one-second wait of every switch; events keep being handled while it lasts.
+    WindowSwitcher(Windows windows, std::function<void()> wait);
+
+private:
+    SecondaryWindow& window(WindowKind kind) const;
+    // `to` takes `from`'s state, the switch waits, and in the normal state `to` takes its place.
+    void takeStateAndPlace(const QWidget& from, QWidget& to);
+    void openFromViewer(WindowKind kind);
+    void switchFrom(SecondaryWindow& from, WindowKind to);
+    void contentsFrom(SecondaryWindow& from);
+    void pageFrom(SecondaryWindow& from, const QString& address);
+    void searchFromIndex(const QString& word);
+    // The page behind a window has loaded: the window is shown (filled from its files the first
+    // time in a run, under "One moment please...").
+    void showForPage(WindowKind kind);
+    void keepOnlyShown(QWidget& active);
+    void connectSecondary(SecondaryWindow& w);
+
+    Windows windows_;
+    std::function<void()> wait_;
+    WaitWindow waitWindow_;
+    std::set<WindowKind> filledOnce_;
+};
+
+} // namespace halcyra

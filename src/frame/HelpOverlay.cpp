@@ -1,0 +1,33 @@
+#include "HelpOverlay.h"
+
+#include "HelpPicture.h"
+#include "Twips.h"
+
+namespace halcyra {
+
+HelpOverlay::HelpOverlay(QWidget* window, const QRect& twips) : QLabel(window) {
+    setObjectName("picHelp");
+    setAccessibleName("Help");
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setPixmap(QPixmap::fromImage(drawHelpPicture()));
+    setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                twipsToPixels(twips.height()));
+    hide();
+}
+
+void HelpOverlay::toggle() {
+    if (isVisible()) {
+        hide();
+    } else {
+        show();
+        raise();
+    }
+}
+
+void HelpOverlay::mouseReleaseEvent(QMouseEvent*) { hide(); }
+
+} // namespace halcyra

@@ -1,0 +1,155 @@
+#include "SecondaryWindow.h"
+
+#include "FileExists.h"
+#include "FrameKeys.h"
+#include "HelpOverlay.h"
+#include "KeyPreview.h"
+#include "LineListModel.h"
+#include "PlacedBox.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListView>
+
+namespace halcyra {
+
+SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& services)
+    : services_(services), look_(look) {
+    setObjectName(look.objectName);
+    setWindowTitle(look.caption);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(14520), twipsToPixels(11115));
+
+    toolbar_ = std::make_unique<ToolbarRow>(this, toolbarWith(look.otherWindow));
+    connectToolbar();
+
+    lines_ = new LineListModel(this);
+    list_ = new QListView(this);
+    list_->setObjectName("lbResults");
+    list_->setAccessibleName(look.listName);
+    list_->setModel(lines_);
+    list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(list_, &QListView::doubleClicked, this, [this] { listAction(); });
+    list_->setGeometry(twipsToPixels(look.listTwips.x()), twipsToPixels(look.listTwips.y()),
+                       twipsToPixels(look.listTwips.width()), twipsToPixels(look.listTwips.height()));
+
+    helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12135, 9735));
+
+    new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
+    setWindowState(Qt::WindowMaximized);
+}
+
+SecondaryWindow::~SecondaryWindow() = default;
+
+void SecondaryWindow::connectToolbar() {
+    using P = ToolbarPosition;
+    const ToolbarRow& t = *toolbar_;
+    t.onClick(P::Contents, this, [this] {
+        hideHelp();
+        emit contentsAsked();
+    });
+    // Print leaves the help overlay as it is: the overlay decides what prints.
+    t.onClick(P::Print, this, [this] { emit printAsked(helpOverlay_); });
+    t.onClick(P::OtherWindow, this, [this] {
+        hideHelp();
+        emit otherWindowAsked(look_.otherKind);
+    });
+    for (P back : {P::Back, P::Previous, P::Next})
+        t.onClick(back, this, [this] {
+            hideHelp();
+            emit backAsked();
+        });
+    t.onClick(P::History, this, [this] { historyPressed(); });
+    t.onClick(P::Calc, this, [this] {
+        hideHelp();
+        startCalculator(services_, this);
+    });
+    t.onClick(P::Help, this, [this] { toggleHelp(); });
+    t.onClick(P::Section, this, [this] { toggleHelp(); });
+}
+
+void SecondaryWindow::toggleHelp() { helpOverlay_->toggle(); }
+void SecondaryWindow::hideHelp() { helpOverlay_->hide(); }
+void SecondaryWindow::raiseHelp() { helpOverlay_->raise(); }
+
+void SecondaryWindow::present() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool SecondaryWindow::fileExists(const std::string& path) {
+    return halcyra::fileExists(path, services_.boxes, services_.endProgram);
+}
+
+int SecondaryWindow::selectedRow() const {
+    const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::optional<ReadOutcome> SecondaryWindow::readDataFile(
+    const std::string& path, const char* limitMessage, const std::function<ReadOutcome(std::istream&)>& read) {
+    if (!fileExists(path))
+        return std::nullopt;
+    const ReadOutcome outcome = halcyra::readDataFile(path, read);
+    if (outcome == ReadOutcome::Limit)
+        services_.boxes.show(limitMessage, mb::OkOnly, kAppTitle);
+    return outcome;
+}
+
+void SecondaryWindow::askToQuit() {
+    const int answer = showPlacedBox(services_.boxes, "Do you want to quit?",
+                                     mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?", this,
+                                     false, BoxAxis::at(100), BoxAxis::at(80));
+    if (answer != mb::No)
+        emit quitConfirmed();
+}
+
+bool SecondaryWindow::handleKey(QKeyEvent* event) {
+    hideHelp();
+    const int key = virtualKeyOf(event->key());
+    switch (altCommand(key, event->modifiers() & Qt::AltModifier)) {
+    case AltCommand::Quit: askToQuit(); return true;
+    case AltCommand::Previous: toolbar_->press(ToolbarPosition::Previous); return true;
+    case AltCommand::Next: toolbar_->press(ToolbarPosition::Next); return true;
+    case AltCommand::None: break;
+    }
+    if (key == vk::Enter && enterActsOnList())
+        listAction();
+    // Escape is swallowed everywhere; it has hidden the overlay above.
+    return key == vk::Escape;
+}
+
+QWidget* SecondaryWindow::typingTarget() const { return list_; }
+
+void SecondaryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    typingTarget()->setFocus();
+}
+
+void SecondaryWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit activated();
+}
+
+void SecondaryWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState && x() < 0)
+        move(twipsToPixels(1500), twipsToPixels(1500));
+    const ListAreaLayout l = listAreaLayout(width(), height(), twipsToPixels(1335));
+    list_->resize(l.listWidth, l.listHeight);
+    layoutListArea(l);
+}
+
+void SecondaryWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    askToQuit();
+}
+
+} // namespace halcyra

@@ -1,0 +1,31 @@
+#include "ToolbarRow.h"
+
+#include "Twips.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace halcyra {
+
+ToolbarRow::ToolbarRow(QWidget* window, const ToolbarButtons& specs) {
+    QFont font = window->font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    for (std::size_t i = 0; i < kToolbarButtons; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), window);
+        b->setObjectName(specs[i].name);
+        b->setFont(font);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
+                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
+        buttons_[i] = b;
+    }
+}
+
+void ToolbarRow::onClick(ToolbarPosition position, QObject* context, std::function<void()> action) const {
+    QObject::connect(button(position), &QPushButton::clicked, context, std::move(action));
+}
+
+void ToolbarRow::press(ToolbarPosition position) const { button(position)->click(); }
+
+} // namespace halcyra

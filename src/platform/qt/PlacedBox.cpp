@@ -1,0 +1,22 @@
+#include "PlacedBox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace halcyra {
+
+int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
+                     const std::optional<std::string>& title, QWidget* owner, bool useDesktop,
+                     BoxAxis x, BoxAxis y) {
+    const std::string caption = title.value_or(kAppTitle);
+    if (!owner)
+        return boxes.show(prompt, buttons, caption);
+    QRect r = owner->frameGeometry();
+    if (useDesktop && QGuiApplication::primaryScreen())
+        r = QGuiApplication::primaryScreen()->geometry();
+    const ScreenRect reference{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return boxes.showPlaced(prompt, buttons, caption, reference, x, y);
+}
+
+} // namespace halcyra
