@@ -25,7 +25,7 @@ static unsigned char* channel(const char* scope, const char* name, size_t size) 
 int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
-    static const char* names[] = {"QNwav", "AmplisPrev", "AmplisEnd", "AmplisName",
+    static const char* names[] = {"QNwav",        "AmplisPrev",  "AmplisEnd",   "AmplisName",
                                   "LadderonPrev", "LadderonEnd", "LadderonName"};
     static const size_t sizes[] = {255, 1, 1, 255, 1, 1, 255};
     unsigned char* views[7];
@@ -46,10 +46,12 @@ int main(int argc, char** argv) {
         return 1;
     xcb_ewmh_get_windows_reply_t list;
     int found = 0;
-    if (xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &list, NULL)) {
+    if (xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &list,
+                                       NULL)) {
         for (uint32_t i = 0; i < list.windows_len && !found; ++i) {
             xcb_ewmh_get_utf8_strings_reply_t name;
-            if (xcb_ewmh_get_wm_name_reply(&ewmh, xcb_ewmh_get_wm_name(&ewmh, list.windows[i]), &name, NULL)) {
+            if (xcb_ewmh_get_wm_name_reply(&ewmh, xcb_ewmh_get_wm_name(&ewmh, list.windows[i]),
+                                           &name, NULL)) {
                 if (name.strings_len == 10 && memcmp(name.strings, "Ampliscope", 10) == 0) {
                     xcb_ewmh_request_change_active_window(&ewmh, screen, list.windows[i],
                                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,

@@ -28,10 +28,12 @@ struct FullScale {
 
     FullScale() {
         std::mt19937 rng(7);
-        static const char* stems[] = {"motor", "relay", "coil", "voltage", "current", "sensor",
-                                      "ladder", "timer", "drive", "fault", "safety", "transformer"};
+        static const char* stems[] = {"motor",   "relay",  "coil",   "voltage",
+                                      "current", "sensor", "ladder", "timer",
+                                      "drive",   "fault",  "safety", "transformer"};
         for (int p = 1; p <= kMaxRecords; ++p)
-            pages.store(p, "zr" + std::to_string(100000 + p) + ".zr", "Page title " + std::to_string(p));
+            pages.store(p, "zr" + std::to_string(100000 + p) + ".zr",
+                        "Page title " + std::to_string(p));
         for (int w = 1; w <= kMaxRecords; ++w) {
             std::string list;
             for (int k = 0; k < 40; ++k)
@@ -96,7 +98,8 @@ void BM_SplitLines(benchmark::State& state, bool wordsFile) {
         for (std::string line; std::getline(in, line);) {
             std::vector<std::string>& fields = table.emplace_back();
             std::size_t start = 0;
-            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos;
+                 start = tab + 1)
                 fields.push_back(line.substr(start, tab - start));
             fields.push_back(line.substr(start));
         }
@@ -163,7 +166,8 @@ void BM_IndexRebuild(benchmark::State& state) {
         std::vector<QString> lines;
         lines.reserve(matches.size());
         for (int n : matches)
-            lines.push_back(QString::fromStdString(d.words.word(static_cast<std::size_t>(n))) + ' ');
+            lines.push_back(QString::fromStdString(d.words.word(static_cast<std::size_t>(n))) +
+                            ' ');
         model.setLines(std::move(lines));
         view.doItemsLayout();
     }
@@ -184,9 +188,13 @@ BENCHMARK_CAPTURE(BM_SplitLines, words, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitlesLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Search, one_word, "motor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchLiteral, one_word, "motor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SearchLiteral, one_word, "motor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Search, two_words, "relay coil")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchLiteral, two_words, "relay coil")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SearchLiteral, two_words, "relay coil")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRebuildLiteral)->Unit(benchmark::kMillisecond);
 

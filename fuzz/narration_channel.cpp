@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halcyra::TextChannelBytes bytes{};
     std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
     const std::string request = halcyra::decodePaddedWideText(bytes);
-    halcyra::narrationAddress("http://127.0.0.1:8080/zr_cbt/zr/", halcyra::twoCharactersAt(request, 2),
-                              request);
+    halcyra::narrationAddress("http://127.0.0.1:8080/zr_cbt/zr/",
+                              halcyra::twoCharactersAt(request, 2), request);
     return 0;
 }

@@ -3,8 +3,8 @@
 #include "Channels.h"
 #include "CommandLine.h"
 #include "CourseServer.h"
-#include "CourseWindows.h"
 #include "CourseSetting.h"
+#include "CourseWindows.h"
 #include "Environment.h"
 #include "InstanceLock.h"
 #include "ProcessPaths.h"
@@ -12,11 +12,11 @@
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "SecondCopy.h"
-#include "WindowActivation.h"
 #include "SharedMemory.h"
 #include "StartUp.h"
 #include "ViewerWindow.h"
 #include "WaitOneSecond.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -46,8 +46,9 @@ namespace {
 // The course's requests start the program users start, so that those that end at once stay light.
 std::string ownLauncher(const std::string& programDir) {
     const std::string launcher = pathIn(programDir, {kLauncherName});
-    return ::access(launcher.c_str(), X_OK) == 0 ? launcher
-                                                 : QCoreApplication::applicationFilePath().toStdString();
+    return ::access(launcher.c_str(), X_OK) == 0
+               ? launcher
+               : QCoreApplication::applicationFilePath().toStdString();
 }
 
 [[noreturn]] void endProcessAtOnce() {
@@ -69,7 +70,8 @@ std::string App::courseAddress(const CourseSetting& course) {
     if (!p.server) {
         p.server = std::make_unique<CourseServer>(course.value);
         if (p.server->start())
-            qCInfo(lcApp) << "serving" << course.value.c_str() << "at" << p.server->courseAddress().c_str();
+            qCInfo(lcApp) << "serving" << course.value.c_str() << "at"
+                          << p.server->courseAddress().c_str();
     }
     return p.server->port() > 0 ? p.server->courseAddress() : course.value;
 }
@@ -86,34 +88,28 @@ int App::run() {
     });
     p.lock = makeSystemInstanceLock(p.env.get("XDG_RUNTIME_DIR"), scope);
 
-    StartUpDeps deps{p.env,
-                     currentHomeDir(p.env),
-                     currentProgramDir(),
-                     p.boxes,
-                     probePath,
-                     makeFolderWithParents,
-                     *p.channels,
-                     *p.lock};
+    StartUpDeps deps{p.env,     currentHomeDir(p.env), currentProgramDir(), p.boxes,
+                     probePath, makeFolderWithParents, *p.channels,         *p.lock};
     const StartUpResult started = runStartUp(deps);
 
     p.activator = makeSystemWindowActivator();
     if (started.role == Role::SecondCopy) {
-        p.secondCopy = std::make_unique<SecondCopy>(SecondCopyDeps{
-            started.locations, *p.channels, *p.activator, *p.starter, p.boxes,
-            [&p] {
-                p.channels->close();
-                endProcessAtOnce();
-            },
-            [this, &course] { return courseAddress(course); }});
+        p.secondCopy = std::make_unique<SecondCopy>(
+            SecondCopyDeps{started.locations, *p.channels, *p.activator, *p.starter, p.boxes,
+                           [&p] {
+                               p.channels->close();
+                               endProcessAtOnce();
+                           },
+                           [this, &course] { return courseAddress(course); }});
         p.secondCopy->carryOut(commandLine_);
         return QApplication::exec();
     }
 
     p.course = std::make_unique<CourseWindows>(CourseDeps{
         courseAddress(course), started.locations.userDataDir, started.locations.programDir,
-        ownLauncher(started.locations.programDir), !commandLine_.empty(), findCalculator(p.env, programOnPath),
-        p.metrics, p.boxes, *p.starter, *p.activator, *p.channels, [] { endProcessAtOnce(); },
-        [] { waitOneSecond(); }});
+        ownLauncher(started.locations.programDir), !commandLine_.empty(),
+        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.starter, *p.activator,
+        *p.channels, [] { endProcessAtOnce(); }, [] { waitOneSecond(); }});
     if (course.kind == CourseSetting::Kind::Invalid)
         p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
                                              QString::fromStdString(course.reason));

@@ -16,18 +16,21 @@
 namespace halcyra {
 
 CourseWindows::CourseWindows(CourseDeps deps)
-    : deps_(std::move(deps)),
-      services_{deps_.boxes, deps_.starter, deps_.activator, deps_.calculator, [this] { endProgram(); }} {
-    viewer_ = std::make_unique<ViewerWindow>(ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
-                                                        deps_.startedWithCommandLine, deps_.metrics, services_});
+    : deps_(std::move(deps)), services_{deps_.boxes, deps_.starter, deps_.activator,
+                                        deps_.calculator, [this] { endProgram(); }} {
+    viewer_ = std::make_unique<ViewerWindow>(
+        ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
+                   deps_.startedWithCommandLine, deps_.metrics, services_});
     search_ = std::make_unique<SearchWindow>(services_, deps_.programDir, deps_.courseAddress);
     index_ = std::make_unique<IndexWindow>(services_, deps_.programDir);
-    history_ = std::make_unique<HistoryWindow>(services_, deps_.userDataDir, deps_.programDir, deps_.courseAddress);
-    switcher_ = std::make_unique<WindowSwitcher>(WindowSwitcher::Windows{*viewer_, *search_, *index_, *history_},
-                                                 deps_.wait);
+    history_ = std::make_unique<HistoryWindow>(services_, deps_.userDataDir, deps_.programDir,
+                                               deps_.courseAddress);
+    switcher_ = std::make_unique<WindowSwitcher>(
+        WindowSwitcher::Windows{*viewer_, *search_, *index_, *history_}, deps_.wait);
 
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
-    for (SecondaryWindow* w : std::initializer_list<SecondaryWindow*>{search_.get(), index_.get(), history_.get()})
+    for (SecondaryWindow* w :
+         std::initializer_list<SecondaryWindow*>{search_.get(), index_.get(), history_.get()})
         connect(w, &SecondaryWindow::quitConfirmed, this, &CourseWindows::quit);
 
     endWatch_ = new EndWatch(deps_.channels, this);
@@ -41,7 +44,9 @@ CourseWindows::CourseWindows(CourseDeps deps)
     connect(endWatch_, &EndWatch::endAsked, this, &CourseWindows::endProgram);
 }
 
-CourseWindows::~CourseWindows() { delete floatingWindow_; }
+CourseWindows::~CourseWindows() {
+    delete floatingWindow_;
+}
 
 void CourseWindows::open() {
     viewer_->openCourse();
@@ -54,7 +59,9 @@ void CourseWindows::endProgram() {
     deps_.endProcess();
 }
 
-QWidget* CourseWindows::floatingWindow() const { return floatingWindow_; }
+QWidget* CourseWindows::floatingWindow() const {
+    return floatingWindow_;
+}
 
 // A confirmed quit leaves no history behind.
 void CourseWindows::quit() {
@@ -71,8 +78,10 @@ void CourseWindows::exerciseOpen(bool open) {
     }
     if (floatingWindow_)
         return;
-    floatingWindow_ = new FloatingWindow(deps_.channels, deps_.activator, deps_.boxes, deps_.metrics.screenWidth());
-    connect(floatingWindow_, &FloatingWindow::unloadWanted, this, &CourseWindows::unloadFloatingWindow);
+    floatingWindow_ = new FloatingWindow(deps_.channels, deps_.activator, deps_.boxes,
+                                         deps_.metrics.screenWidth());
+    connect(floatingWindow_, &FloatingWindow::unloadWanted, this,
+            &CourseWindows::unloadFloatingWindow);
     connect(floatingWindow_, &FloatingWindow::quitConfirmed, this, [this](bool fromPressedLook) {
         if (fromPressedLook)
             viewer_->closeWithoutQuestion();

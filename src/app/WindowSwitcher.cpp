@@ -21,10 +21,12 @@ WindowSwitcher::WindowSwitcher(Windows windows, std::function<void()> wait)
 }
 
 void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
-    connect(&w, &SecondaryWindow::otherWindowAsked, this, [this, &w](WindowKind to) { switchFrom(w, to); });
+    connect(&w, &SecondaryWindow::otherWindowAsked, this,
+            [this, &w](WindowKind to) { switchFrom(w, to); });
     connect(&w, &SecondaryWindow::contentsAsked, this, [this, &w] { contentsFrom(w); });
     connect(&w, &SecondaryWindow::backAsked, &windows_.viewer, &ViewerWindow::goBack);
-    connect(&w, &SecondaryWindow::pageAsked, this, [this, &w](const QString& address) { pageFrom(w, address); });
+    connect(&w, &SecondaryWindow::pageAsked, this,
+            [this, &w](const QString& address) { pageFrom(w, address); });
     connect(&w, &SecondaryWindow::printAsked, this,
             [this, &w](QLabel* helpOverlay) { windows_.viewer.print(helpOverlay, &w); });
     connect(&w, &SecondaryWindow::activated, this, [this, &w] { keepOnlyShown(w); });
@@ -32,9 +34,12 @@ void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
 
 SecondaryWindow& WindowSwitcher::window(WindowKind kind) const {
     switch (kind) {
-    case WindowKind::Search: return windows_.search;
-    case WindowKind::Index: return windows_.index;
-    case WindowKind::History: break;
+    case WindowKind::Search:
+        return windows_.search;
+    case WindowKind::Index:
+        return windows_.index;
+    case WindowKind::History:
+        break;
     }
     return windows_.history;
 }
@@ -107,8 +112,8 @@ void WindowSwitcher::showForPage(WindowKind kind) {
 
 // Whichever window the user activates is the one on show; the others go.
 void WindowSwitcher::keepOnlyShown(QWidget& active) {
-    for (QWidget* w : std::initializer_list<QWidget*>{&windows_.history, &windows_.index, &windows_.search,
-                                                      &windows_.viewer})
+    for (QWidget* w : std::initializer_list<QWidget*>{&windows_.history, &windows_.index,
+                                                      &windows_.search, &windows_.viewer})
         if (w != &active)
             w->hide();
     active.show();

@@ -11,9 +11,13 @@ EndWatch::EndWatch(Channels& channels, QObject* parent) : QObject(parent), chann
     connect(&timer_, &QTimer::timeout, this, &EndWatch::tick);
 }
 
-void EndWatch::start() { timer_.start(); }
+void EndWatch::start() {
+    timer_.start();
+}
 
-void EndWatch::stop() { timer_.stop(); }
+void EndWatch::stop() {
+    timer_.stop();
+}
 
 void EndWatch::tick() {
     if (auto request = channels_.takeNarrationRequest()) {

@@ -43,8 +43,8 @@ QImage drawReturnButton(bool pressed) {
 
 FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
                                int screenWidth)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), channels_(channels),
-      activator_(activator), boxes_(boxes) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      channels_(channels), activator_(activator), boxes_(boxes) {
     setObjectName("withfile");
     setAccessibleName("Return to text");
     setWindowTitle("Return to text");
@@ -84,8 +84,8 @@ void FloatingWindow::pressed(Qt::MouseButtons buttons, bool onPressedLook) {
     } else if (buttons == Qt::RightButton) {
         asking_ = true;
         const int answer = showPlacedBox(boxes_, "Are you sure you want to quit?",
-                                         mb::YesNo | mb::Question | mb::SetForeground, "Halcyra", this, false,
-                                         BoxAxis::at(-150), BoxAxis::at(80));
+                                         mb::YesNo | mb::Question | mb::SetForeground, "Halcyra",
+                                         this, false, BoxAxis::at(-150), BoxAxis::at(80));
         asking_ = false;
         if (answer == mb::Yes) {
             channels_.raiseEndFlags();

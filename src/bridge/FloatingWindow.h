@@ -17,7 +17,8 @@ class FloatingWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(FloatingWindow)
 
 public:
-    FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes, int screenWidth);
+    FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
+                   int screenWidth);
 
     // The quit question stands: the window must stay until it is answered.
     bool isAsking() const { return asking_; }

@@ -10,9 +10,11 @@
 
 namespace halcyra {
 
-PopupWindow::PopupWindow(std::string courseAddress, Pointer& pointer, std::function<void()> endProgram)
-    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint), courseAddress_(std::move(courseAddress)),
-      pointer_(pointer), endProgram_(std::move(endProgram)) {
+PopupWindow::PopupWindow(std::string courseAddress, Pointer& pointer,
+                         std::function<void()> endProgram)
+    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      courseAddress_(std::move(courseAddress)), pointer_(pointer),
+      endProgram_(std::move(endProgram)) {
     setObjectName("frmPopup");
     setAccessibleName("Picture");
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -34,8 +36,9 @@ bool PopupWindow::showRequest(const std::string& commandLine) {
         return false;
     picturePage_ = request->picturePage;
     loadPicture();
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                          : QRect(0, 0, 1024, 768);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, 1024, 768);
     const auto at = pointer_.query().value_or(PointerState{});
     const PopupPlace place = placePopup(*request, at.x, at.y, pixelsToTwips(screen.width()),
                                         pixelsToTwips(screen.height()), kTwipsPerPixel);

@@ -13,9 +13,12 @@ namespace {
 
 const char* timerNameOf(Simulator s) {
     switch (s) {
-    case Simulator::Voxhall: return "Timer3D";
-    case Simulator::Ampliscope: return "TimerCL";
-    case Simulator::Ladderon: break;
+    case Simulator::Voxhall:
+        return "Timer3D";
+    case Simulator::Ampliscope:
+        return "TimerCL";
+    case Simulator::Ladderon:
+        break;
     }
     return "TimerPLC";
 }
@@ -28,18 +31,20 @@ SecondCopy::SecondCopy(SecondCopyDeps deps) : deps_(std::move(deps)) {
 }
 
 void SecondCopy::carryOut(const std::string& commandLine) {
-    const Request request = classifyCommandLine(
-        commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
+    const Request request =
+        classifyCommandLine(commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
     if (request.kind == RequestKind::BringToFront)
         QApplication::setApplicationName("Ending"); // so that only the running course is found
-    HandOnDeps handOn{deps_.channels, deps_.activator, deps_.starter, deps_.locations.programFilesDir,
-                      [this](ProcessId process, WindowStyle style) { styleWanted_.emplace(process, style); }};
+    HandOnDeps handOn{
+        deps_.channels, deps_.activator, deps_.starter, deps_.locations.programFilesDir,
+        [this](ProcessId process, WindowStyle style) { styleWanted_.emplace(process, style); }};
     switch (handOnAtOnce(request, handOn)) {
     case HandOnOutcome::Done:
         // A started program's window gets its style before the copy ends.
         if (styleWanted_)
-            styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this, deps_.endProgram);
+            styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this,
+                           deps_.endProgram);
         else
             deps_.endProgram();
         return;
@@ -84,7 +89,7 @@ void SecondCopy::giveUp(const SimulatorInfo& info) {
         // Its owner would be this copy's viewer window, which is never shown: the box goes where
         // the desktop puts it.
         showPlacedBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
-                         "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
+                      "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
     else
         deps_.boxes.show(info.giveUpMessage, mb::OkOnly, kAppTitle);
     deps_.endProgram();

@@ -18,8 +18,9 @@ void appendCapped(std::string& record, const char* text, std::size_t length) {
 
 template <typename Slot> const Slot& slotOf(const std::vector<Slot>& slots, int record) {
     static const Slot none{};
-    return record >= 1 && record <= static_cast<int>(slots.size()) ? slots[static_cast<std::size_t>(record - 1)]
-                                                                   : none;
+    return record >= 1 && record <= static_cast<int>(slots.size())
+               ? slots[static_cast<std::size_t>(record - 1)]
+               : none;
 }
 
 template <typename Slot> Slot& grownTo(std::vector<Slot>& slots, int record) {
@@ -69,7 +70,9 @@ ReadOutcome readRecords(std::istream& in,
     return ReadOutcome::Complete;
 }
 
-const PageTable::Page& PageTable::at(int record) const { return slotOf(pages_, record); }
+const PageTable::Page& PageTable::at(int record) const {
+    return slotOf(pages_, record);
+}
 
 void PageTable::store(int record, std::string file, std::string title) {
     if (record < 1 || record > kMaxRecords)
@@ -77,7 +80,9 @@ void PageTable::store(int record, std::string file, std::string title) {
     grownTo(pages_, record) = {std::move(file), std::move(title)};
 }
 
-const WordTable::Word& WordTable::at(int record) const { return slotOf(words_, record); }
+const WordTable::Word& WordTable::at(int record) const {
+    return slotOf(words_, record);
+}
 
 void WordTable::store(int record, std::string word, std::string pages) {
     if (record < 1 || record > kMaxRecords)
@@ -95,7 +100,8 @@ bool storeFilesRecord(PageTable& table, int number, std::string_view record) {
     const auto second = rest.find('\t');
     if (second == std::string_view::npos)
         return true;
-    table.store(number, cp1252ToUtf8(rest.substr(0, second)), cp1252ToUtf8(rest.substr(second + 1)));
+    table.store(number, cp1252ToUtf8(rest.substr(0, second)),
+                cp1252ToUtf8(rest.substr(second + 1)));
     return true;
 }
 
@@ -107,7 +113,8 @@ void storeWordsRecord(WordTable& table, int number, std::string_view record, boo
                 keepPages ? std::string(record.substr(tab + 1)) : std::string());
 }
 
-ReadOutcome readDataFile(const std::string& path, const std::function<ReadOutcome(std::istream&)>& read) {
+ReadOutcome readDataFile(const std::string& path,
+                         const std::function<ReadOutcome(std::istream&)>& read) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return ReadOutcome::Failed;
@@ -115,7 +122,8 @@ ReadOutcome readDataFile(const std::string& path, const std::function<ReadOutcom
 }
 
 ReadOutcome readFilesTable(std::istream& in, PageTable& table) {
-    return readRecords(in, [&](int n, std::string_view r) { return storeFilesRecord(table, n, r); });
+    return readRecords(in,
+                       [&](int n, std::string_view r) { return storeFilesRecord(table, n, r); });
 }
 
 ReadOutcome readWordsTable(std::istream& in, WordTable& table, bool keepPages) {

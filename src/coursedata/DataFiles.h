@@ -71,7 +71,8 @@ void storeWordsRecord(WordTable& table, int number, std::string_view record, boo
 
 // Opens the data file at path and hands it to `read`. A file that is there but cannot be opened
 // (no permission to read it, say) is a failed read, never an empty file.
-ReadOutcome readDataFile(const std::string& path, const std::function<ReadOutcome(std::istream&)>& read);
+ReadOutcome readDataFile(const std::string& path,
+                         const std::function<ReadOutcome(std::istream&)>& read);
 
 ReadOutcome readFilesTable(std::istream& in, PageTable& table);
 ReadOutcome readWordsTable(std::istream& in, WordTable& table, bool keepPages);

@@ -4,7 +4,8 @@ namespace halcyra {
 
 // The key codes the windows' key handling works with (the classic virtual-key numbers).
 namespace vk {
-constexpr int Enter = 13, Escape = 27, PageUp = 33, PageDown = 34, Q = 81, Comma = 188, FullStop = 190;
+constexpr int Enter = 13, Escape = 27, PageUp = 33, PageDown = 34, Q = 81, Comma = 188,
+              FullStop = 190;
 }
 // The virtual key of a Qt key; -1 for keys the windows do not handle.
 int virtualKeyOf(int qtKey);

@@ -5,7 +5,8 @@
 namespace halcyra {
 
 void startCalculator(FrameServices& services, QObject* owner) {
-    if (auto process = services.starter.start(services.calculator, {}, WindowStyle::MaximizedWithFocus))
+    if (auto process =
+            services.starter.start(services.calculator, {}, WindowStyle::MaximizedWithFocus))
         styleWhenShown(services.activator, *process, WindowStyle::MaximizedWithFocus, owner);
 }
 

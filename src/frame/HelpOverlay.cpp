@@ -28,6 +28,8 @@ void HelpOverlay::toggle() {
     }
 }
 
-void HelpOverlay::mouseReleaseEvent(QMouseEvent*) { hide(); }
+void HelpOverlay::mouseReleaseEvent(QMouseEvent*) {
+    hide();
+}
 
 } // namespace halcyra

@@ -138,7 +138,8 @@ QImage drawHelpPicture() {
     p.drawLine(20, y + 4, 760, y + 4);
     p.setFont(QFont("Sans Serif", 10, QFont::Bold));
     p.setPen(kAccent);
-    p.drawText(QRect(20, y + 10, 740, 22), Qt::AlignLeft | Qt::AlignVCenter, "Icons on the course pages");
+    p.drawText(QRect(20, y + 10, 740, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               "Icons on the course pages");
     y += 40;
     p.setFont(body);
     struct Legend {
@@ -156,12 +157,24 @@ QImage drawHelpPicture() {
     for (int i = 0; i < 6; ++i) {
         const QPoint o(i % 2 == 0 ? 24 : 404, y + (i / 2) * 36);
         switch (legend[i].kind) {
-        case 0: drawSpeaker(p, o); break;
-        case 1: drawFilm(p, o); break;
-        case 2: drawBadge(p, o, QColor(0x2e, 0x8b, 0x57), "?"); break;
-        case 3: drawBadge(p, o, QColor(0x1f, 0x5f, 0x9e), "S"); break;
-        case 4: drawBadge(p, o, QColor(0x8a, 0x5a, 0x2b), "R"); break;
-        default: drawFlask(p, o); break;
+        case 0:
+            drawSpeaker(p, o);
+            break;
+        case 1:
+            drawFilm(p, o);
+            break;
+        case 2:
+            drawBadge(p, o, QColor(0x2e, 0x8b, 0x57), "?");
+            break;
+        case 3:
+            drawBadge(p, o, QColor(0x1f, 0x5f, 0x9e), "S");
+            break;
+        case 4:
+            drawBadge(p, o, QColor(0x8a, 0x5a, 0x2b), "R");
+            break;
+        default:
+            drawFlask(p, o);
+            break;
         }
         p.setPen(kInk);
         p.drawText(QRect(o.x() + 40, o.y(), 330, 24), Qt::AlignLeft | Qt::AlignVCenter,

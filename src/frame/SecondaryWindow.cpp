@@ -22,7 +22,8 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
-    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(14520), twipsToPixels(11115));
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(14520),
+                twipsToPixels(11115));
 
     toolbar_ = std::make_unique<ToolbarRow>(this, toolbarWith(look.otherWindow));
     connectToolbar();
@@ -36,7 +37,8 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(list_, &QListView::doubleClicked, this, [this] { listAction(); });
     list_->setGeometry(twipsToPixels(look.listTwips.x()), twipsToPixels(look.listTwips.y()),
-                       twipsToPixels(look.listTwips.width()), twipsToPixels(look.listTwips.height()));
+                       twipsToPixels(look.listTwips.width()),
+                       twipsToPixels(look.listTwips.height()));
 
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12135, 9735));
 
@@ -73,9 +75,15 @@ void SecondaryWindow::connectToolbar() {
     t.onClick(P::Section, this, [this] { toggleHelp(); });
 }
 
-void SecondaryWindow::toggleHelp() { helpOverlay_->toggle(); }
-void SecondaryWindow::hideHelp() { helpOverlay_->hide(); }
-void SecondaryWindow::raiseHelp() { helpOverlay_->raise(); }
+void SecondaryWindow::toggleHelp() {
+    helpOverlay_->toggle();
+}
+void SecondaryWindow::hideHelp() {
+    helpOverlay_->hide();
+}
+void SecondaryWindow::raiseHelp() {
+    helpOverlay_->raise();
+}
 
 void SecondaryWindow::present() {
     show();
@@ -92,8 +100,9 @@ int SecondaryWindow::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-std::optional<ReadOutcome> SecondaryWindow::readDataFile(
-    const std::string& path, const char* limitMessage, const std::function<ReadOutcome(std::istream&)>& read) {
+std::optional<ReadOutcome>
+SecondaryWindow::readDataFile(const std::string& path, const char* limitMessage,
+                              const std::function<ReadOutcome(std::istream&)>& read) {
     if (!fileExists(path))
         return std::nullopt;
     const ReadOutcome outcome = halcyra::readDataFile(path, read);
@@ -104,8 +113,8 @@ std::optional<ReadOutcome> SecondaryWindow::readDataFile(
 
 void SecondaryWindow::askToQuit() {
     const int answer = showPlacedBox(services_.boxes, "Do you want to quit?",
-                                     mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?", this,
-                                     false, BoxAxis::at(100), BoxAxis::at(80));
+                                     mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
+                                     this, false, BoxAxis::at(100), BoxAxis::at(80));
     if (answer != mb::No)
         emit quitConfirmed();
 }
@@ -114,10 +123,17 @@ bool SecondaryWindow::handleKey(QKeyEvent* event) {
     hideHelp();
     const int key = virtualKeyOf(event->key());
     switch (altCommand(key, event->modifiers() & Qt::AltModifier)) {
-    case AltCommand::Quit: askToQuit(); return true;
-    case AltCommand::Previous: toolbar_->press(ToolbarPosition::Previous); return true;
-    case AltCommand::Next: toolbar_->press(ToolbarPosition::Next); return true;
-    case AltCommand::None: break;
+    case AltCommand::Quit:
+        askToQuit();
+        return true;
+    case AltCommand::Previous:
+        toolbar_->press(ToolbarPosition::Previous);
+        return true;
+    case AltCommand::Next:
+        toolbar_->press(ToolbarPosition::Next);
+        return true;
+    case AltCommand::None:
+        break;
     }
     if (key == vk::Enter && enterActsOnList())
         listAction();
@@ -125,7 +141,9 @@ bool SecondaryWindow::handleKey(QKeyEvent* event) {
     return key == vk::Escape;
 }
 
-QWidget* SecondaryWindow::typingTarget() const { return list_; }
+QWidget* SecondaryWindow::typingTarget() const {
+    return list_;
+}
 
 void SecondaryWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

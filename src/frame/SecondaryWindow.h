@@ -26,12 +26,12 @@ class LineListModel;
 // What tells the three secondary windows apart in their frame.
 struct SecondaryLook {
     WindowKind kind;
-    const char* objectName;   // "frmSearch", "frmIndex", "frmHist"
-    const char* caption;      // "Halcyra - Search", ...
-    const char* listName;     // what a screen reader calls the list
+    const char* objectName;    // "frmSearch", "frmIndex", "frmHist"
+    const char* caption;       // "Halcyra - Search", ...
+    const char* listName;      // what a screen reader calls the list
     ToolbarButton otherWindow; // the toolbar's other-window button: Index or Search
-    WindowKind otherKind;     // the window it switches to
-    QRect listTwips;          // the list's place before the first resize
+    WindowKind otherKind;      // the window it switches to
+    QRect listTwips;           // the list's place before the first resize
 };
 
 // The frame the search, index and history windows share: the viewer's toolbar with the other

@@ -22,10 +22,13 @@ ToolbarRow::ToolbarRow(QWidget* window, const ToolbarButtons& specs) {
     }
 }
 
-void ToolbarRow::onClick(ToolbarPosition position, QObject* context, std::function<void()> action) const {
+void ToolbarRow::onClick(ToolbarPosition position, QObject* context,
+                         std::function<void()> action) const {
     QObject::connect(button(position), &QPushButton::clicked, context, std::move(action));
 }
 
-void ToolbarRow::press(ToolbarPosition position) const { button(position)->click(); }
+void ToolbarRow::press(ToolbarPosition position) const {
+    button(position)->click();
+}
 
 } // namespace halcyra

@@ -17,7 +17,8 @@ WaitWindow::WaitWindow()
     QFont font = label->font();
     font.setPointSize(18);
     label->setFont(font);
-    label->setGeometry(twipsToPixels(600), twipsToPixels(360), twipsToPixels(3735), twipsToPixels(615));
+    label->setGeometry(twipsToPixels(600), twipsToPixels(360), twipsToPixels(3735),
+                       twipsToPixels(615));
 }
 
 void WaitWindow::showOver(const QWidget& window) {

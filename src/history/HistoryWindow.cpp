@@ -11,9 +11,9 @@
 namespace halcyra {
 namespace {
 
-const SecondaryLook kLook{WindowKind::History,     "frmHist",         "Halcyra - History",
-                          "Visited pages",         {"cmdSearch", "&Search"},
-                          WindowKind::Search,      QRect(360, 480, 10215, 3570)};
+const SecondaryLook kLook{
+    WindowKind::History,      "frmHist",          "Halcyra - History",         "Visited pages",
+    {"cmdSearch", "&Search"}, WindowKind::Search, QRect(360, 480, 10215, 3570)};
 
 std::vector<QString> asLines(const std::vector<std::string>& texts) {
     std::vector<QString> lines;
@@ -25,8 +25,8 @@ std::vector<QString> asLines(const std::vector<std::string>& texts) {
 
 } // namespace
 
-HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir, std::string programDir,
-                             std::string courseAddress)
+HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir,
+                             std::string programDir, std::string courseAddress)
     : SecondaryWindow(kLook, services), userDataDir_(std::move(userDataDir)),
       programDir_(std::move(programDir)), courseAddress_(std::move(courseAddress)) {
     raiseHelp();
@@ -35,16 +35,18 @@ HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir, s
 void HistoryWindow::load() {
     lines_->setLines({});
     rawRecords_.clear();
-    readDataFile(userDataDir_ + kHistoryFileName, "Too many History entries!", [&](std::istream& in) {
-        return readRecords(in, [&](int, std::string_view record) {
-            rawRecords_.push_back(cp1252ToUtf8(record));
-            return true;
-        });
-    });
+    readDataFile(userDataDir_ + kHistoryFileName, "Too many History entries!",
+                 [&](std::istream& in) {
+                     return readRecords(in, [&](int, std::string_view record) {
+                         rawRecords_.push_back(cp1252ToUtf8(record));
+                         return true;
+                     });
+                 });
 
     PageTable pages;
     titled_ = readDataFile(pathIn(programDir_, {"files.zr"}), "Too many files!",
-                           [&](std::istream& in) { return readFilesTable(in, pages); }) == ReadOutcome::Complete;
+                           [&](std::istream& in) { return readFilesTable(in, pages); }) ==
+              ReadOutcome::Complete;
     if (titled_) {
         HistoryListing listing = buildHistoryListing(rawRecords_, pages);
         // Lines beyond this listing keep the pages of an earlier, longer one; they are never read.

@@ -39,8 +39,9 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
     audio_ = new QAudioOutput(this);
     player_->setAudioOutput(audio_);
     player_->setVideoOutput(videoView_);
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [](QMediaPlayer::Error, const QString& text) { qCInfo(lcMedia) << "not played:" << text; });
+    connect(
+        player_, &QMediaPlayer::errorOccurred, this,
+        [](QMediaPlayer::Error, const QString& text) { qCInfo(lcMedia) << "not played:" << text; });
 
     // Precise timers: a coarse one may fire hundreds of milliseconds late on an eight-second delay.
     watchDelay_.setObjectName("TimerPREavi");

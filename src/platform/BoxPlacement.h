@@ -28,6 +28,7 @@ struct BoxPosition {
 
 // Where the box's top-left corner goes: the reference's edge plus the offset, or centred on the
 // reference with the half of the difference truncated toward zero.
-BoxPosition placeBox(const ScreenRect& reference, int boxWidth, int boxHeight, BoxAxis x, BoxAxis y);
+BoxPosition placeBox(const ScreenRect& reference, int boxWidth, int boxHeight, BoxAxis x,
+                     BoxAxis y);
 
 } // namespace halcyra

@@ -18,7 +18,8 @@ std::optional<std::string> submitPrintJob(const PrintJob& job) {
     count = cupsAddOption("sides", sides, count, &options);
     if (job.monochrome)
         count = cupsAddOption("print-color-mode", "monochrome", count, &options);
-    const int jobId = cupsPrintFile(job.printer.c_str(), job.pdfFile.c_str(), job.title.c_str(), count, options);
+    const int jobId =
+        cupsPrintFile(job.printer.c_str(), job.pdfFile.c_str(), job.title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (jobId == 0)
         return std::string(cupsLastErrorString());

@@ -22,7 +22,8 @@ public:
 class MapEnvironment final : public Environment {
 public:
     MapEnvironment() = default;
-    explicit MapEnvironment(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+    explicit MapEnvironment(std::map<std::string, std::string> values)
+        : values_(std::move(values)) {}
     void set(const std::string& name, const std::string& value) { values_[name] = value; }
     std::string get(const std::string& name) const override;
 

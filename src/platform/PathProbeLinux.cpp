@@ -18,8 +18,12 @@ ProbeResult probe(const std::string& path, bool filesOnly) {
 
 } // namespace
 
-ProbeResult probePath(const std::string& path) { return probe(path, false); }
+ProbeResult probePath(const std::string& path) {
+    return probe(path, false);
+}
 
-ProbeResult probeFile(const std::string& path) { return probe(path, true); }
+ProbeResult probeFile(const std::string& path) {
+    return probe(path, true);
+}
 
 } // namespace halcyra

@@ -3,11 +3,17 @@
 namespace halcyra {
 
 // Programs carry no suffix here.
-std::string executableName(const std::string& baseName) { return baseName; }
+std::string executableName(const std::string& baseName) {
+    return baseName;
+}
 
-char pathSeparator() { return '/'; }
+char pathSeparator() {
+    return '/';
+}
 
-std::string defaultProgramFilesDir() { return "/opt"; }
+std::string defaultProgramFilesDir() {
+    return "/opt";
+}
 
 std::string appDataFallback(const Environment& env, const std::string& homeDir) {
     if (auto v = env.get("XDG_DATA_HOME"); !v.empty())

@@ -6,8 +6,8 @@
 namespace halcyra {
 
 struct PointerState {
-    int x = 0, y = 0;         // on the screen, pixels
-    bool leftDown = false;    // the left button is down at this moment, wherever the pointer is
+    int x = 0, y = 0;      // on the screen, pixels
+    bool leftDown = false; // the left button is down at this moment, wherever the pointer is
 };
 
 class Pointer {

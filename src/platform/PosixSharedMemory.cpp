@@ -89,7 +89,8 @@ private:
                 ::close(fd);
                 return -1;
             }
-            const Hold hold = holdRegion(fd, size, created || static_cast<std::size_t>(st.st_size) < size);
+            const Hold hold =
+                holdRegion(fd, size, created || static_cast<std::size_t>(st.st_size) < size);
             if (hold == Hold::Removed) {
                 ::close(fd);
                 continue; // its last holder removed it meanwhile: open or create it afresh

@@ -19,7 +19,8 @@ public:
     // system cannot hand the window style to the program, the caller asks the window manager for
     // it once the program's window shows (WindowActivator::styleWindowOf).
     virtual std::optional<ProcessId> start(const std::string& program,
-                                           const std::vector<std::string>& arguments, WindowStyle style) = 0;
+                                           const std::vector<std::string>& arguments,
+                                           WindowStyle style) = 0;
 };
 
 std::unique_ptr<ProgramStarter> makeSystemProgramStarter();

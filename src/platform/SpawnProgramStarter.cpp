@@ -23,7 +23,8 @@ struct StartReport {
 // reports the grandchild's process id, the grandchild a failed exec, through a close-on-exec pipe.
 class ForkProgramStarter final : public ProgramStarter {
 public:
-    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>& arguments,
+    std::optional<ProcessId> start(const std::string& program,
+                                   const std::vector<std::string>& arguments,
                                    WindowStyle) override {
         if (program.empty())
             return std::nullopt;

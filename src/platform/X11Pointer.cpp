@@ -42,6 +42,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Pointer> makeSystemPointer() { return std::make_unique<X11Pointer>(); }
+std::unique_ptr<Pointer> makeSystemPointer() {
+    return std::make_unique<X11Pointer>();
+}
 
 } // namespace halcyra

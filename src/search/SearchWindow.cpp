@@ -12,9 +12,9 @@
 namespace halcyra {
 namespace {
 
-const SecondaryLook kLook{WindowKind::Search,      "frmSearch",      "Halcyra - Search",
-                          "Search results",        {"cmdIndex", "&Index"},
-                          WindowKind::Index,       QRect(360, 1680, 10215, 2400)};
+const SecondaryLook kLook{
+    WindowKind::Search,     "frmSearch",       "Halcyra - Search",           "Search results",
+    {"cmdIndex", "&Index"}, WindowKind::Index, QRect(360, 1680, 10215, 2400)};
 
 QFont listAreaFont(const QWidget* w) {
     QFont f = w->font();
@@ -33,20 +33,23 @@ QLabel* label(QWidget* window, const char* text, const char* name, const QRect& 
 
 } // namespace
 
-SearchWindow::SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress)
+SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
+                           std::string courseAddress)
     : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
       courseAddress_(std::move(courseAddress)) {
     query_ = new QLineEdit(this);
     query_->setObjectName("txtInput");
     query_->setAccessibleName("Search for");
     query_->setFont(listAreaFont(this));
-    query_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535), twipsToPixels(360));
+    query_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535),
+                        twipsToPixels(360));
     connect(query_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
 
     searchButton_ = new QPushButton("&Search", this);
     searchButton_->setObjectName("cmdFTS");
     searchButton_->setFont(listAreaFont(this));
-    searchButton_->setGeometry(twipsToPixels(9240), twipsToPixels(600), twipsToPixels(1335), twipsToPixels(375));
+    searchButton_->setGeometry(twipsToPixels(9240), twipsToPixels(600), twipsToPixels(1335),
+                               twipsToPixels(375));
     connect(searchButton_, &QPushButton::clicked, this, &SearchWindow::runSearch);
 
     label(this, "Search Results:", "lblSearch", QRect(360, 1320, 2055, 255));
@@ -96,10 +99,13 @@ void SearchWindow::listAction() {
     const int row = selectedRow();
     if (row < 0 || static_cast<std::size_t>(row) >= resultPages_.size())
         return;
-    emit pageAsked(QString::fromStdString(courseAddress_ + resultPages_[static_cast<std::size_t>(row)]));
+    emit pageAsked(
+        QString::fromStdString(courseAddress_ + resultPages_[static_cast<std::size_t>(row)]));
 }
 
-QWidget* SearchWindow::typingTarget() const { return query_; }
+QWidget* SearchWindow::typingTarget() const {
+    return query_;
+}
 
 void SearchWindow::layoutListArea(const ListAreaLayout& l) {
     query_->resize(l.searchBoxWidth, query_->height());

@@ -32,7 +32,8 @@ public:
         helpPrinter_ = std::make_unique<QPrinter>(printerInfo, QPrinter::HighResolution);
         helpPrinter_->setDocName("Halcyra help");
         if (!painter_.begin(helpPrinter_.get()))
-            return "the printer " + printerInfo.printerName().toStdString() + " could not be opened";
+            return "the printer " + printerInfo.printerName().toStdString() +
+                   " could not be opened";
         // The picture keeps its size on paper (its pixels are the screen's), unless it is larger
         // than the printable area: then it is shrunk to fit rather than cut off.
         const QPixmap picture = helpOverlay_->pixmap();
@@ -119,7 +120,8 @@ void PagePrinter::pageLaidOut(const QString& pdfFile, bool success) {
     job.monochrome = printer->colorMode() == QPrinter::GrayScale;
     const auto failure = submitPrintJob(job);
     QFile::remove(pdfFile);
-    qCInfo(lcPrint) << "page handed to" << printer->printerName() << (failure ? failure->c_str() : "");
+    qCInfo(lcPrint) << "page handed to" << printer->printerName()
+                    << (failure ? failure->c_str() : "");
     if (failure)
         reportPrintFailure(boxes_, *failure);
 }

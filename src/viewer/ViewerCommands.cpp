@@ -47,7 +47,8 @@ void ViewerWindow::connectToolbar() {
 // the pages of the letters a to g only; the classes 8 to 11 use a.
 void ViewerWindow::showContents() {
     helpOverlay_->hide();
-    const char letter = (screenClass_ >= 2 && screenClass_ <= 7) ? static_cast<char>('a' + screenClass_ - 1) : 'a';
+    const char letter =
+        (screenClass_ >= 2 && screenClass_ <= 7) ? static_cast<char>('a' + screenClass_ - 1) : 'a';
     const std::string contents = std::string("zr") + letter + ".zr";
     if (currentPage_ != contents)
         navigate(deps_.courseAddress + contents);
@@ -66,10 +67,17 @@ void ViewerWindow::goBackStepping() {
 bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int character) {
     helpOverlay_->hide();
     switch (altCommand(key, modifiers & Qt::AltModifier)) {
-    case AltCommand::Quit: confirmQuit(); return true;
-    case AltCommand::Previous: toolbar_->press(ToolbarPosition::Previous); return true;
-    case AltCommand::Next: toolbar_->press(ToolbarPosition::Next); return true;
-    case AltCommand::None: break;
+    case AltCommand::Quit:
+        confirmQuit();
+        return true;
+    case AltCommand::Previous:
+        toolbar_->press(ToolbarPosition::Previous);
+        return true;
+    case AltCommand::Next:
+        toolbar_->press(ToolbarPosition::Next);
+        return true;
+    case AltCommand::None:
+        break;
     }
     if (key == vk::PageUp || key == vk::PageDown) {
         toolbar_->press(key == vk::PageUp ? ToolbarPosition::Previous : ToolbarPosition::Next);
@@ -91,8 +99,9 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ViewerWindow::confirmQuit() {
-    if (showPlacedBox(deps_.services.boxes, "Do you want to quit?", mb::YesNo | mb::Question | mb::SetForeground,
-                      "Quit Halcyra?", this, false, BoxAxis::at(100), BoxAxis::at(80)) != mb::No)
+    if (showPlacedBox(deps_.services.boxes, "Do you want to quit?",
+                      mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?", this, false,
+                      BoxAxis::at(100), BoxAxis::at(80)) != mb::No)
         emit quitConfirmed();
 }
 

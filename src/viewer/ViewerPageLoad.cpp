@@ -21,10 +21,14 @@ namespace halcyra {
 namespace {
 
 // The addresses of the page's links in document order, read before the handler runs.
-const QString kReadLinks = QStringLiteral("Array.from(document.links, function (l) { return l.href; })");
+const QString kReadLinks =
+    QStringLiteral("Array.from(document.links, function (l) { return l.href; })");
 
 QString jsString(const std::string& s) {
-    return QJsonDocument(QJsonArray{QString::fromStdString(s)}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    return QJsonDocument(QJsonArray{QString::fromStdString(s)})
+        .toJson(QJsonDocument::Compact)
+        .mid(1)
+        .chopped(1);
 }
 
 } // namespace
@@ -52,7 +56,8 @@ void ViewerWindow::loadEnded(bool ok) {
                                     });
 }
 
-void ViewerWindow::handleCompletedPage(const std::string& location, const std::vector<std::string>& links) {
+void ViewerWindow::handleCompletedPage(const std::string& location,
+                                       const std::vector<std::string>& links) {
     ++pagesHandled_;
     currentPage_ = location;
     if (!isOutsideCourse(location)) {
@@ -64,16 +69,32 @@ void ViewerWindow::handleCompletedPage(const std::string& location, const std::v
         qCInfo(lcPageLoad) << "completed" << currentPage_.c_str();
 
         switch (classifyPage(currentPage_)) {
-        case PageKind::VideoTrigger: playback_->playVideoPage(currentPage_); break;
-        case PageKind::NarrationTrigger: playback_->playNarrationPage(currentPage_); break;
+        case PageKind::VideoTrigger:
+            playback_->playVideoPage(currentPage_);
+            break;
+        case PageKind::NarrationTrigger:
+            playback_->playNarrationPage(currentPage_);
+            break;
         case PageKind::ModulePage:
-        case PageKind::ObjectivesPage: readLinkTargets(links); break;
-        case PageKind::SearchPage: emit windowPageCompleted(WindowKind::Search); break;
-        case PageKind::IndexPage: emit windowPageCompleted(WindowKind::Index); break;
-        case PageKind::HistoryPage: emit windowPageCompleted(WindowKind::History); break;
-        case PageKind::AltContentsPage: openAlternativeContents(links.size()); break;
+        case PageKind::ObjectivesPage:
+            readLinkTargets(links);
+            break;
+        case PageKind::SearchPage:
+            emit windowPageCompleted(WindowKind::Search);
+            break;
+        case PageKind::IndexPage:
+            emit windowPageCompleted(WindowKind::Index);
+            break;
+        case PageKind::HistoryPage:
+            emit windowPageCompleted(WindowKind::History);
+            break;
+        case PageKind::AltContentsPage:
+            openAlternativeContents(links.size());
+            break;
         case PageKind::ModuleStart:
-        case PageKind::ObjectivesStart: openClassVariant(classPageBase(currentPage_), links); break;
+        case PageKind::ObjectivesStart:
+            openClassVariant(classPageBase(currentPage_), links);
+            break;
         case PageKind::ContentsPage:
         case PageKind::Ordinary:
             readLinkTargets(links);
@@ -107,7 +128,8 @@ void ViewerWindow::openAlternativeContents(std::size_t linkCount) {
 }
 
 // A module or objectives start page forwards to the page made for the screen-size class.
-void ViewerWindow::openClassVariant(const std::string& base, const std::vector<std::string>& links) {
+void ViewerWindow::openClassVariant(const std::string& base,
+                                    const std::vector<std::string>& links) {
     if (backPressed_) {
         // Back from the class page: step over the start page, which would only forward again.
         goBack();

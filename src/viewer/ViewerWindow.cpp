@@ -35,10 +35,12 @@ constexpr int kSettleLimitMs = 3000;
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
-    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200), twipsToPixels(12000));
+    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200),
+                twipsToPixels(12000));
     buildBrowser();
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
-    playback_ = new Playback(this, deps_.courseAddress, [this] { return QSize(screenWidth_, screenHeight_); });
+    playback_ = new Playback(this, deps_.courseAddress,
+                             [this] { return QSize(screenWidth_, screenHeight_); });
     connect(playback_, &Playback::linkingPageWanted, this, &ViewerWindow::goBack);
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
     connectToolbar();
@@ -60,21 +62,23 @@ ViewerWindow::~ViewerWindow() = default;
 void ViewerWindow::buildBrowser() {
     browser_ = new QWebEngineView(this);
     handleCourseRequests(browser_, deps_.courseAddress, [this](const std::string& commandLine) {
-        deps_.services.starter.start(deps_.programPath, {commandLine}, WindowStyle::NormalWithFocus);
+        deps_.services.starter.start(deps_.programPath, {commandLine},
+                                     WindowStyle::NormalWithFocus);
     });
     browser_->setObjectName("Web1");
     browser_->setAccessibleName("Course page");
     browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
     // as it is: its end is no completed page.
-    connect(browser_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
-        if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
-            return;
-        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            ++loadsStarted_;
-        else
-            loadEnded(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-    });
+    connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& load) {
+                if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
+                    return;
+                if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    ++loadsStarted_;
+                else
+                    loadEnded(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+            });
     printer_ = new PagePrinter(browser_, deps_.services.boxes, this);
 }
 
@@ -105,9 +109,13 @@ void ViewerWindow::goBack() {
     browser_->back();
 }
 
-void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) { printer_->print(helpOverlay, window); }
+void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
+    printer_->print(helpOverlay, window);
+}
 
-void ViewerWindow::fitPageToWindow() { browser_->resize(width(), height()); }
+void ViewerWindow::fitPageToWindow() {
+    browser_->resize(width(), height());
+}
 
 void ViewerWindow::showViewer() {
     firstPageWatch_.stop();
@@ -166,7 +174,8 @@ void ViewerWindow::checkSettled() {
 
 void ViewerWindow::firstPageOverdue() {
     if (!coursePageShown_ && !problemShown_)
-        showCourseProblem(QString::fromStdString(deps_.courseAddress), "no course page arrived within 30 seconds");
+        showCourseProblem(QString::fromStdString(deps_.courseAddress),
+                          "no course page arrived within 30 seconds");
 }
 
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
@@ -217,8 +226,8 @@ void ViewerWindow::relayout() {
         return;
     }
     // A window that ends where it was (hidden and shown again, say) has not been resized.
-    const LayoutKey key{size(), windowState().testFlag(Qt::WindowMaximized), deps_.metrics.screenWidth(),
-                        deps_.metrics.screenHeight()};
+    const LayoutKey key{size(), windowState().testFlag(Qt::WindowMaximized),
+                        deps_.metrics.screenWidth(), deps_.metrics.screenHeight()};
     if (key == lastLayout_)
         return;
     const bool firstLayout = lastLayout_.client.isEmpty();

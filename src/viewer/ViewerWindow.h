@@ -59,7 +59,8 @@ public:
     void navigate(const std::string& address);
     // A page of the course by its name ("search.zr", "zrg.zr").
     void openCoursePage(const std::string& page) { navigate(deps_.courseAddress + page); }
-    // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped over.
+    // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped
+    // over.
     void goBack();
     // Print: the window's help overlay decides what prints; the dialogue opens over the window.
     void print(QLabel* helpOverlay, QWidget* window);

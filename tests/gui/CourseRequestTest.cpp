@@ -23,7 +23,8 @@ protected:
         qputenv("APPDATA", (home.path() + "/appdata").toUtf8());
         qputenv("ProgramFiles", (home.path() + "/programs").toUtf8());
         QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
-        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
+        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim",
+                    home.path() + "/programs/Orvenco/Ampliscope/amplis");
         lock = makeSystemInstanceLock(home.path().toStdString(), scope);
         ASSERT_FALSE(lock->anotherCopyRunning());
         shared = makeSystemSharedMemory(scope);
@@ -33,7 +34,8 @@ protected:
     void TearDown() override {
         real->close();
         for (std::size_t i = 0; i < kChannelCount; ++i)
-            ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
+            ::shm_unlink(
+                systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
         test::endSession(scope);
         for (const char* name : {"HALCYRA_SESSION", "XDG_RUNTIME_DIR", "APPDATA", "ProgramFiles"})
             qunsetenv(name);

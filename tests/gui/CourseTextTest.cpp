@@ -22,7 +22,8 @@ TEST(CourseText, AWindows1252PageShowsItsOwnCharacters) {
         QByteArray bytes;
     };
     const Page cases[] = {
-        {"declared.zr", "<html><head><meta charset='windows-1252'></head><body>" + cafe + "</body></html>"},
+        {"declared.zr",
+         "<html><head><meta charset='windows-1252'></head><body>" + cafe + "</body></html>"},
         {"undeclared.zr", "<html><body>" + cafe + "</body></html>"},
     };
     CourseServer server(folder.path().toStdString());
@@ -35,12 +36,14 @@ TEST(CourseText, AWindows1252PageShowsItsOwnCharacters) {
         file.write(page.bytes);
         file.close();
         bool loaded = false;
-        const auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, [&] { loaded = true; });
+        const auto connection =
+            QObject::connect(&view, &QWebEngineView::loadFinished, [&] { loaded = true; });
         view.load(QUrl(QString::fromStdString(server.courseAddress()) + page.name));
         ASSERT_TRUE(waitUntil([&] { return loaded; }));
         QObject::disconnect(connection);
         QString text;
-        view.page()->runJavaScript("document.body.innerText", [&](const QVariant& v) { text = v.toString(); });
+        view.page()->runJavaScript("document.body.innerText",
+                                   [&](const QVariant& v) { text = v.toString(); });
         ASSERT_TRUE(waitUntil([&] { return !text.isEmpty(); }));
         EXPECT_EQ(text.trimmed(), QString::fromUtf8("Café"));
     }

@@ -29,11 +29,14 @@ TEST_F(EndWatchTest, NarrationRequestsAreTakenAndPlayedAndV0000Stops) {
     openOnContents(*v);
     request("QNwav", encodePaddedWideText("v05intro"));
     ASSERT_TRUE(waitUntil([&] { return v->playback().isPlaying(); }, 5000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c05/v05intro.wav");
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+              course() + "c05/v05intro.wav");
     EXPECT_EQ(memory.blocks["QNwav"][0], 0); // taken
 
     v->browser()->load(QUrl(QString::fromStdString(course() + "fig0301.zr")));
-    ASSERT_TRUE(waitUntil([&] { return v->findChild<QWidget*>("picAVI")->isVisible() && v->playback().isPlaying(); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return v->findChild<QWidget*>("picAVI")->isVisible() && v->playback().isPlaying(); },
+        10000));
     request("QNwav", encodePaddedWideText("v0000"));
     ASSERT_TRUE(waitUntil([&] { return !v->findChild<QWidget*>("picAVI")->isVisible(); }, 3000));
     EXPECT_FALSE(v->playback().isPlaying());

@@ -19,7 +19,8 @@ protected:
         return viewer;
     }
 
-    // A circuit exercise asked for as a course page asks: the simulator runs, the floating window shows.
+    // A circuit exercise asked for as a course page asks: the simulator runs, the floating window
+    // shows.
     void openExercise(QProcess& viewer) {
         QProcess& copy = start({"zr0000"});
         ASSERT_TRUE(copy.waitForFinished(30000));
@@ -32,15 +33,17 @@ protected:
     // The quit question of the floating window, asked with the right button.
     test::XSession::Window askToQuitFromTheFloatingWindow(QProcess& viewer) {
         const auto button = windowsOf(viewer, "Return to text").at(0);
-        xdotool({"mousemove", QString::number(button.x + button.width / 2), QString::number(button.y + button.height / 2),
-                 "click", "3"});
+        xdotool({"mousemove", QString::number(button.x + button.width / 2),
+                 QString::number(button.y + button.height / 2), "click", "3"});
         test::XSession::Window box;
-        EXPECT_TRUE(waitUntil([&] {
-            for (const auto& w : windowsOf(viewer, "Halcyra"))
-                if (w.isDialog())
-                    box = w;
-            return box.id != 0;
-        }, 5000));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                for (const auto& w : windowsOf(viewer, "Halcyra"))
+                    if (w.isDialog())
+                        box = w;
+                return box.id != 0;
+            },
+            5000));
         return box;
     }
 

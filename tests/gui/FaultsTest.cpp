@@ -25,7 +25,8 @@ TEST_F(FaultsTest, TheServerStopsMidWalkAndComesBack) {
     own.stop();
     v->findChild<QPushButton*>("cmdNext")->click();
     // The browser's own page names the failure; the viewer stays up and asks nothing.
-    ASSERT_TRUE(waitUntil([&] { return v->currentPage() == "zr020004.zr" && !v->browser()->page()->isLoading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return v->currentPage() == "zr020004.zr" && !v->browser()->page()->isLoading(); }));
     EXPECT_FALSE(pageText(*v).contains("Voltage as electrical pressure"));
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(boxes.shown.empty());

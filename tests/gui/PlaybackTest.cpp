@@ -22,23 +22,24 @@ protected:
     void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {
         v.browser()->load(QUrl(QString::fromStdString(base + trigger)));
     }
-    bool playing(ViewerWindow& v) {
-        return v.playback().isPlaying();
-    }
+    bool playing(ViewerWindow& v) { return v.playback().isPlaying(); }
 
     // The video view's course as the player and the watch report it, in order.
     void record(ViewerWindow& v) {
         auto events = std::make_shared<std::vector<std::string>>();
         Playback& p = v.playback();
         QObject::connect(&p, &Playback::videoViewOpened, [events] { events->push_back("opened"); });
-        QObject::connect(p.player(), &QMediaPlayer::mediaStatusChanged, [events](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia)
-                events->push_back("ended");
-        });
+        QObject::connect(p.player(), &QMediaPlayer::mediaStatusChanged,
+                         [events](QMediaPlayer::MediaStatus s) {
+                             if (s == QMediaPlayer::EndOfMedia)
+                                 events->push_back("ended");
+                         });
         QObject::connect(&p, &Playback::videoWatchBegun, [events] { events->push_back("watch"); });
-        QObject::connect(&p, &Playback::videoWatchLooked,
-                         [events](bool playing) { events->push_back(playing ? "playing" : "not playing"); });
-        QObject::connect(&p, &Playback::videoViewClosedByWatch, [events] { events->push_back("closed"); });
+        QObject::connect(&p, &Playback::videoWatchLooked, [events](bool playing) {
+            events->push_back(playing ? "playing" : "not playing");
+        });
+        QObject::connect(&p, &Playback::videoViewClosedByWatch,
+                         [events] { events->push_back("closed"); });
         recorded = events;
     }
     std::shared_ptr<std::vector<std::string>> recorded;
@@ -52,7 +53,8 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     clock.start();
     follow(*v, course(), "title.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "/zr/title.avi");
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+              course() + "/zr/title.avi");
     EXPECT_EQ(backdrop(*v)->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_TRUE(picture(*v)->isVisible());
     EXPECT_EQ(picture(*v)->geometry(), QRect(384, 50, 1152, 756));
@@ -64,9 +66,11 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
 
     ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
         << "state " << v->playback().player()->playbackState() << " status "
-        << v->playback().player()->mediaStatus() << " at " << v->playback().player()->position() << " ms";
+        << v->playback().player()->mediaStatus() << " at " << v->playback().player()->position()
+        << " ms";
     // The five-second video ends before the watch begins; the one look after the delay closes it.
-    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "ended", "watch", "not playing", "closed"}));
+    EXPECT_EQ(*recorded,
+              (std::vector<std::string>{"opened", "ended", "watch", "not playing", "closed"}));
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
     v->hide();
@@ -77,7 +81,8 @@ TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
     openOnContents(*v);
     follow(*v, course(), "fig0701.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c07/fig0701.avi");
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+              course() + "c07/fig0701.avi");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(backdrop(*v), &press);
@@ -92,7 +97,9 @@ TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
     EXPECT_FALSE(backdrop(*v)->isVisible());
     EXPECT_FALSE(playing(*v));
     // the wait inside the video start still enables the delay; its ticks find nothing to close
-    ASSERT_TRUE(waitUntil([&] { return !timer(*v, "TimerPREavi")->isActive() && !timer(*v, "TimerAVI")->isActive(); }, 12000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !timer(*v, "TimerPREavi")->isActive() && !timer(*v, "TimerAVI")->isActive(); },
+        12000));
     EXPECT_FALSE(backdrop(*v)->isVisible());
     v->hide();
 }
@@ -102,7 +109,8 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     openOnContents(*v);
     follow(*v, course(), "v05intro.zr");
     ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(), course() + "c05/v05intro.wav");
+    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+              course() + "c05/v05intro.wav");
     EXPECT_FALSE(backdrop(*v)->isVisible());
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerPREavi")->isActive());
@@ -116,7 +124,8 @@ TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessa
     // A course whose figure page has no video behind it.
     QTemporaryDir folder;
     QDir().mkpath(folder.path() + "/zr_cbt/zr");
-    QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr", folder.path() + "/zr_cbt/zr/zrg.zr");
+    QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr",
+                folder.path() + "/zr_cbt/zr/zrg.zr");
     QFile trigger(folder.path() + "/zr_cbt/zr/fig9901.zr");
     ASSERT_TRUE(trigger.open(QIODevice::WriteOnly));
     trigger.write("<html><body></body></html>");
@@ -141,9 +150,8 @@ TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessa
 TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QObject::connect(&v->playback(), &Playback::videoViewOpened, [] {
-        QTimer::singleShot(100, [] { QThread::msleep(2000); });
-    });
+    QObject::connect(&v->playback(), &Playback::videoViewOpened,
+                     [] { QTimer::singleShot(100, [] { QThread::msleep(2000); }); });
     follow(*v, course(), "fig0701.zr");
     QTimer* delay = timer(*v, "TimerPREavi");
     ASSERT_TRUE(waitUntil([&] { return delay->isActive(); }, 15000));

@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -19,7 +19,8 @@ using halcyra::test::waitUntil;
 class PrintTest : public test::ViewerFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(pdfFolder().isEmpty()) << "HALCYRA_PRINTED_DIR: start the tests' print spooler";
+        ASSERT_FALSE(pdfFolder().isEmpty())
+            << "HALCYRA_PRINTED_DIR: start the tests' print spooler";
         before_ = pdfFiles();
     }
 
@@ -36,12 +37,15 @@ protected:
     // The PDF the printer wrote for this test, once it is complete.
     QString printedPdf() const {
         QString found;
-        waitUntil([&] {
-            for (const QString& name : pdfFiles())
-                if (!before_.contains(name) && !run("pdfinfo", {pdfFolder() + "/" + name}).isEmpty())
-                    found = pdfFolder() + "/" + name;
-            return !found.isEmpty();
-        }, 30000);
+        waitUntil(
+            [&] {
+                for (const QString& name : pdfFiles())
+                    if (!before_.contains(name) &&
+                        !run("pdfinfo", {pdfFolder() + "/" + name}).isEmpty())
+                        found = pdfFolder() + "/" + name;
+                return !found.isEmpty();
+            },
+            30000);
         return found;
     }
 
@@ -104,7 +108,8 @@ TEST_F(PrintTest, TheHelpPictureGoesToTheDefaultPrinterOnOnePageAtTheTopLeft) {
     const QRect printed = inkBox(QImage(png + ".png"));
     const QImage picture = drawHelpPicture();
     const QRect drawn = inkBox(picture);
-    const QRect printable = QPrinter(QPrinterInfo::defaultPrinter()).pageLayout().paintRectPixels(dpi);
+    const QRect printable =
+        QPrinter(QPrinterInfo::defaultPrinter()).pageLayout().paintRectPixels(dpi);
     const double scale = std::min({1.0, double(printable.width()) / picture.width(),
                                    double(printable.height()) / picture.height()});
     ASSERT_TRUE(printed.isValid());
@@ -140,8 +145,10 @@ TEST_F(PrintTest, TheHistoryWindowPrintsTheViewersPageNotTheList) {
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
     QWidget* hist = historyWindow();
     v->findChild<QPushButton*>("cmdHist")->click();
-    ASSERT_TRUE(waitUntil([&] { return hist->isVisible() && v->browser()->url().fileName() == "hist.zr" &&
-                                       !v->browser()->page()->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return hist->isVisible() && v->browser()->url().fileName() == "hist.zr" &&
+               !v->browser()->page()->isLoading();
+    }));
     acceptPrintDialogs();
     hist->findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_EQ(dialogs_, 1);

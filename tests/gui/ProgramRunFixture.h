@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         QDir().mkpath(home.path() + "/appdata");
         QDir().mkpath(home.path() + "/programs/Orvenco/Ampliscope");
-        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim", home.path() + "/programs/Orvenco/Ampliscope/amplis");
+        QFile::link(QString(PROGRAM_DIR) + "/halcyra-sim",
+                    home.path() + "/programs/Orvenco/Ampliscope/amplis");
     }
     void TearDown() override {
         for (auto& p : processes)
@@ -42,8 +43,9 @@ protected:
             }
         endSession(scope.toStdString());
         for (std::size_t i = 0; i < kChannelCount; ++i)
-            ::shm_unlink(
-                systemRegionName(::getuid(), scope.toStdString(), channelName(static_cast<Channel>(i))).c_str());
+            ::shm_unlink(systemRegionName(::getuid(), scope.toStdString(),
+                                          channelName(static_cast<Channel>(i)))
+                             .c_str());
     }
 
     QProcessEnvironment environment() const {
@@ -69,10 +71,12 @@ protected:
     // A first copy shows the course (a second copy never loads a page).
     static bool showsTheCourse(QProcess& p) {
         QByteArray log;
-        return waitUntil([&] {
-            log += p.readAll();
-            return log.contains("completed zrg.zr");
-        }, 30000);
+        return waitUntil(
+            [&] {
+                log += p.readAll();
+                return log.contains("completed zrg.zr");
+            },
+            30000);
     }
 
     // The windows a process shows, with the title given.
@@ -99,7 +103,8 @@ protected:
 
     std::string amplisName() {
         SharedRegion r = memory->openOrCreate("AmplisName", 255).region;
-        std::string name(reinterpret_cast<const char*>(r.data), strnlen(reinterpret_cast<const char*>(r.data), 255));
+        std::string name(reinterpret_cast<const char*>(r.data),
+                         strnlen(reinterpret_cast<const char*>(r.data), 255));
         memory->close(r);
         return name;
     }

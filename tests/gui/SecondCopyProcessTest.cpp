@@ -1,7 +1,7 @@
 #include "InstanceLock.h"
 #include "ProgramRunFixture.h"
-#include "WindowActivation.h"
 #include "Wait.h"
+#include "WindowActivation.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -31,13 +31,18 @@ protected:
     // The first window a copy shows, once it shows one.
     static QString visibleWindowOf(const QProcess& copy, int timeoutMs) {
         QString window;
-        waitUntil([&] {
-            QProcess search;
-            search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(copy.processId())});
-            search.waitForFinished(2000);
-            window = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-            return !window.isEmpty();
-        }, timeoutMs);
+        waitUntil(
+            [&] {
+                QProcess search;
+                search.start("xdotool", {"search", "--onlyvisible", "--pid",
+                                         QString::number(copy.processId())});
+                search.waitForFinished(2000);
+                window = QString::fromLatin1(search.readAllStandardOutput())
+                             .trimmed()
+                             .section('\n', 0, 0);
+                return !window.isEmpty();
+            },
+            timeoutMs);
         return window;
     }
 
@@ -52,7 +57,8 @@ protected:
 
     // Starts a copy for a simulator that is not installed and answers the one box it shows; the
     // box must come between the first and the last millisecond given, carrying the title given.
-    void expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs, const QString& title);
+    void expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs,
+                         const QString& title);
 
     std::unique_ptr<InstanceLock> lock;
     std::unique_ptr<Channels> channels;
@@ -60,7 +66,8 @@ protected:
 
 TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWindowShows) {
     ASSERT_EQ(runCopy("lab1.ckt", 20000), 0);
-    EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt");
+    EXPECT_EQ(amplisName(),
+              home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab1.ckt");
     EXPECT_TRUE(channels->exerciseNamePresent());
     auto activator = makeSystemWindowActivator();
     EXPECT_TRUE(activator->activateByTitle("Ampliscope")); // the stand-in runs, with its title
@@ -71,7 +78,8 @@ TEST_F(SecondCopyProcessTest, ACircuitExerciseStartsTheSimulatorAndEndsWhenItsWi
     ASSERT_EQ(runCopy("lab2.ckt", 10000), 0);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(simulators().size(), 1u);
-    EXPECT_EQ(amplisName(), home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt");
+    EXPECT_EQ(amplisName(),
+              home.path().toStdString() + "/appdata/Orvenco/Ampliscope/ZR_CKTS/lab2.ckt");
 }
 
 TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
@@ -105,12 +113,14 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
     geometry.start("xdotool", {"getwindowgeometry", window});
     geometry.waitForFinished(2000);
     const QString g = QString::fromLatin1(geometry.readAllStandardOutput());
-    EXPECT_TRUE(g.contains("447x320")) << g.toStdString(); // (400 x 15 + 700) / 15 by (300 x 15 + 300) / 15
+    EXPECT_TRUE(g.contains("447x320"))
+        << g.toStdString(); // (400 x 15 + 700) / 15 by (300 x 15 + 300) / 15
     EXPECT_TRUE(g.contains("Position: 100,120")) << g.toStdString();
     EXPECT_EQ(copy.state(), QProcess::Running);
 
     // A press far from the popup, held as a hand holds it (the button is polled every 50 ms).
-    QProcess::execute("xdotool", {"mousemove", "900", "700", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    QProcess::execute(
+        "xdotool", {"mousemove", "900", "700", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
     ASSERT_TRUE(copy.waitForFinished(5000));
     EXPECT_EQ(copy.exitCode(), 0);
 }
@@ -143,8 +153,8 @@ TEST_F(SecondCopyProcessTest, AMissingLabSimulatorIsReportedOnTheFortyFirstTick)
     EXPECT_TRUE(impostor.isVisible());
 }
 
-void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earliestMs, int latestMs,
-                                            const QString& title) {
+void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earliestMs,
+                                            int latestMs, const QString& title) {
     QProcess copy;
     copy.setProcessEnvironment(environment());
     QElapsedTimer clock;
@@ -174,10 +184,14 @@ TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
     ASSERT_TRUE(copy.waitForFinished(30000));
     ASSERT_EQ(simulators().size(), 1u);
     const auto simulator = simulators()[0].id;
-    EXPECT_TRUE(waitUntil([&] {
-        const auto w = x.describe(simulator);
-        return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") && x.activeWindow() == simulator;
-    }, 5000)) << "active " << x.activeWindow();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto w = x.describe(simulator);
+            return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") &&
+                   x.activeWindow() == simulator;
+        },
+        5000))
+        << "active " << x.activeWindow();
 
     QProcess practice;
     practice.setProcessEnvironment(environment());
@@ -185,12 +199,14 @@ TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
     ASSERT_TRUE(practice.waitForFinished(10000));
     EXPECT_EQ(practice.exitCode(), 0);
     test::XSession::Window test;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& w : x.windows())
-            if (w.title == "Practice test - Chapter 07")
-                test = w;
-        return test.id != 0 && x.activeWindow() == test.id;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& w : x.windows())
+                if (w.title == "Practice test - Chapter 07")
+                    test = w;
+            return test.id != 0 && x.activeWindow() == test.id;
+        },
+        10000));
     EXPECT_FALSE(test.hasState("MAXIMIZED_VERT"));
     ::kill(static_cast<pid_t>(test.pid), SIGTERM);
 }

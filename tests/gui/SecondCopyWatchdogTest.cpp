@@ -44,8 +44,9 @@ protected:
     void run(const std::string& commandLine) {
         channels.open();
         copy = std::make_unique<SecondCopy>(SecondCopyDeps{
-            Locations{"/home/t/appdata", "/home/t/appdata/Orvenco/ZR/", "/apps", "/opt/h"}, channels, desktop,
-            starter, boxes, [this] { ++ended; }, [] { return std::string("http://c/zr_cbt/zr/"); }, 5});
+            Locations{"/home/t/appdata", "/home/t/appdata/Orvenco/ZR/", "/apps", "/opt/h"},
+            channels, desktop, starter, boxes, [this] { ++ended; },
+            [] { return std::string("http://c/zr_cbt/zr/"); }, 5});
         copy->carryOut(commandLine);
         ASSERT_TRUE(waitUntil([&] { return ended > 0; }, 5000));
         QElapsedTimer settle; // a few ticks more: nothing happens after the end
@@ -85,7 +86,8 @@ TEST_F(SecondCopyWatchdogTest, ASimulatorThatNeverShowsIsGivenUpOnTheTickAfterTh
         ended = 0;
         run(c.commandLine);
         EXPECT_EQ(starter.started, std::vector<std::string>{c.program});
-        EXPECT_EQ(desktop.asked, std::vector<std::string>(static_cast<std::size_t>(c.looks), c.title));
+        EXPECT_EQ(desktop.asked,
+                  std::vector<std::string>(static_cast<std::size_t>(c.looks), c.title));
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].prompt, c.message);
         EXPECT_EQ(boxes.shown[0].title, c.boxTitle);

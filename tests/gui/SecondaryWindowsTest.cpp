@@ -18,17 +18,17 @@ protected:
     QListView* list(QWidget& w) { return w.findChild<QListView*>("lbResults"); }
     QString found(QWidget& w) { return w.findChild<QLabel*>("lblFound")->text(); }
 
-    bool shownAlone(ViewerWindow& v, QWidget* w) {
-        return w->isVisible() && !v.isVisible();
-    }
+    bool shownAlone(ViewerWindow& v, QWidget* w) { return w->isVisible() && !v.isVisible(); }
 
     // A double-click on a line, as the user does it.
     void doubleClick(QListView* view, int row) {
         const QRect r = view->visualRect(view->model()->index(row, 0));
         const QPointF at = r.center();
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        for (auto type :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
             QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
             QCoreApplication::sendEvent(view->viewport(), &e);
         }
     }
@@ -73,7 +73,8 @@ TEST_F(SecondaryWindowsTest, SearchThenOpenAPage) {
     ASSERT_TRUE(waitUntil([&] {
         return v->isVisible() && !search->isVisible() && v->currentPage() != "search.zr" &&
                !v->browser()->page()->isLoading() && pageText(*v).contains(title);
-    })) << v->currentPage() << " " << title.toStdString();
+    })) << v->currentPage()
+        << " " << title.toStdString();
     v->hide();
 }
 
@@ -186,15 +187,18 @@ TEST_F(SecondaryWindowsTest, AWindowAskedForAgainDuringTheWaitIsFilledOnce) {
     int fills = 0;
     QObject::connect(historyWindow(), &SecondaryWindow::filled, [&] { ++fills; });
     bool askedAgain = false;
-    switchWait = [&] { // the first time, the trainee presses History again while the page's handling waits
-        if (v->currentPage() == "hist.zr" && !std::exchange(askedAgain, true))
-            v->findChild<QPushButton*>("cmdHist")->click();
-        waitOneSecond();
-    };
+    switchWait =
+        [&] { // the first time, the trainee presses History again while the page's handling waits
+            if (v->currentPage() == "hist.zr" && !std::exchange(askedAgain, true))
+                v->findChild<QPushButton*>("cmdHist")->click();
+            waitOneSecond();
+        };
     int historyPages = 0;
-    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { historyPages += page == "hist.zr"; });
+    QObject::connect(v, &ViewerWindow::pageHandled,
+                     [&](const QString& page) { historyPages += page == "hist.zr"; });
     v->openCoursePage("hist.zr");
-    ASSERT_TRUE(waitUntil([&] { return historyPages == 2 && historyWindow()->isVisible() && !v->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return historyPages == 2 && historyWindow()->isVisible() && !v->isVisible(); }));
     EXPECT_EQ(fills, 1);
     historyWindow()->hide();
 }

@@ -31,8 +31,9 @@ protected:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) {
-            ASSERT_TRUE(isActive(w)) << w->objectName().toStdString() << " lost the activation after "
-                                     << clock.elapsed() << " ms to " << x.activeWindow();
+            ASSERT_TRUE(isActive(w))
+                << w->objectName().toStdString() << " lost the activation after " << clock.elapsed()
+                << " ms to " << x.activeWindow();
             waitUntil([] { return false; }, 20);
         }
     }
@@ -61,7 +62,8 @@ TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     expectStillActiveFor(search, 1500);
     EXPECT_EQ(search->findChild<QLineEdit*>("txtInput")->text(), "motor");
     EXPECT_GT(rows(search), 0);
-    EXPECT_EQ(search->findChild<QLabel*>("lblFound")->text(), QString("Found:  %1 pages").arg(rows(search)));
+    EXPECT_EQ(search->findChild<QLabel*>("lblFound")->text(),
+              QString("Found:  %1 pages").arg(rows(search)));
     EXPECT_FALSE(v->isVisible());
 
     xdotool({"key", "alt+i"});

@@ -9,8 +9,8 @@
 #include "ProgramStarter.h"
 #include "SearchWindow.h"
 #include "ViewerWindow.h"
-#include "WaitOneSecond.h"
 #include "Wait.h"
+#include "WaitOneSecond.h"
 #include "WindowActivation.h"
 
 #include <QApplication>
@@ -43,9 +43,9 @@ protected:
         windows.reset();
         channels.open();
         windows = std::make_unique<CourseWindows>(
-            CourseDeps{courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "", screen,
-                       realBoxes ? *realBoxes : boxes, *starter, *activator, channels, [this] { ++ended; },
-                       [this] { switchWait(); }});
+            CourseDeps{courseAddress, userDataDir(), programDir, VIEWER_BINARY,
+                       startedWithCommandLine, "", screen, realBoxes ? *realBoxes : boxes, *starter,
+                       *activator, channels, [this] { ++ended; }, [this] { switchWait(); }});
         return &windows->viewer();
     }
 
@@ -124,10 +124,15 @@ protected:
     }
 
     // A key typed where the user types: into the course page, which has the focus.
-    static void key(ViewerWindow& v, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    static void key(ViewerWindow& v, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString& text = {}) {
         v.activateWindow();
         v.browser()->setFocus();
-        waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &v; }, 3000);
+        waitUntil(
+            [&] {
+                return QApplication::focusWidget() && QApplication::focusWidget()->window() == &v;
+            },
+            3000);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &v;
         QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
         QCoreApplication::sendEvent(target, &press);

@@ -28,10 +28,13 @@ TEST(ViewerProcess, FirstCopyShowsTheCourseAndASecondCopyEnds) {
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.start(VIEWER_BINARY, {});
     QByteArray log;
-    ASSERT_TRUE(waitUntil([&] {
-        log += first.readAll();
-        return log.contains("completed zrg.zr");
-    }, 30000)) << log.constData();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            log += first.readAll();
+            return log.contains("completed zrg.zr");
+        },
+        30000))
+        << log.constData();
     EXPECT_TRUE(QDir(home.path() + "/appdata/Orvenco/ZR").exists());
 
     QProcess second;

@@ -14,12 +14,14 @@ protected:
     // The viewer's window once it is shown and active.
     std::uint32_t activeViewer(const QProcess& viewer) {
         std::uint32_t window = 0;
-        waitUntil([&] {
-            for (const auto& w : windowsOf(viewer, "Halcyra"))
-                if (x.activeWindow() == w.id)
-                    window = w.id;
-            return window != 0;
-        }, 30000);
+        waitUntil(
+            [&] {
+                for (const auto& w : windowsOf(viewer, "Halcyra"))
+                    if (x.activeWindow() == w.id)
+                        window = w.id;
+                return window != 0;
+            },
+            30000);
         return window;
     }
 };
@@ -30,7 +32,8 @@ TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
     QProcess& viewer = start({});
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "Prior"}); // Page Up: the contents page's previous page
-    ASSERT_TRUE(waitUntil([&] { return !windowsOf(viewer, "Halcyra - Module 14").empty(); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !windowsOf(viewer, "Halcyra - Module 14").empty(); }, 10000));
     QProcess::execute("sleep", {"4"}); // past the longest settling of the first showing
     QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -48,12 +51,14 @@ TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "alt+a"}); // C&alc
     test::XSession::Window calculator;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& w : x.windows())
-            if (w.title == "Practice test - Chapter 01")
-                calculator = x.describe(w.id);
-        return calculator.hasState("MAXIMIZED_VERT") && calculator.hasState("MAXIMIZED_HORZ") &&
-               x.activeWindow() == calculator.id;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& w : x.windows())
+                if (w.title == "Practice test - Chapter 01")
+                    calculator = x.describe(w.id);
+            return calculator.hasState("MAXIMIZED_VERT") && calculator.hasState("MAXIMIZED_HORZ") &&
+                   x.activeWindow() == calculator.id;
+        },
+        10000));
     ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
 }

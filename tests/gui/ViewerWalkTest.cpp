@@ -17,7 +17,8 @@ protected:
     void click(ViewerWindow& v, const char* button) { v.findChild<QPushButton*>(button)->click(); }
 
     void expectPage(ViewerWindow& v, const std::string& page) {
-        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); })) << "expected " << page << ", on " << v.currentPage();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(v, page); }))
+            << "expected " << page << ", on " << v.currentPage();
     }
 
     static std::string records(std::initializer_list<const char*> pages) {
@@ -59,14 +60,18 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
     click(*v, "cmdCont"); // on the contents page: the alternative contents page
     expectPage(*v, "zrcrg.zr");
     EXPECT_EQ(v->nextLink(), course() + "zrg.zr");
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluate(*v, "document.links[5].href").toString().toStdString() == course() + "zrg.zr";
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return evaluate(*v, "document.links[5].href").toString().toStdString() ==
+                   course() + "zrg.zr";
+        },
+        5000));
 
     // a trigger page sends the browser back, and the page that linked it is handled again
     const int handled = v->pagesHandled();
     v->browser()->load(QUrl(QString::fromStdString(course() + "title.zr")));
-    ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() >= handled + 2 && settledOn(*v, "zrcrg.zr"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return v->pagesHandled() >= handled + 2 && settledOn(*v, "zrcrg.zr"); }));
 
     // start pages are logged, their class variants are not; the Back over a start page logs nothing
     EXPECT_EQ(historyBytes(), records({"zr010001.zr", "zr010002.zr", "zr010003.zr", "zr010004.zr",
@@ -153,18 +158,21 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
     openOnContents(*v);
     v->setWindowState(Qt::WindowNoState);
     v->setGeometry(200, 150, 900, 600);
-    ASSERT_TRUE(waitUntil([&] { return !v->isMaximized() && v->frameGeometry().top() > 100; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !v->isMaximized() && v->frameGeometry().top() > 100; }, 5000));
 
     QPoint boxCorner, windowCorner;
     QString text;
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
-        waitUntil([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                    box = b;
-            return box && box->frameGeometry() != box->geometry();
-        }, 10000);
+        waitUntil(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                        box = b;
+                return box && box->frameGeometry() != box->geometry();
+            },
+            10000);
         if (!box)
             return;
         waitUntil([] { return false; }, 300); // let the window manager finish placing it

@@ -20,14 +20,15 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
         EXPECT_FALSE(viewer->isVisible());
         EXPECT_EQ(viewer->windowTitle(), "   Halcyra");
         windows->open();
-        ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, c.page); })) << c.page << " " << viewer->currentPage();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, c.page); }))
+            << c.page << " " << viewer->currentPage();
         EXPECT_EQ(viewer->windowTitle(), "Halcyra");
         EXPECT_TRUE(pageText(*viewer).contains("Contents"));
 
-        const char* captions[] = {"&Contents", "&Print", "&Search", "&Back", "&<<",
-                                  "&>>", "His&tory", "C&alc", "&Help", "Sectio&n"};
+        const char* captions[] = {"&Contents", "&Print",   "&Search", "&Back", "&<<",
+                                  "&>>",       "His&tory", "C&alc",   "&Help", "Sectio&n"};
         const char* names[] = {"cmdCont", "cmdPrint", "cmdSearch", "cmdBack", "cmdPrev",
-                               "cmdNext", "cmdHist", "cmdCalc", "cmdHelp", "cmdSecn"};
+                               "cmdNext", "cmdHist",  "cmdCalc",   "cmdHelp", "cmdSecn"};
         for (int i = 0; i < 10; ++i) {
             auto* b = viewer->findChild<QPushButton*>(names[i]);
             ASSERT_TRUE(b) << names[i];
@@ -45,14 +46,16 @@ TEST_F(ViewerWindowTest, AResizeLaysAModulePageOutForTheNewClass) {
     auto viewer = makeViewer(course());
     openOnContents(*viewer);
     viewer->browser()->load(QUrl(QString::fromStdString(course() + "mod03g.zr")));
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); })) << viewer->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03g.zr"); }))
+        << viewer->currentPage();
     EXPECT_EQ(viewer->windowTitle(), "Halcyra - Module 3");
 
     screen.set(1280, 1024); // the screen changed: class 4, letter d
     QResizeEvent resize(viewer->size(), viewer->size());
     QCoreApplication::sendEvent(viewer, &resize);
     EXPECT_EQ(viewer->screenClass(), 4);
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03d.zr"); })) << viewer->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*viewer, "mod03d.zr"); }))
+        << viewer->currentPage();
     viewer->hide();
 }
 

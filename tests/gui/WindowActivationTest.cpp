@@ -2,8 +2,8 @@
 #include "Wait.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace halcyra;
@@ -18,10 +18,12 @@ TEST(WindowActivation, ByEqualTitleThenByPrefixOnTheDesktop) {
         w->resize(300, 200);
         w->show();
     }
-    ASSERT_TRUE(waitUntil([&] {
-        return plain.windowHandle()->isExposed() && lab.windowHandle()->isExposed() &&
-               other.windowHandle()->isExposed();
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return plain.windowHandle()->isExposed() && lab.windowHandle()->isExposed() &&
+                   other.windowHandle()->isExposed();
+        },
+        5000));
     other.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }, 5000));
     waitUntil([] { return false; }, 300);

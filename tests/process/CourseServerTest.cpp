@@ -37,8 +37,8 @@ std::string rawExchange(int port, const std::string& request) {
 std::string get(int port, const std::string& path, const std::string& extra = "",
                 const std::string& method = "GET", const std::string& host = "") {
     const std::string hostHeader = host.empty() ? "127.0.0.1:" + std::to_string(port) : host;
-    return rawExchange(port, method + " " + path + " HTTP/1.1\r\nHost: " + hostHeader + "\r\n" + extra +
-                              "Connection: close\r\n\r\n");
+    return rawExchange(port, method + " " + path + " HTTP/1.1\r\nHost: " + hostHeader + "\r\n" +
+                                 extra + "Connection: close\r\n\r\n");
 }
 
 } // namespace
@@ -63,10 +63,12 @@ protected:
 };
 
 TEST_F(CourseServerTest, ServesPagesAsHtmlOnTheLoopback) {
-    EXPECT_EQ(server->courseAddress(), "http://127.0.0.1:" + std::to_string(server->port()) + "/zr_cbt/zr/");
+    EXPECT_EQ(server->courseAddress(),
+              "http://127.0.0.1:" + std::to_string(server->port()) + "/zr_cbt/zr/");
     const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr");
     EXPECT_NE(reply.find("200 OK"), std::string::npos);
-    EXPECT_NE(reply.find("Content-Type: text/html\r\n"), std::string::npos) << reply; // no charset forced
+    EXPECT_NE(reply.find("Content-Type: text/html\r\n"), std::string::npos)
+        << reply; // no charset forced
     EXPECT_NE(reply.find("<html>contents</html>"), std::string::npos);
 }
 
@@ -83,7 +85,8 @@ TEST_F(CourseServerTest, NamesAreDecodedOnce) {
         std::ofstream(base / "course/zr_cbt/zr" / c.file) << "<p>" << c.file << "</p>";
         const std::string reply = get(server->port(), c.requested);
         EXPECT_NE(reply.find("200 OK"), std::string::npos) << c.requested << "\n" << reply;
-        EXPECT_NE(reply.find(std::string("<p>") + c.file + "</p>"), std::string::npos) << c.requested;
+        EXPECT_NE(reply.find(std::string("<p>") + c.file + "</p>"), std::string::npos)
+            << c.requested;
     }
     // "%2541" names the file "%41.zr", never "A.zr".
     std::ofstream(base / "course/zr_cbt/zr/A.zr") << "<p>A</p>";
@@ -92,17 +95,20 @@ TEST_F(CourseServerTest, NamesAreDecodedOnce) {
 
 TEST_F(CourseServerTest, ARequestForAnotherHostIsRefused) {
     const std::string port = std::to_string(server->port());
-    for (const std::string& host : {"attacker.example:" + port, std::string("attacker.example"), std::string("127.0.0.1:1")}) {
+    for (const std::string& host : {"attacker.example:" + port, std::string("attacker.example"),
+                                    std::string("127.0.0.1:1")}) {
         const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", host);
         EXPECT_NE(reply.find("403"), std::string::npos) << host << "\n" << reply;
         EXPECT_EQ(reply.find("contents"), std::string::npos) << host;
     }
-    EXPECT_NE(get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", "localhost:" + port).find("contents"),
-              std::string::npos);
+    EXPECT_NE(
+        get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", "localhost:" + port).find("contents"),
+        std::string::npos);
 }
 
 TEST_F(CourseServerTest, ByteRangesForMedia) {
-    const std::string reply = get(server->port(), "/zr_cbt/zr/c01/v01intro.wav", "Range: bytes=2-5\r\n");
+    const std::string reply =
+        get(server->port(), "/zr_cbt/zr/c01/v01intro.wav", "Range: bytes=2-5\r\n");
     EXPECT_NE(reply.find("206 Partial Content"), std::string::npos) << reply;
     EXPECT_NE(reply.find("Content-Range: bytes 2-5/10"), std::string::npos) << reply;
     EXPECT_NE(reply.find("Content-Type: audio/wav"), std::string::npos);
@@ -113,16 +119,20 @@ TEST_F(CourseServerTest, HeadButNoOtherMethods) {
     const std::string head = get(server->port(), "/zr_cbt/zr/zra.zr", "", "HEAD");
     EXPECT_NE(head.find("200 OK"), std::string::npos);
     EXPECT_EQ(head.find("contents"), std::string::npos);
-    const std::string post = get(server->port(), "/zr_cbt/zr/zra.zr", "Content-Length: 0\r\n", "POST");
+    const std::string post =
+        get(server->port(), "/zr_cbt/zr/zra.zr", "Content-Length: 0\r\n", "POST");
     EXPECT_NE(post.find("405"), std::string::npos);
 }
 
 TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
-    for (const char* path : {"/../secret.txt", "/zr_cbt/zr/../../../secret.txt", "/%2e%2e/secret.txt",
-                             "/zr_cbt/zr/%2e%2e%2f%2e%2e%2f%2e%2e%2fsecret.txt"}) {
+    for (const char* path :
+         {"/../secret.txt", "/zr_cbt/zr/../../../secret.txt", "/%2e%2e/secret.txt",
+          "/zr_cbt/zr/%2e%2e%2f%2e%2e%2f%2e%2e%2fsecret.txt"}) {
         const std::string reply = get(server->port(), path);
         EXPECT_EQ(reply.find("secret"), std::string::npos) << path;
-        EXPECT_TRUE(reply.find("404") != std::string::npos || reply.find("400") != std::string::npos)
-            << path << "\n" << reply;
+        EXPECT_TRUE(reply.find("404") != std::string::npos ||
+                    reply.find("400") != std::string::npos)
+            << path << "\n"
+            << reply;
     }
 }

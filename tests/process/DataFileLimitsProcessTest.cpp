@@ -1,6 +1,6 @@
 #include "DataFiles.h"
-#include "FileExists.h"
 #include "Fakes.h"
+#include "FileExists.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -88,8 +88,8 @@ TEST(DataFileAccess, AnUnreadableFileFailsAndAFolderIsNoFile) {
         if (::geteuid() == 0 && ::setuid(65534) != 0)
             ::_exit(10);
         WordTable table;
-        const ReadOutcome outcome =
-            readDataFile(words.string(), [&](std::istream& in) { return readWordsTable(in, table, false); });
+        const ReadOutcome outcome = readDataFile(
+            words.string(), [&](std::istream& in) { return readWordsTable(in, table, false); });
         ::_exit(outcome == ReadOutcome::Failed ? 0 : 1);
     }
     int status = -1;
@@ -97,14 +97,16 @@ TEST(DataFileAccess, AnUnreadableFileFailsAndAFolderIsNoFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     WordTable table;
-    EXPECT_EQ(readDataFile((dir / "missing.zr").string(), [&](std::istream& in) { return readWordsTable(in, table, false); }),
+    EXPECT_EQ(readDataFile((dir / "missing.zr").string(),
+                           [&](std::istream& in) { return readWordsTable(in, table, false); }),
               ReadOutcome::Failed);
 
     test::ScriptedBoxes boxes;
     int ended = 0;
     EXPECT_FALSE(fileExists((dir / "history.zr").string(), boxes, [&] { ++ended; }));
     EXPECT_TRUE(fileExists(words.string(), boxes, [&] { ++ended; }));
-    EXPECT_EQ(probePath((dir / "history.zr").string()), ProbeResult::Found); // a folder, as folders go
+    EXPECT_EQ(probePath((dir / "history.zr").string()),
+              ProbeResult::Found); // a folder, as folders go
     EXPECT_TRUE(boxes.shown.empty());
     fs::remove_all(dir);
 }

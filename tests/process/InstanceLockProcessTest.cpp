@@ -24,7 +24,8 @@ int askFromChild(const std::string& dir, const std::string& scope) {
 } // namespace
 
 TEST(InstanceLock, FirstCopyHoldsItUntilItEnds) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lock-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lock-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string scope = "t";
 

@@ -15,7 +15,8 @@ TEST(ProgramStarter, ArgumentsReachTheProgramUnchangedAndNoShellRuns) {
     fs::create_directories(dir);
     const fs::path target = dir / "a b; touch injected";
     auto starter = makeSystemProgramStarter();
-    ASSERT_TRUE(starter->start("/usr/bin/touch", {target.string()}, WindowStyle::MaximizedWithFocus));
+    ASSERT_TRUE(
+        starter->start("/usr/bin/touch", {target.string()}, WindowStyle::MaximizedWithFocus));
     for (int i = 0; i < 200 && !fs::exists(target); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(target));

@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +19,8 @@ std::string uniqueScope(const char* what) {
 
 void unlinkAll(const std::string& scope) {
     for (std::size_t i = 0; i < kChannelCount; ++i)
-        ::shm_unlink(systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
+        ::shm_unlink(
+            systemRegionName(::getuid(), scope, channelName(static_cast<Channel>(i))).c_str());
 }
 
 // Runs `body` in a child process and returns its exit status.
@@ -94,7 +95,8 @@ TEST(SharedMemoryAcrossProcesses, AnObjectOfAnotherUserIsRefused) {
     std::vector<std::string> reports;
     Channels channels(*memory, [&](const std::string& m) { reports.push_back(m); });
     channels.open();
-    EXPECT_EQ(reports, (std::vector<std::string>{"Can't create file map", "Can't create map view"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"Can't create file map", "Can't create map view"}));
     EXPECT_FALSE(channels.isOpen(Channel::AmplisName));
     EXPECT_FALSE(channels.exerciseNamePresent());
     channels.putExerciseRequest("/x.ckt", 3);

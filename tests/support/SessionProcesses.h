@@ -46,7 +46,8 @@ inline std::vector<pid_t> processesOfSession(const std::string& scope) {
         if (pid <= 0 || pid == ::getpid() || descendsFrom(pid, ::getpid()))
             continue;
         std::ifstream environ(std::string("/proc/") + entry->d_name + "/environ", std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        const std::string all((std::istreambuf_iterator<char>(environ)),
+                              std::istreambuf_iterator<char>());
         for (std::size_t at = 0; at < all.size();) {
             const std::size_t end = all.find('\0', at);
             if (all.compare(at, (end == std::string::npos ? all.size() : end) - at, wanted) == 0) {

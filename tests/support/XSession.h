@@ -46,8 +46,8 @@ public:
     std::uint32_t activeWindow() {
         xcb_window_t active = XCB_NONE;
         if (ok_)
-            xcb_ewmh_get_active_window_reply(&ewmh_, xcb_ewmh_get_active_window(&ewmh_, screen_), &active,
-                                             nullptr);
+            xcb_ewmh_get_active_window_reply(&ewmh_, xcb_ewmh_get_active_window(&ewmh_, screen_),
+                                             &active, nullptr);
         return active;
     }
 
@@ -55,8 +55,8 @@ public:
     std::vector<Window> windows() {
         std::vector<Window> out;
         xcb_ewmh_get_windows_reply_t list{};
-        if (!ok_ || !xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list,
-                                                    nullptr))
+        if (!ok_ || !xcb_ewmh_get_client_list_reply(
+                        &ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list, nullptr))
             return out;
         for (std::uint32_t i = 0; i < list.windows_len; ++i)
             out.push_back(describe(list.windows[i]));
@@ -83,12 +83,14 @@ public:
         }
         xcb_ewmh_get_wm_pid_reply(&ewmh_, xcb_ewmh_get_wm_pid(&ewmh_, id), &w.pid, nullptr);
         xcb_ewmh_get_atoms_reply_t atoms{};
-        if (xcb_ewmh_get_wm_window_type_reply(&ewmh_, xcb_ewmh_get_wm_window_type(&ewmh_, id), &atoms, nullptr)) {
+        if (xcb_ewmh_get_wm_window_type_reply(&ewmh_, xcb_ewmh_get_wm_window_type(&ewmh_, id),
+                                              &atoms, nullptr)) {
             for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
                 w.types.push_back(atomName(atoms.atoms[i]));
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
-        if (xcb_ewmh_get_wm_state_reply(&ewmh_, xcb_ewmh_get_wm_state(&ewmh_, id), &atoms, nullptr)) {
+        if (xcb_ewmh_get_wm_state_reply(&ewmh_, xcb_ewmh_get_wm_state(&ewmh_, id), &atoms,
+                                        nullptr)) {
             for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
                 w.states.push_back(atomName(atoms.atoms[i]));
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
@@ -99,7 +101,8 @@ public:
             std::free(g);
         }
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        if (auto* t = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, id, root, 0, 0), nullptr)) {
+        if (auto* t = xcb_translate_coordinates_reply(
+                c_, xcb_translate_coordinates(c_, id, root, 0, 0), nullptr)) {
             w.x = t->dst_x;
             w.y = t->dst_y;
             std::free(t);
@@ -111,7 +114,8 @@ private:
     std::string atomName(xcb_atom_t atom) {
         std::string name;
         if (auto* r = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atom), nullptr)) {
-            name.assign(xcb_get_atom_name_name(r), static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
+            name.assign(xcb_get_atom_name_name(r),
+                        static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
             std::free(r);
         }
         return name;

@@ -1,5 +1,5 @@
-#include "ChannelLayout.h"
 #include "Channels.h"
+#include "ChannelLayout.h"
 #include "Fakes.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@ using namespace halcyra;
 
 namespace {
 
-std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
 
 std::u16string wideUnits(const TextChannelBytes& b, std::size_t count) {
     std::u16string s;
@@ -81,9 +83,10 @@ TEST_F(ChannelsTest, OpensSevenInOrderAndWritesWithFlushes) {
     channels.clearEndFlags();
     channels.putExerciseRequest("/data/ZR_CKTS/lab.ckt", 3);
     channels.putPlcRequest("conveyor.lad");
-    EXPECT_EQ(memory.log, (std::vector<std::string>{
-                              "flush AmplisEnd 1", "flush LadderonEnd 1", "flush AmplisName 255",
-                              "flush AmplisPrev 1", "flush LadderonName 255", "flush LadderonPrev 1"}));
+    EXPECT_EQ(memory.log,
+              (std::vector<std::string>{"flush AmplisEnd 1", "flush LadderonEnd 1",
+                                        "flush AmplisName 255", "flush AmplisPrev 1",
+                                        "flush LadderonName 255", "flush LadderonPrev 1"}));
     EXPECT_EQ(block("AmplisPrev")[0], 3);
     EXPECT_EQ(block("LadderonPrev")[0], 1);
     EXPECT_TRUE(channels.exerciseNamePresent());
@@ -148,9 +151,10 @@ TEST_F(ChannelsTest, ClosesInItsOwnOrder) {
     channels.open();
     memory.log.clear();
     channels.close();
-    EXPECT_EQ(memory.log, (std::vector<std::string>{"close QNwav", "close AmplisPrev", "close AmplisEnd",
-                                                    "close AmplisName", "close LadderonPrev",
-                                                    "close LadderonName", "close LadderonEnd"}));
+    EXPECT_EQ(memory.log,
+              (std::vector<std::string>{"close QNwav", "close AmplisPrev", "close AmplisEnd",
+                                        "close AmplisName", "close LadderonPrev",
+                                        "close LadderonName", "close LadderonEnd"}));
     memory.log.clear();
     channels.close();
     channels.putPlcRequest("x");

@@ -1,5 +1,5 @@
-#include "ClassicNumber.h"
 #include "DataFiles.h"
+#include "ClassicNumber.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -11,7 +11,8 @@ namespace {
 std::string lines(int count, const std::string& each) {
     std::string out;
     for (int i = 1; i <= count; ++i)
-        out += std::to_string(i) + "\t" + each + std::to_string(i) + ".zr\tTitle " + std::to_string(i) + "\r\n";
+        out += std::to_string(i) + "\t" + each + std::to_string(i) + ".zr\tTitle " +
+               std::to_string(i) + "\r\n";
     return out;
 }
 
@@ -25,12 +26,12 @@ ReadOutcome readFiles(const std::string& text, PageTable& t) {
 TEST(DataFiles, FilesRecordsAndTheirQuirks) {
     PageTable t;
     const std::string text = "1\tzr010001.zr\tMotors\r\n"
-                             "\r\n"                                   // blank: counts, stores nothing
+                             "\r\n" // blank: counts, stores nothing
                              "12\tzr010203.zr\tA title\twith a tab\r\n"
-                             "4\tzr010004.zr\r\n"                     // one tab after the number
-                             "nonumber\r\n"                           // no tab at all: nothing
-                             " 6 \tzr010006.zr\tCaf\xE9\r\n"          // Windows-1252
-                             "7\tzr010007.zr\tNo end";                // no CR LF: ignored
+                             "4\tzr010004.zr\r\n"            // one tab after the number
+                             "nonumber\r\n"                  // no tab at all: nothing
+                             " 6 \tzr010006.zr\tCaf\xE9\r\n" // Windows-1252
+                             "7\tzr010007.zr\tNo end";       // no CR LF: ignored
     EXPECT_EQ(readFiles(text, t), ReadOutcome::Complete);
     EXPECT_EQ(t.file(1), "zr010001.zr");
     EXPECT_EQ(t.title(1), "Motors");

@@ -18,9 +18,12 @@ TEST(FrameLayout, TheListAreaAfterAResize) {
 
 TEST(FrameLayout, TheToolbarRow) {
     const ToolbarButtons search = toolbarWith({"cmdIndex", "&Index"});
-    EXPECT_EQ(std::string(search[static_cast<std::size_t>(ToolbarPosition::OtherWindow)].name), "cmdIndex");
-    EXPECT_EQ(std::string(search[static_cast<std::size_t>(ToolbarPosition::Previous)].caption), "&<<");
-    EXPECT_EQ(std::string(viewerToolbar()[static_cast<std::size_t>(ToolbarPosition::Section)].name), "cmdSecn");
+    EXPECT_EQ(std::string(search[static_cast<std::size_t>(ToolbarPosition::OtherWindow)].name),
+              "cmdIndex");
+    EXPECT_EQ(std::string(search[static_cast<std::size_t>(ToolbarPosition::Previous)].caption),
+              "&<<");
+    EXPECT_EQ(std::string(viewerToolbar()[static_cast<std::size_t>(ToolbarPosition::Section)].name),
+              "cmdSecn");
     EXPECT_EQ(buttonLeftTwips(static_cast<std::size_t>(ToolbarPosition::Section)), 8955);
     EXPECT_EQ(std::string(placeholderPage(WindowKind::History)), "hist.zr");
 }

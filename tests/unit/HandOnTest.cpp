@@ -1,5 +1,5 @@
-#include "Fakes.h"
 #include "HandOn.h"
+#include "Fakes.h"
 #include "NativePaths.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,12 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         {"/PRAC=../07", {}, HandOnOutcome::Done, {}, {}, ""},
         {"lab1.ckt", {"Ampliscope"}, HandOnOutcome::Done, {"Ampliscope"}, {}, "AmplisName"},
         {"lab1.ckt", {}, HandOnOutcome::SimulatorNotRunning, {"Ampliscope"}, {}, "AmplisName"},
-        {"lab1.cir", {"Voxhall"}, HandOnOutcome::SimulatorNotRunning, {"Voxhall -"}, {}, "AmplisName"},
+        {"lab1.cir",
+         {"Voxhall"},
+         HandOnOutcome::SimulatorNotRunning,
+         {"Voxhall -"},
+         {},
+         "AmplisName"},
         {"conveyor.lad", {"Ladderon"}, HandOnOutcome::Done, {"Ladderon"}, {}, "LadderonName"},
     };
     for (const Case& c : cases) {
@@ -64,13 +69,15 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         std::vector<std::pair<ProcessId, WindowStyle>> styled;
         HandOnDeps deps{channels, activator, starter, "/apps",
                         [&](ProcessId p, WindowStyle s) { styled.emplace_back(p, s); }};
-        const Request request = classifyCommandLine(c.line, {nativePath("/home/t/appdata"), nativePath("/opt/h")});
+        const Request request =
+            classifyCommandLine(c.line, {nativePath("/home/t/appdata"), nativePath("/opt/h")});
         EXPECT_EQ(handOnAtOnce(request, deps), c.outcome);
         EXPECT_EQ(activator.asked, c.asked);
         EXPECT_EQ(starter.started, c.started);
         // A started practice test's window is asked to come up normal, with the focus.
-        EXPECT_EQ(styled, (c.started.empty() ? decltype(styled){}
-                                             : decltype(styled){{4242, WindowStyle::NormalWithFocus}}));
+        EXPECT_EQ(styled,
+                  (c.started.empty() ? decltype(styled){}
+                                     : decltype(styled){{4242, WindowStyle::NormalWithFocus}}));
         for (const char* name : {"AmplisName", "LadderonName"})
             EXPECT_EQ(memory.blocks[name][0] != 0, c.channelWritten == name) << name;
         // Run again, as the windowed program does after a hand-over: the same bytes.

@@ -45,12 +45,15 @@ TEST(HistoryLog, RecordBytesAndAppends) {
 
 TEST(BoxPlacement, OffsetsAndCentring) {
     const ScreenRect owner{400, 300, 1000, 700};
-    EXPECT_EQ(placeBox(owner, 300, 120, BoxAxis::at(-150), BoxAxis::at(80)), (BoxPosition{250, 380}));
-    EXPECT_EQ(placeBox(owner, 300, 120, BoxAxis::at(100), BoxAxis::at(80)), (BoxPosition{500, 380}));
+    EXPECT_EQ(placeBox(owner, 300, 120, BoxAxis::at(-150), BoxAxis::at(80)),
+              (BoxPosition{250, 380}));
+    EXPECT_EQ(placeBox(owner, 300, 120, BoxAxis::at(100), BoxAxis::at(80)),
+              (BoxPosition{500, 380}));
 
     // centring truncates toward zero: (300 - 401) / 2 is -50, not -51
     const ScreenRect narrow{10, 20, 310, 220};
-    EXPECT_EQ(placeBox(narrow, 401, 100, BoxAxis::fromText("Center"), BoxAxis::at(0)).left, 10 - 50);
+    EXPECT_EQ(placeBox(narrow, 401, 100, BoxAxis::fromText("Center"), BoxAxis::at(0)).left,
+              10 - 50);
     EXPECT_EQ(placeBox(narrow, 100, 101, BoxAxis::at(0), BoxAxis::fromText("CENTER")).top, 20 + 49);
     // the whole screen as reference
     const ScreenRect desktop{0, 0, 1920, 1080};
@@ -66,8 +69,10 @@ TEST(FileExists, RetryPromptAndCancelEndsTheProgram) {
     test::ScriptedBoxes boxes;
     int ended = 0;
     auto end = [&] { ++ended; };
-    EXPECT_TRUE(fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Found; }));
-    EXPECT_FALSE(fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Missing; }));
+    EXPECT_TRUE(
+        fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Found; }));
+    EXPECT_FALSE(
+        fileExists("/x", boxes, end, [](const std::string&) { return ProbeResult::Missing; }));
     EXPECT_TRUE(boxes.shown.empty());
 
     std::deque<ProbeResult> results = {ProbeResult::Failed, ProbeResult::Missing};

@@ -20,7 +20,7 @@ TEST(MediaAddress, TitleFigureAndNarration) {
 
 TEST(MediaAddress, PageWithoutZrExtension) {
     const std::string base = "http://s/zr_cbt/zr/";
-    EXPECT_FALSE(figureVideoAddress(base, "fig0305"));      // the last medium plays again
+    EXPECT_FALSE(figureVideoAddress(base, "fig0305"));     // the last medium plays again
     EXPECT_EQ(narrationPageAddress(base, "v09intro"), ""); // nothing plays
     EXPECT_EQ(twoCharactersAt("v", 2), "");
     EXPECT_EQ(twoCharactersAt("fig0", 4), "0");
@@ -38,11 +38,11 @@ TEST(VideoWatch, TheWatchIsDueNineSecondsAfterTheViewOpened) {
         int delay;
     };
     const Case cases[] = {
-        {1000, 8000},  // the wait took its second
-        {1121, 7879},  // and a little more
-        {3000, 6000},  // held up two seconds by other work: the close is not pushed back
-        {9000, 0},     {12000, 0}, // overdue: the first look comes at once
-        {0, 8000},     {-5, 8000}, // never more than the delay itself
+        {1000, 8000},             // the wait took its second
+        {1121, 7879},             // and a little more
+        {3000, 6000},             // held up two seconds by other work: the close is not pushed back
+        {9000, 0},    {12000, 0}, // overdue: the first look comes at once
+        {0, 8000},    {-5, 8000}, // never more than the delay itself
     };
     for (const Case& c : cases)
         EXPECT_EQ(watchDelayAfterWait(c.sinceOpened), c.delay) << c.sinceOpened;

@@ -8,9 +8,11 @@
 using namespace halcyra;
 
 TEST(WindowPick, EqualTitleFirstThenPrefix) {
-    const std::vector<TopLevelWindow> windows = {
-        {1, "Halcyra - Module 7"}, {2, "Voxhall"}, {3, "Ampliscope - lab.ckt"}, {4, "Ampliscope"},
-        {5, "Voxhall - lab1.cir"}};
+    const std::vector<TopLevelWindow> windows = {{1, "Halcyra - Module 7"},
+                                                 {2, "Voxhall"},
+                                                 {3, "Ampliscope - lab.ckt"},
+                                                 {4, "Ampliscope"},
+                                                 {5, "Voxhall - lab1.cir"}};
     EXPECT_EQ(pickWindowByTitle(windows, "Ampliscope"), 3u);
     EXPECT_EQ(pickWindowByTitle(windows, "Voxhall -"), 4u);
     EXPECT_EQ(pickWindowByTitle(windows, "Halcyra"), 0u);
@@ -37,7 +39,10 @@ TEST(MessageBoxStyle, WindowsStyleNumbers) {
 
 TEST(Calculator, SettingFirstThenTheDesktopsCalculators) {
     auto onPath = [](const std::string& name) { return name == "galculator" || name == "xcalc"; };
-    EXPECT_EQ(findCalculator(MapEnvironment(std::map<std::string, std::string>{{"HALCYRA_CALCULATOR", "/opt/calc"}}), onPath), "/opt/calc");
+    EXPECT_EQ(findCalculator(MapEnvironment(std::map<std::string, std::string>{
+                                 {"HALCYRA_CALCULATOR", "/opt/calc"}}),
+                             onPath),
+              "/opt/calc");
     EXPECT_EQ(findCalculator(MapEnvironment(), onPath), "galculator");
     EXPECT_EQ(findCalculator(MapEnvironment(), [](const std::string&) { return false; }), "");
 }

@@ -1,5 +1,5 @@
-#include "Fakes.h"
 #include "PrintCommand.h"
+#include "Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +57,25 @@ TEST(PrintCommand, StepsAndMessagesForEachCase) {
     const std::vector<Case> cases{
         {"help picture", helpOk, {"paint", "end"}, {}},
         // every step runs; the last failure is the one reported, once
-        {"help, both steps fail", helpBothFail, {"paint", "end"}, {"Print command Error: no printer document is open"}},
-        {"help, painting fails", paintFailsOnly, {"paint", "end"}, {"Print command Error: the printer could not be opened"}},
+        {"help, both steps fail",
+         helpBothFail,
+         {"paint", "end"},
+         {"Print command Error: no printer document is open"}},
+        {"help, painting fails",
+         paintFailsOnly,
+         {"paint", "end"},
+         {"Print command Error: the printer could not be opened"}},
         {"page", ScriptedDevice{}, {"query", "print"}, {}},
-        {"query fails", queryFails, {"query"},
-         {"The Print command is currently disabled.", "Print command Error: no printer is installed"}},
+        {"query fails",
+         queryFails,
+         {"query"},
+         {"The Print command is currently disabled.",
+          "Print command Error: no printer is installed"}},
         {"known but disabled", disabled, {"query"}, {}},
-        {"printing fails", printFails, {"query", "print"}, {"Print command Error: the chosen printer cannot be used"}},
+        {"printing fails",
+         printFails,
+         {"query", "print"},
+         {"Print command Error: the chosen printer cannot be used"}},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);

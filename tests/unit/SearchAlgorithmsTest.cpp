@@ -21,10 +21,11 @@ struct Fixture {
 Fixture generate(unsigned seed, int pageCount, int wordCount, int logCount, bool gapInFiles) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    static const char* stems[] = {"motor", "Motors", "MOTORISED", "relay", "coil", "relay coil",
-                                  " spaced", "volt", "voltage", "a", "é", "caf\xC3\xA9", "zr"};
-    static const char* names[] = {"a.zr", "zra.zr", "zr010001.zr", "ZR010001.ZR", "mod01a.zr",
-                                  "zr0100010.zr", "b.zr", "fig.zr"};
+    static const char* stems[] = {"motor",      "Motors",      "MOTORISED", "relay",   "coil",
+                                  "relay coil", " spaced",     "volt",      "voltage", "a",
+                                  "é",          "caf\xC3\xA9", "zr"};
+    static const char* names[] = {"a.zr",      "zra.zr",       "zr010001.zr", "ZR010001.ZR",
+                                  "mod01a.zr", "zr0100010.zr", "b.zr",        "fig.zr"};
     Fixture f;
     for (int p = 1; p <= pageCount; ++p) {
         if (pick(10) == 0 || (gapInFiles && p == pageCount / 2))
@@ -36,15 +37,20 @@ Fixture generate(unsigned seed, int pageCount, int wordCount, int logCount, bool
     for (int w = 1; w <= wordCount; ++w) {
         if (pick(12) == 0)
             continue;
-        const std::string word = std::string(stems[pick(13)]) + (pick(2) ? std::to_string(pick(5)) : "");
+        const std::string word =
+            std::string(stems[pick(13)]) + (pick(2) ? std::to_string(pick(5)) : "");
         std::string list;
         for (int k = 0, n = 1 + pick(6); k < n; ++k)
             list += std::to_string(1 + pick(pageCount + 5)) + "\t";
         f.words.store(w, word, list);
     }
     for (int i = 1; i <= logCount; ++i)
-        f.log.push_back(pick(15) == 0 ? std::string()
-                                       : "\"" + std::string(pick(4) == 0 ? names[pick(8)] : f.pages.file(1 + pick(pageCount))) + "\"");
+        f.log.push_back(pick(15) == 0
+                            ? std::string()
+                            : "\"" +
+                                  std::string(pick(4) == 0 ? names[pick(8)]
+                                                           : f.pages.file(1 + pick(pageCount))) +
+                                  "\"");
     return f;
 }
 
@@ -62,8 +68,9 @@ TEST(SearchAlgorithms, SearchMatchesTheLiteralAlgorithm) {
             f.words.store(w, f.words.word(w), kept);
         }
         SearchIndex index(f.pages, f.words);
-        for (const char* q : {"motor", "MOTOR", "mot", "relay coil", "relay   coil voltage", "coil relay",
-                              "a", "é", "CAF\xC3\x89", "volt", "zr", "nothing", "  motor  ", "a motor"}) {
+        for (const char* q :
+             {"motor", "MOTOR", "mot", "relay coil", "relay   coil voltage", "coil relay", "a", "é",
+              "CAF\xC3\x89", "volt", "zr", "nothing", "  motor  ", "a motor"}) {
             const auto fast = index.search(q);
             const auto slow = reference::search(q, f.pages, f.words);
             ASSERT_TRUE(fast);
@@ -78,8 +85,10 @@ TEST(SearchAlgorithms, IndexMatchesTheLiteralAlgorithm) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         const Fixture f = generate(seed, 10, 300, 0, false);
         IndexFilter filter(f.words);
-        for (const char* typed : {"", "   ", "m", "MO", "motor", " motor ", "relay c", "é", "s", "zz"})
-            EXPECT_EQ(filter.matching(typed), reference::index(typed, f.words)) << "'" << typed << "'";
+        for (const char* typed :
+             {"", "   ", "m", "MO", "motor", " motor ", "relay c", "é", "s", "zz"})
+            EXPECT_EQ(filter.matching(typed), reference::index(typed, f.words))
+                << "'" << typed << "'";
     }
 }
 
@@ -110,12 +119,11 @@ TEST(SearchAlgorithms, TheQuirksByExample) {
     WordTable words;
     words.store(1, "motor", "3\t3\t");
     words.store(2, " Motorised ", "1\tx\t99999\t3\t"); // bad pieces passed over
-    words.store(3, "motor", "2");                    // no final tab: still read
+    words.store(3, "motor", "2");                      // no final tab: still read
     SearchIndex index(pages, words);
-    EXPECT_EQ(index.search("MOTOR")->files, (std::vector<std::string>{"zr010003.zr", "zra.zr", "a.zr"}));
+    EXPECT_EQ(index.search("MOTOR")->files,
+              (std::vector<std::string>{"zr010003.zr", "zra.zr", "a.zr"}));
     IndexFilter filter(words);
     EXPECT_EQ(filter.matching("mot"), (std::vector<int>{1, 3})); // " Motorised " keeps its space
     EXPECT_EQ(filter.matching(""), (std::vector<int>{1, 2, 3}));
 }
-
-

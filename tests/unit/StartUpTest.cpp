@@ -1,6 +1,6 @@
+#include "StartUp.h"
 #include "Fakes.h"
 #include "NativePaths.h"
-#include "StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,20 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         Channels channels(memory, nullptr);
         std::vector<std::string>& log = memory.log;
         FakeLock lock(other, log);
-        MapEnvironment env({{"APPDATA", test::nativePath("/home/t/appdata")}, {"ProgramFiles", "/apps"}});
+        MapEnvironment env(
+            {{"APPDATA", test::nativePath("/home/t/appdata")}, {"ProgramFiles", "/apps"}});
         StartUpDeps deps{env,
                          "/home/t",
                          "/prog",
                          boxes,
-                         [&](const std::string& p) { log.push_back("probe " + p); return ProbeResult::Missing; },
-                         [&](const std::string& p) { log.push_back("mkdir " + p); return true; },
+                         [&](const std::string& p) {
+                             log.push_back("probe " + p);
+                             return ProbeResult::Missing;
+                         },
+                         [&](const std::string& p) {
+                             log.push_back("mkdir " + p);
+                             return true;
+                         },
                          channels,
                          lock};
         memory.blocks["AmplisEnd"] = {1};
@@ -46,8 +53,15 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         const std::vector<std::string> expected = {
             "probe " + test::nativePath("/home/t/appdata/Orvenco/ZR/"),
             "mkdir " + test::nativePath("/home/t/appdata/Orvenco/ZR/"),
-            "open QNwav", "open AmplisPrev", "open AmplisEnd", "open AmplisName", "open LadderonPrev",
-            "open LadderonEnd", "open LadderonName", "flush AmplisEnd 1", "flush LadderonEnd 1",
+            "open QNwav",
+            "open AmplisPrev",
+            "open AmplisEnd",
+            "open AmplisName",
+            "open LadderonPrev",
+            "open LadderonEnd",
+            "open LadderonName",
+            "flush AmplisEnd 1",
+            "flush LadderonEnd 1",
             "previous-instance test"};
         EXPECT_EQ(log, expected);
         EXPECT_EQ(memory.blocks["AmplisEnd"][0], 0);
@@ -65,8 +79,17 @@ TEST(StartUp, ExistingDataFolderIsNotMadeAgain) {
     std::vector<std::string> log;
     FakeLock lock(false, log);
     MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
-    StartUpDeps deps{env, "/h", "/p", boxes, [](const std::string&) { return ProbeResult::Found; },
-                     [&](const std::string& p) { log.push_back("mkdir " + p); return true; }, channels, lock};
+    StartUpDeps deps{env,
+                     "/h",
+                     "/p",
+                     boxes,
+                     [](const std::string&) { return ProbeResult::Found; },
+                     [&](const std::string& p) {
+                         log.push_back("mkdir " + p);
+                         return true;
+                     },
+                     channels,
+                     lock};
     runStartUp(deps);
     EXPECT_EQ(log, std::vector<std::string>{"previous-instance test"});
 }

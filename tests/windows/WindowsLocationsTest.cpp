@@ -14,7 +14,9 @@ TEST(WindowsLocations, FoldersProgramsAndExercisePaths) {
     const Locations l = resolveLocations(env, "C:\\Users\\t", "C:\\Halcyra");
     EXPECT_EQ(l.userDataDir, "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\ZR\\");
     EXPECT_EQ(l.programFilesDir, "C:\\Program Files (x86)");
-    EXPECT_EQ(programFilesDirFrom(MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})), "D:\\Apps");
+    EXPECT_EQ(programFilesDirFrom(
+                  MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})),
+              "D:\\Apps");
     EXPECT_EQ(programFilesDirFrom(MapEnvironment()), "C:\\Program Files");
 
     EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, l.programFilesDir).program,

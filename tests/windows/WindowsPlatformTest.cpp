@@ -27,8 +27,8 @@ int runChild(const std::string& arguments) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, 30000);
     DWORD code = 0;
@@ -49,7 +49,8 @@ int childWritesExercise(const std::string& scope, const std::string& path) {
 }
 
 int childLeavesAMark(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return 1;
     CloseHandle(f);
@@ -70,8 +71,8 @@ HWND makeWindow(const wchar_t* title, int x, int y) {
         return RegisterClassW(&c) != 0;
     }();
     (void)registered;
-    HWND w = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, 600, 400, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+    HWND w = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, 600, 400, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     return w;
@@ -143,10 +144,12 @@ TEST(WindowsInstanceLock, TheFirstCopyHoldsItUntilItEnds) {
 TEST(WindowsProgramStart, AProgramStartsWithItsArgumentsAndAMissingOneIsReported) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
-    const std::string mark = std::string(folder) + "halcyra start " + std::to_string(GetCurrentProcessId());
+    const std::string mark =
+        std::string(folder) + "halcyra start " + std::to_string(GetCurrentProcessId());
     DeleteFileA(mark.c_str());
     auto starter = makeSystemProgramStarter();
-    ASSERT_TRUE(starter->start(selfPath(), {"--leave-mark", mark}, WindowStyle::MaximizedWithFocus));
+    ASSERT_TRUE(
+        starter->start(selfPath(), {"--leave-mark", mark}, WindowStyle::MaximizedWithFocus));
     bool marked = false;
     for (int i = 0; i < 300 && !marked; ++i) {
         Sleep(50);
@@ -182,8 +185,8 @@ TEST(WindowsPlacedBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
 
     std::optional<RECT> boxRect;
     std::thread answerer([&] { boxRect = answerBox(L"Halcyra test", IDOK); });
-    const int answer = showPlacedBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test", false,
-                                             BoxAxis::at(100), BoxAxis::at(80));
+    const int answer = showPlacedBoxWin32(owner, "Do you want to quit?", MB_OK, "Halcyra test",
+                                          false, BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
     ASSERT_TRUE(boxRect);
     EXPECT_EQ(answer, IDOK);
@@ -210,8 +213,8 @@ TEST(WindowsPlacedBox, ASecondBoxWhileOneIsShownIsSafe) {
     secondAnswer = 0;
     SetTimer(owner, 1, 300, [](HWND window, UINT, UINT_PTR id, DWORD) {
         KillTimer(window, id);
-        secondAnswer = showPlacedBoxWin32(timerOwner, "Second", MB_OKCANCEL, "Halcyra second", false,
-                                             BoxAxis::at(50), BoxAxis::at(40));
+        secondAnswer = showPlacedBoxWin32(timerOwner, "Second", MB_OKCANCEL, "Halcyra second",
+                                          false, BoxAxis::at(50), BoxAxis::at(40));
     });
 
     std::optional<RECT> firstRect, secondRect;
@@ -223,7 +226,7 @@ TEST(WindowsPlacedBox, ASecondBoxWhileOneIsShownIsSafe) {
         firstRect = answerBox(L"Halcyra first", IDOK);
     });
     const int firstAnswer = showPlacedBoxWin32(owner, "First", MB_OK, "Halcyra first", false,
-                                                  BoxAxis::at(100), BoxAxis::at(80));
+                                               BoxAxis::at(100), BoxAxis::at(80));
     answerer.join();
     ASSERT_TRUE(firstRect);
     EXPECT_EQ(firstAnswer, IDOK);

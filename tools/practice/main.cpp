@@ -24,24 +24,32 @@ const std::map<std::string, std::vector<Question>>& tests() {
     static const std::map<std::string, std::vector<Question>> all = {
         {"01",
          {{"Which quantity decides how much harm an electric shock does?",
-           {"The voltage alone", "The current through the body", "The frequency"}, 1},
+           {"The voltage alone", "The current through the body", "The frequency"},
+           1},
           {"What must you do before and after proving a circuit dead?",
-           {"Prove the tester on a known live source", "Switch the circuit on", "Remove the lock"}, 0},
+           {"Prove the tester on a known live source", "Switch the circuit on", "Remove the lock"},
+           0},
           {"What residual current does a typical residual-current device trip at?",
-           {"3 mA", "30 mA", "300 mA"}, 1}}},
+           {"3 mA", "30 mA", "300 mA"},
+           1}}},
         {"02",
          {{"A 12 V supply drives 2 A through a resistor. What is its resistance?",
-           {"6 ohms", "24 ohms", "0.17 ohms"}, 0},
+           {"6 ohms", "24 ohms", "0.17 ohms"},
+           0},
           {"What power does a heater take at 230 V and 10 A?", {"23 W", "2300 W", "230 W"}, 1},
           {"How is current measured with a multimeter?",
-           {"Across the component", "In series with the component", "With the circuit dead"}, 1}}},
+           {"Across the component", "In series with the component", "With the circuit dead"},
+           1}}},
         {"07",
          {{"What turns the rotor of an induction motor?",
-           {"A rotating magnetic field", "Brushes and a commutator", "A permanent magnet"}, 0},
+           {"A rotating magnetic field", "Brushes and a commutator", "A permanent magnet"},
+           0},
           {"By how much does a star-delta starter cut the starting current?",
-           {"To a half", "To a third", "Not at all"}, 1},
+           {"To a half", "To a third", "Not at all"},
+           1},
           {"Where do you find the current to set the overload relay to?",
-           {"On the rating plate", "On the contactor", "In the drawing title block"}, 0}}},
+           {"On the rating plate", "On the contactor", "In the drawing title block"},
+           0}}},
     };
     return all;
 }
@@ -57,7 +65,8 @@ int main(int argc, char** argv) {
     const auto& questions = tests().at(chapter);
 
     QWidget window;
-    window.setWindowTitle(QString("Practice test - Chapter %1").arg(QString::fromStdString(chapter)));
+    window.setWindowTitle(
+        QString("Practice test - Chapter %1").arg(QString::fromStdString(chapter)));
     auto* layout = new QVBoxLayout(&window);
     std::vector<QButtonGroup*> groups;
     for (const Question& q : questions) {

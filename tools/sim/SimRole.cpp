@@ -22,9 +22,12 @@ std::optional<SimRole> roleFromName(const std::string& name) {
 
 std::string windowTitle(SimRole role) {
     switch (role) {
-    case SimRole::Ampliscope: return "Ampliscope";
-    case SimRole::Voxhall: return "Voxhall - laboratory";
-    case SimRole::Ladderon: return "Ladderon";
+    case SimRole::Ampliscope:
+        return "Ampliscope";
+    case SimRole::Voxhall:
+        return "Voxhall - laboratory";
+    case SimRole::Ladderon:
+        return "Ladderon";
     }
     return {};
 }

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
         const TextChannelBytes bytes = encodePaddedWideText(text);
         channels.write(Channel::QNwav, bytes.data(), bytes.size());
     };
-    QObject::connect(play, &QPushButton::clicked, [&] { askNarration(narration->text().toStdString()); });
+    QObject::connect(play, &QPushButton::clicked,
+                     [&] { askNarration(narration->text().toStdString()); });
     QObject::connect(stop, &QPushButton::clicked, [&] { askNarration("v0000"); });
     QObject::connect(end, &QPushButton::clicked, [&] {
         const std::uint8_t one = 1;
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
     window.resize(640, 360);
 
     // The simulator ends when the course raises its end flag.
-    const Channel endFlag = *role == sim::SimRole::Ladderon ? Channel::LadderonEnd : Channel::AmplisEnd;
+    const Channel endFlag =
+        *role == sim::SimRole::Ladderon ? Channel::LadderonEnd : Channel::AmplisEnd;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         label->setText(describe(*role, channels));

@@ -12,7 +12,8 @@
 namespace halcyra {
 namespace {
 
-// Thrown the moment a message would have to be shown: the windowed program starts over and shows it.
+// Thrown the moment a message would have to be shown: the windowed program starts over and shows
+// it.
 struct NeedsWindows {};
 
 class WindowlessBoxes final : public MessageBoxes {
@@ -34,8 +35,14 @@ bool finishedWithoutWindows(const std::string& commandLine) {
         auto memory = makeSystemSharedMemory(scope);
         Channels channels(*memory, [](const std::string&) { throw NeedsWindows{}; });
         auto lock = makeSystemInstanceLock(env.get("XDG_RUNTIME_DIR"), scope);
-        StartUpDeps deps{env,           currentHomeDir(env),   currentProgramDir(), boxes, probePath,
-                         makeFolderWithParents, channels, *lock};
+        StartUpDeps deps{env,
+                         currentHomeDir(env),
+                         currentProgramDir(),
+                         boxes,
+                         probePath,
+                         makeFolderWithParents,
+                         channels,
+                         *lock};
         const StartUpResult started = runStartUp(deps);
         if (started.role == Role::FirstCopy)
             return false; // the lock goes with this process image; the windowed program takes it
@@ -44,7 +51,8 @@ bool finishedWithoutWindows(const std::string& commandLine) {
         auto activator = makeSystemWindowActivator();
         auto starter = makeSystemProgramStarter();
         // This program has a single thread, so a process of its own may wait for the window.
-        HandOnDeps handOn{channels, *activator, *starter, started.locations.programFilesDir, styleWhenShownApart};
+        HandOnDeps handOn{channels, *activator, *starter, started.locations.programFilesDir,
+                          styleWhenShownApart};
         if (handOnAtOnce(request, handOn) != HandOnOutcome::Done)
             return false;
         channels.close();

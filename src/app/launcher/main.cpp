@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     if (halcyra::finishedWithoutWindows(halcyra::joinCommandLine(argc, argv)))
         return 0;
-    const std::string windowed = halcyra::pathIn(halcyra::currentProgramDir(), {halcyra::kWindowedProgramName});
+    const std::string windowed =
+        halcyra::pathIn(halcyra::currentProgramDir(), {halcyra::kWindowedProgramName});
     ::execv(windowed.c_str(), argv);
     std::fprintf(stderr, "%s: cannot start %s: %s\n", halcyra::kLauncherName, windowed.c_str(),
                  std::strerror(errno));

@@ -57,7 +57,9 @@ CourseServer::CourseServer(std::string folder) : impl_(std::make_unique<Impl>())
     impl_->root = std::move(folder);
 }
 
-CourseServer::~CourseServer() { stop(); }
+CourseServer::~CourseServer() {
+    stop();
+}
 
 bool CourseServer::start(int port) {
     if (impl_->port > 0)
@@ -102,7 +104,9 @@ void CourseServer::stop() {
     }
 }
 
-int CourseServer::port() const { return impl_->port; }
+int CourseServer::port() const {
+    return impl_->port;
+}
 
 std::string CourseServer::courseAddress() const {
     return "http://127.0.0.1:" + std::to_string(impl_->port) + "/zr_cbt/zr/";

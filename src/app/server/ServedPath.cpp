@@ -52,18 +52,10 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
 
 std::string contentTypeFor(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
-        {".zr", "text/html"},
-        {".html", "text/html"},
-        {".htm", "text/html"},
-        {".css", "text/css"},
-        {".js", "text/javascript"},
-        {".avi", "video/x-msvideo"},
-        {".wav", "audio/wav"},
-        {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},
-        {".png", "image/png"},
-        {".gif", "image/gif"},
-        {".svg", "image/svg+xml"},
+        {".zr", "text/html"},   {".html", "text/html"},     {".htm", "text/html"},
+        {".css", "text/css"},   {".js", "text/javascript"}, {".avi", "video/x-msvideo"},
+        {".wav", "audio/wav"},  {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
+        {".png", "image/png"},  {".gif", "image/gif"},      {".svg", "image/svg+xml"},
         {".txt", "text/plain"},
     };
     std::string ext = file.extension().string();

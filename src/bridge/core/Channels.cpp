@@ -7,13 +7,20 @@ namespace halcyra {
 
 const char* channelName(Channel c) {
     switch (c) {
-    case Channel::QNwav: return "QNwav";
-    case Channel::AmplisPrev: return "AmplisPrev";
-    case Channel::AmplisEnd: return "AmplisEnd";
-    case Channel::AmplisName: return "AmplisName";
-    case Channel::LadderonPrev: return "LadderonPrev";
-    case Channel::LadderonEnd: return "LadderonEnd";
-    case Channel::LadderonName: return "LadderonName";
+    case Channel::QNwav:
+        return "QNwav";
+    case Channel::AmplisPrev:
+        return "AmplisPrev";
+    case Channel::AmplisEnd:
+        return "AmplisEnd";
+    case Channel::AmplisName:
+        return "AmplisName";
+    case Channel::LadderonPrev:
+        return "LadderonPrev";
+    case Channel::LadderonEnd:
+        return "LadderonEnd";
+    case Channel::LadderonName:
+        return "LadderonName";
     }
     return "";
 }
@@ -22,17 +29,23 @@ std::size_t channelSize(Channel c) {
     switch (c) {
     case Channel::QNwav:
     case Channel::AmplisName:
-    case Channel::LadderonName: return kTextChannelSize;
-    default: return 1;
+    case Channel::LadderonName:
+        return kTextChannelSize;
+    default:
+        return 1;
     }
 }
 
 Channels::Channels(SharedMemory& memory, Report report)
     : memory_(memory), report_(std::move(report)) {}
 
-Channels::~Channels() { close(); }
+Channels::~Channels() {
+    close();
+}
 
-bool Channels::isOpen(Channel c) const { return regions_[static_cast<std::size_t>(c)].usable(); }
+bool Channels::isOpen(Channel c) const {
+    return regions_[static_cast<std::size_t>(c)].usable();
+}
 
 void Channels::open() {
     for (std::size_t i = 0; i < kChannelCount; ++i) {
@@ -72,7 +85,9 @@ void Channels::raiseEndFlags() {
     writeByte(Channel::LadderonEnd, 1);
 }
 
-void Channels::clearExerciseName() { writeText(Channel::AmplisName, TextChannelBytes{}); }
+void Channels::clearExerciseName() {
+    writeText(Channel::AmplisName, TextChannelBytes{});
+}
 
 void Channels::putExerciseRequest(const std::string& path, std::optional<std::uint8_t> code) {
     writeText(Channel::AmplisName, encodeNarrowText(path));

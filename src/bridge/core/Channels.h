@@ -11,7 +11,15 @@
 namespace halcyra {
 
 // The seven channels shared with the companion simulators, in the order they are opened.
-enum class Channel { QNwav, AmplisPrev, AmplisEnd, AmplisName, LadderonPrev, LadderonEnd, LadderonName };
+enum class Channel {
+    QNwav,
+    AmplisPrev,
+    AmplisEnd,
+    AmplisName,
+    LadderonPrev,
+    LadderonEnd,
+    LadderonName
+};
 constexpr std::size_t kChannelCount = 7;
 
 const char* channelName(Channel c);

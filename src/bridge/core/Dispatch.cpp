@@ -59,14 +59,18 @@ Request classifyCommandLine(const std::string& line, const DispatchFolders& fold
 SimulatorInfo simulatorInfo(Simulator s, const std::string& programFilesDir) {
     switch (s) {
     case Simulator::Voxhall:
-        return {"Voxhall -", pathIn(programFilesDir, {"Orvenco", "Voxhall", executableName("Voxhall")}), 40,
+        return {"Voxhall -",
+                pathIn(programFilesDir, {"Orvenco", "Voxhall", executableName("Voxhall")}), 40,
                 "Could not find Voxhall. Please retry or run Setup on the USB.", false};
     case Simulator::Ampliscope:
-        return {"Ampliscope", pathIn(programFilesDir, {"Orvenco", "Ampliscope", executableName("amplis")}), 40,
+        return {"Ampliscope",
+                pathIn(programFilesDir, {"Orvenco", "Ampliscope", executableName("amplis")}), 40,
                 "Could not find Ampliscope. Please retry or run Setup on the USB.", false};
-    case Simulator::Ladderon: break;
+    case Simulator::Ladderon:
+        break;
     }
-    return {"Ladderon", pathIn(programFilesDir, {"Orvenco", "Ladderon", executableName("Ladderon")}), 20,
+    return {"Ladderon",
+            pathIn(programFilesDir, {"Orvenco", "Ladderon", executableName("Ladderon")}), 20,
             "Could not find Ladderon. Please retry or run Setup on the USB.", true};
 }
 

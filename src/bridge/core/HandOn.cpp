@@ -4,9 +4,12 @@ namespace halcyra {
 
 Simulator simulatorFor(RequestKind kind) {
     switch (kind) {
-    case RequestKind::Voxhall: return Simulator::Voxhall;
-    case RequestKind::Ampliscope: return Simulator::Ampliscope;
-    default: return Simulator::Ladderon;
+    case RequestKind::Voxhall:
+        return Simulator::Voxhall;
+    case RequestKind::Ampliscope:
+        return Simulator::Ampliscope;
+    default:
+        return Simulator::Ladderon;
     }
 }
 

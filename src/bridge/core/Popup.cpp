@@ -2,13 +2,14 @@
 
 #include "ClassicNumber.h"
 
-
 namespace halcyra {
 namespace {
 
 // A size in the request, as a 16-bit integer; 0 when it is no number or out of that range (a
 // larger size would overflow the twips arithmetic, and no screen holds it).
-int readSize(std::string_view text) { return classicInt16(text).value_or(0); }
+int readSize(std::string_view text) {
+    return classicInt16(text).value_or(0);
+}
 
 } // namespace
 
@@ -25,7 +26,7 @@ std::optional<PopupRequest> parsePopupRequest(const std::string& line) {
     const long widthLength = pH - pW - 4;
     if (widthLength >= 0 && static_cast<std::size_t>(pW + 2) <= line.size())
         r.width = readSize(std::string_view(line).substr(static_cast<std::size_t>(pW + 2),
-                                                             static_cast<std::size_t>(widthLength)));
+                                                         static_cast<std::size_t>(widthLength)));
     if (static_cast<std::size_t>(pH + 2) <= line.size())
         r.height = readSize(std::string_view(line).substr(static_cast<std::size_t>(pH + 2)));
     return r;

@@ -9,7 +9,7 @@ namespace halcyra {
 // separator + "/H" + one character + height. The parts are found by the first "/W" and "/H".
 struct PopupRequest {
     std::string picturePage; // relative to the course address
-    int width = 0;       // pixels; 0 when it cannot be read
+    int width = 0;           // pixels; 0 when it cannot be read
     int height = 0;
 };
 

@@ -6,15 +6,20 @@
 namespace halcyra {
 namespace {
 
-int pixels(double v) { return std::max(0, static_cast<int>(std::nearbyint(v))); }
+int pixels(double v) {
+    return std::max(0, static_cast<int>(std::nearbyint(v)));
+}
 
 } // namespace
 
 const char* placeholderPage(WindowKind kind) {
     switch (kind) {
-    case WindowKind::Search: return "search.zr";
-    case WindowKind::Index: return "index.zr";
-    case WindowKind::History: break;
+    case WindowKind::Search:
+        return "search.zr";
+    case WindowKind::Index:
+        return "index.zr";
+    case WindowKind::History:
+        break;
     }
     return "hist.zr";
 }

@@ -12,9 +12,9 @@ const char* placeholderPage(WindowKind kind);
 // negative, in a very small or minimised window, becomes 0.
 struct ListAreaLayout {
     int listWidth = 0, listHeight = 0;
-    int searchBoxWidth = 0;  // the search window's text box, beside its Search button
+    int searchBoxWidth = 0; // the search window's text box, beside its Search button
     int searchButtonLeft = 0;
-    int indexBoxWidth = 0;   // the index window's text box
+    int indexBoxWidth = 0; // the index window's text box
 };
 
 ListAreaLayout listAreaLayout(int clientWidth, int clientHeight, int searchButtonWidth);

@@ -15,7 +15,8 @@ struct ToolbarButton {
 enum class ToolbarPosition : std::size_t {
     Contents,
     Print,
-    OtherWindow, // Search on the viewer, the history and the index window; Index on the search window
+    OtherWindow, // Search on the viewer, the history and the index window; Index on the search
+                 // window
     Back,
     Previous,
     Next,
@@ -38,6 +39,8 @@ ToolbarButtons toolbarWith(ToolbarButton otherWindow);
 constexpr int kButtonWidthTwips = 975;
 constexpr int kButtonHeightTwips = 280;
 constexpr int kButtonTopTwips = 30;
-constexpr int buttonLeftTwips(std::size_t position) { return 45 + 990 * static_cast<int>(position); }
+constexpr int buttonLeftTwips(std::size_t position) {
+    return 45 + 990 * static_cast<int>(position);
+}
 
 } // namespace halcyra

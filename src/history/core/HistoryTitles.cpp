@@ -40,7 +40,8 @@ private:
 
 } // namespace
 
-HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords, const PageTable& pages) {
+HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
+                                   const PageTable& pages) {
     // The pages before the first empty file name, by their number.
     NameSet patterns;
     std::vector<std::string> trimmedFiles;

@@ -19,6 +19,7 @@ struct HistoryListing {
 // names in one record give several lines. Pages are taken from files.zr only up to its first
 // empty file-name slot. Each record is looked up in a table of the names, not compared with
 // every name.
-HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords, const PageTable& pages);
+HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
+                                   const PageTable& pages);
 
 } // namespace halcyra

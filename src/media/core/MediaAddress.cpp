@@ -15,9 +15,12 @@ std::string twoCharactersAt(const std::string& text, std::size_t from) {
     return from - 1 < text.size() ? text.substr(from - 1, 2) : std::string();
 }
 
-std::string titleVideoAddress(const std::string& courseAddress) { return courseAddress + "/zr/title.avi"; }
+std::string titleVideoAddress(const std::string& courseAddress) {
+    return courseAddress + "/zr/title.avi";
+}
 
-std::optional<std::string> figureVideoAddress(const std::string& courseAddress, const std::string& page) {
+std::optional<std::string> figureVideoAddress(const std::string& courseAddress,
+                                              const std::string& page) {
     const auto base = pageBase(page);
     if (!base)
         return std::nullopt;

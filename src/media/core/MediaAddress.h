@@ -10,8 +10,10 @@ std::optional<std::string> pageBase(const std::string& page);
 
 // The title video: the literal appended unchanged, so the address keeps a double slash.
 std::string titleVideoAddress(const std::string& courseAddress);
-// A figure page "fig" + MM + ...: courseAddress + "c" + MM + "/" + base + ".avi"; nothing without ".zr".
-std::optional<std::string> figureVideoAddress(const std::string& courseAddress, const std::string& page);
+// A figure page "fig" + MM + ...: courseAddress + "c" + MM + "/" + base + ".avi"; nothing without
+// ".zr".
+std::optional<std::string> figureVideoAddress(const std::string& courseAddress,
+                                              const std::string& page);
 // A narration by module digits and name: courseAddress + "c" + digits + "/" + name + ".wav".
 std::string narrationAddress(const std::string& courseAddress, const std::string& digits,
                              const std::string& name);

@@ -7,8 +7,8 @@
 namespace halcyra {
 
 int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
-                     const std::optional<std::string>& title, QWidget* owner, bool useDesktop,
-                     BoxAxis x, BoxAxis y) {
+                  const std::optional<std::string>& title, QWidget* owner, bool useDesktop,
+                  BoxAxis x, BoxAxis y) {
     const std::string caption = title.value_or(kAppTitle);
     if (!owner)
         return boxes.show(prompt, buttons, caption);

@@ -16,25 +16,36 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonsFor(MessageButtons b) {
     switch (b) {
-    case MessageButtons::OkCancel: return {{QMessageBox::Ok, mb::Ok}, {QMessageBox::Cancel, mb::Cancel}};
+    case MessageButtons::OkCancel:
+        return {{QMessageBox::Ok, mb::Ok}, {QMessageBox::Cancel, mb::Cancel}};
     case MessageButtons::AbortRetryIgnore:
         return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
     case MessageButtons::YesNoCancel:
-        return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}, {QMessageBox::Cancel, mb::Cancel}};
-    case MessageButtons::YesNo: return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}};
-    case MessageButtons::RetryCancel: return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, mb::Cancel}};
-    case MessageButtons::Ok: break;
+        return {{QMessageBox::Yes, mb::Yes},
+                {QMessageBox::No, mb::No},
+                {QMessageBox::Cancel, mb::Cancel}};
+    case MessageButtons::YesNo:
+        return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}};
+    case MessageButtons::RetryCancel:
+        return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, mb::Cancel}};
+    case MessageButtons::Ok:
+        break;
     }
     return {{QMessageBox::Ok, mb::Ok}};
 }
 
 QMessageBox::Icon iconFor(MessageIcon i) {
     switch (i) {
-    case MessageIcon::Stop: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -77,9 +88,8 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
                              parent->frameGeometry().right() - parent->geometry().right(),
                              parent->frameGeometry().bottom() - parent->geometry().bottom());
         const QSize inside = box.sizeHint();
-        const BoxPosition at =
-            placeBox(*reference, inside.width() + frame.left() + frame.right(),
-                     inside.height() + frame.top() + frame.bottom(), x, y);
+        const BoxPosition at = placeBox(*reference, inside.width() + frame.left() + frame.right(),
+                                        inside.height() + frame.top() + frame.bottom(), x, y);
         box.setGeometry(QRect(QPoint(at.left + frame.left(), at.top + frame.top()), inside));
     }
     box.exec();

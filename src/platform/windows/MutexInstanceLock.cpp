@@ -37,7 +37,8 @@ private:
 } // namespace
 
 std::unique_ptr<InstanceLock> makeSystemInstanceLock(const std::string&, const std::string& scope) {
-    return std::make_unique<MutexInstanceLock>("Halcyra-viewer" + (scope.empty() ? "" : "-" + scope));
+    return std::make_unique<MutexInstanceLock>("Halcyra-viewer" +
+                                               (scope.empty() ? "" : "-" + scope));
 }
 
 } // namespace halcyra

@@ -29,8 +29,8 @@ BOOL CALLBACK findBox(HWND window, LPARAM param) {
     GetClassNameW(window, className, 16);
     if (std::wstring(className) != L"#32770" || GetWindow(window, GW_OWNER) != search->owner)
         return TRUE;
-    const bool placedAlready = std::any_of(shown.begin(), shown.end(),
-                                           [window](const Placement* p) { return p->box == window; });
+    const bool placedAlready = std::any_of(
+        shown.begin(), shown.end(), [window](const Placement* p) { return p->box == window; });
     if (placedAlready)
         return TRUE;
     search->found = window;
@@ -77,14 +77,16 @@ ScreenRect rectOf(HWND window) {
 } // namespace
 
 int showPlacedBoxWin32(HWND owner, const std::string& prompt, int style, const std::string& title,
-                          bool useDesktop, BoxAxis x, BoxAxis y) {
+                       bool useDesktop, BoxAxis x, BoxAxis y) {
     if (!owner)
-        return MessageBoxW(nullptr, widen(prompt).c_str(), widen(title).c_str(), static_cast<UINT>(style));
+        return MessageBoxW(nullptr, widen(prompt).c_str(), widen(title).c_str(),
+                           static_cast<UINT>(style));
     Placement placement{owner, rectOf(useDesktop ? nullptr : owner), x, y, nullptr};
     placement.replaced = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(placingProcedure)));
     shown.push_back(&placement);
-    const int answer = MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(), static_cast<UINT>(style));
+    const int answer =
+        MessageBoxW(owner, widen(prompt).c_str(), widen(title).c_str(), static_cast<UINT>(style));
     shown.erase(std::find(shown.begin(), shown.end(), &placement));
     SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(placement.replaced));
     return answer;

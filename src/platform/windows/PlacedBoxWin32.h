@@ -13,6 +13,6 @@ namespace halcyra {
 // opened while one is shown takes the activation from the first box, not from the owner: it goes
 // where the system puts it, and each call still restores exactly what it replaced.
 int showPlacedBoxWin32(HWND owner, const std::string& prompt, int style, const std::string& title,
-                          bool useDesktop, BoxAxis x, BoxAxis y);
+                       bool useDesktop, BoxAxis x, BoxAxis y);
 
 } // namespace halcyra

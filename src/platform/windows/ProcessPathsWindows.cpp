@@ -6,7 +6,9 @@
 
 namespace halcyra {
 
-std::string currentHomeDir(const Environment& env) { return env.get("USERPROFILE"); }
+std::string currentHomeDir(const Environment& env) {
+    return env.get("USERPROFILE");
+}
 
 std::string currentProgramDir() {
     std::wstring path(MAX_PATH, L'\0');
@@ -49,8 +51,12 @@ ProbeResult probe(const std::string& path, bool filesOnly) {
 
 } // namespace
 
-ProbeResult probePath(const std::string& path) { return probe(path, false); }
+ProbeResult probePath(const std::string& path) {
+    return probe(path, false);
+}
 
-ProbeResult probeFile(const std::string& path) { return probe(path, true); }
+ProbeResult probeFile(const std::string& path) {
+    return probe(path, true);
+}
 
 } // namespace halcyra

@@ -23,7 +23,8 @@ std::wstring quoted(const std::wstring& argument) {
 
 class Win32ProgramStarter final : public ProgramStarter {
 public:
-    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>& arguments,
+    std::optional<ProcessId> start(const std::string& program,
+                                   const std::vector<std::string>& arguments,
                                    WindowStyle style) override {
         std::wstring commandLine = quoted(widen(program));
         for (const std::string& a : arguments)
@@ -31,7 +32,8 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(style); // the shell's numbers: 1 normal, 3 maximised
+        startup.wShowWindow =
+            static_cast<WORD>(style); // the shell's numbers: 1 normal, 3 maximised
         PROCESS_INFORMATION process{};
         if (!CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                             nullptr, nullptr, &startup, &process))
@@ -44,7 +46,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<ProgramStarter> makeSystemProgramStarter() { return std::make_unique<Win32ProgramStarter>(); }
+std::unique_ptr<ProgramStarter> makeSystemProgramStarter() {
+    return std::make_unique<Win32ProgramStarter>();
+}
 
 bool programOnPath(const std::string& name) {
     wchar_t found[MAX_PATH];

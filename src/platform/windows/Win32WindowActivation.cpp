@@ -1,5 +1,5 @@
-#include "WindowActivation.h"
 #include "Wide.h"
+#include "WindowActivation.h"
 
 namespace halcyra {
 namespace {

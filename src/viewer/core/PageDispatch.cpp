@@ -25,7 +25,9 @@ std::optional<int> twoCharNumber(const std::string& s) {
     return static_cast<int>(std::nearbyint(*value));
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 } // namespace
 
@@ -73,7 +75,8 @@ PageKind classifyPage(const std::string& p) {
     // The alternative contents pages the Contents command opens ("zrcr" + letter) are recognised
     // for every class letter, together with the "qncr" family.
     for (char l = 'a'; l <= 'k'; ++l)
-        if (p == std::string("zrcr") + l + ".zr" || (l != 'a' && p == std::string("qncr") + l + ".zr"))
+        if (p == std::string("zrcr") + l + ".zr" ||
+            (l != 'a' && p == std::string("qncr") + l + ".zr"))
             return PageKind::AltContentsPage;
     for (int m = 1; m <= 14; ++m)
         if (p == "zr" + twoDigits(m) + "0001.zr")
@@ -89,9 +92,12 @@ std::string classPageBase(const std::string& p) {
         return {};
     const std::string mm = p.substr(2, 2);
     switch (classifyPage(p)) {
-    case PageKind::ModuleStart: return "mod" + mm;
-    case PageKind::ObjectivesStart: return "obj" + mm;
-    default: return {};
+    case PageKind::ModuleStart:
+        return "mod" + mm;
+    case PageKind::ObjectivesStart:
+        return "obj" + mm;
+    default:
+        return {};
     }
 }
 

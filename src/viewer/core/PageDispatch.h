@@ -6,17 +6,17 @@ namespace halcyra {
 
 // What the viewer makes of a completed page, from its name alone.
 enum class PageKind {
-    VideoTrigger,      // "title.zr" or "fig..."
-    NarrationTrigger,  // "v..."
-    ModulePage,        // "mod..."
-    ObjectivesPage,    // "obj..."
-    SearchPage,        // "search.zr"
-    IndexPage,         // "index.zr"
-    HistoryPage,       // "hist.zr"
-    ContentsPage,      // "zra.zr" to "zrk.zr"
-    AltContentsPage,   // "zrcra.zr" to "zrcrk.zr", "qncrb.zr" to "qncrk.zr"
-    ModuleStart,       // "zr" + MM + "0001.zr", MM 01 to 14
-    ObjectivesStart,   // "zr" + MM + "0002.zr", MM 01 to 14
+    VideoTrigger,     // "title.zr" or "fig..."
+    NarrationTrigger, // "v..."
+    ModulePage,       // "mod..."
+    ObjectivesPage,   // "obj..."
+    SearchPage,       // "search.zr"
+    IndexPage,        // "index.zr"
+    HistoryPage,      // "hist.zr"
+    ContentsPage,     // "zra.zr" to "zrk.zr"
+    AltContentsPage,  // "zrcra.zr" to "zrcrk.zr", "qncrb.zr" to "qncrk.zr"
+    ModuleStart,      // "zr" + MM + "0001.zr", MM 01 to 14
+    ObjectivesStart,  // "zr" + MM + "0002.zr", MM 01 to 14
     Ordinary,
 };
 

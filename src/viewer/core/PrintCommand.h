@@ -25,7 +25,8 @@ class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     virtual bool helpShown() const = 0;
-    // The help picture painted at the top-left corner of the default printer's page, in its own size.
+    // The help picture painted at the top-left corner of the default printer's page, in its own
+    // size.
     virtual StepFailure paintHelpPicture() = 0;
     // Ends the printer document, which sends the page to the printer.
     virtual StepFailure endDoc() = 0;

@@ -11,7 +11,9 @@
 
 namespace halcyra::reference {
 
-inline std::string trim(const std::string& s) { return std::string(trimSpaces(s)); }
+inline std::string trim(const std::string& s) {
+    return std::string(trimSpaces(s));
+}
 
 // Left(s, n) upper-cased equals key (already upper-cased), counting in bytes of upper-cased text.
 inline bool startsWithIgnoringCase(const std::string& stored, const std::string& upperKey) {
@@ -59,7 +61,8 @@ inline Listing search(const std::string& text, const PageTable& pt, const WordTa
     }
     const std::string w1 = q.substr(0, q.find(' '));
     const std::string rest = trim(q.substr(q.find(' ') + 1));
-    const std::string w2 = rest.find(' ') == std::string::npos ? rest : rest.substr(0, rest.find(' '));
+    const std::string w2 =
+        rest.find(' ') == std::string::npos ? rest : rest.substr(0, rest.find(' '));
     std::vector<std::pair<std::string, std::string>> candidates;
     std::vector<std::string> second;
     for (int n = 1; n <= kMaxRecords; ++n)
