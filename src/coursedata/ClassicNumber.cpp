@@ -1,15 +1,13 @@
 #include "ClassicNumber.h"
 
+#include "TextCase.h"
+
 #include <cmath>
 
 namespace halcyra {
 
 std::optional<double> classicNumber(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
+    text = trimSpaces(text);
     if (text.empty())
         return std::nullopt;
     std::size_t i = 0;

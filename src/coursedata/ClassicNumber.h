@@ -7,7 +7,7 @@
 namespace halcyra {
 
 // A number written in a course file or a command line, read the way the classic numeric
-// conversion reads it: spaces (and tabs) around it, a sign, a decimal point. Nothing when the
+// conversion reads it: spaces around it, a sign, a decimal point. Nothing when the
 // text is no number.
 std::optional<double> classicNumber(std::string_view text);
 

@@ -122,19 +122,8 @@ void SecondaryWindow::askToQuit() {
 bool SecondaryWindow::handleKey(QKeyEvent* event) {
     hideHelp();
     const int key = virtualKeyOf(event->key());
-    switch (altCommand(key, event->modifiers() & Qt::AltModifier)) {
-    case AltCommand::Quit:
-        askToQuit();
+    if (toolbar_->takeAltKey(key, event->modifiers() & Qt::AltModifier, [this] { askToQuit(); }))
         return true;
-    case AltCommand::Previous:
-        toolbar_->press(ToolbarPosition::Previous);
-        return true;
-    case AltCommand::Next:
-        toolbar_->press(ToolbarPosition::Next);
-        return true;
-    case AltCommand::None:
-        break;
-    }
     if (key == vk::Enter && enterActsOnList())
         listAction();
     // Escape is swallowed everywhere; it has hidden the overlay above.

@@ -1,5 +1,9 @@
 #include "ToolbarRow.h"
 
+#include "FrameKeys.h"
+
+#include "FrameKeys.h"
+
 #include "Twips.h"
 
 #include <QPushButton>
@@ -29,6 +33,24 @@ void ToolbarRow::onClick(ToolbarPosition position, QObject* context,
 
 void ToolbarRow::press(ToolbarPosition position) const {
     button(position)->click();
+}
+
+bool ToolbarRow::takeAltKey(int virtualKey, bool altHeld,
+                            const std::function<void()>& askToQuit) const {
+    switch (altCommand(virtualKey, altHeld)) {
+    case AltCommand::Quit:
+        askToQuit();
+        return true;
+    case AltCommand::Previous:
+        press(ToolbarPosition::Previous);
+        return true;
+    case AltCommand::Next:
+        press(ToolbarPosition::Next);
+        return true;
+    case AltCommand::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace halcyra

@@ -24,6 +24,9 @@ public:
     void onClick(ToolbarPosition position, QObject* context, std::function<void()> action) const;
     // The button's click, as if it were pressed.
     void press(ToolbarPosition position) const;
+    // What Alt with a key does on every window with the toolbar: Q asks to quit, the comma and
+    // the full stop press "<<" and ">>". True when the key was one of them.
+    bool takeAltKey(int virtualKey, bool altHeld, const std::function<void()>& askToQuit) const;
 
 private:
     std::array<QPushButton*, kToolbarButtons> buttons_{};

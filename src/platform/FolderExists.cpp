@@ -2,9 +2,8 @@
 
 namespace halcyra {
 
-bool folderExists(const std::string& path, MessageBoxes& boxes, const PathProbe& probe) {
-    if (path.empty())
-        return false;
+std::optional<bool> probeUntilAnswered(const std::string& path, const PathProbe& probe,
+                                       const std::function<bool()>& tryAgain) {
     for (;;) {
         switch (probe(path)) {
         case ProbeResult::Found:
@@ -14,9 +13,20 @@ bool folderExists(const std::string& path, MessageBoxes& boxes, const PathProbe&
         case ProbeResult::Failed:
             break;
         }
-        if (boxes.show("File Error", mb::OkCancel | mb::Exclamation, "File Error") != mb::Ok)
-            return false;
+        if (!tryAgain())
+            return std::nullopt;
     }
+}
+
+bool folderExists(const std::string& path, MessageBoxes& boxes, const PathProbe& probe) {
+    if (path.empty())
+        return false;
+    return probeUntilAnswered(path, probe,
+                              [&] {
+                                  return boxes.show("File Error", mb::OkCancel | mb::Exclamation,
+                                                    "File Error") == mb::Ok;
+                              })
+        .value_or(false);
 }
 
 } // namespace halcyra

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace halcyra {
@@ -15,6 +16,11 @@ using PathProbe = std::function<ProbeResult(const std::string& path)>;
 ProbeResult probePath(const std::string& path);
 // The same for files only: a folder at path is no file, so it answers Missing.
 ProbeResult probeFile(const std::string& path);
+
+// Probes path until the probe answers; when the probe itself fails, `tryAgain` is asked whether
+// to probe again. True or false as found; nothing when the caller gave up.
+std::optional<bool> probeUntilAnswered(const std::string& path, const PathProbe& probe,
+                                       const std::function<bool()>& tryAgain);
 
 // True when the folder exists. An empty path answers false without looking. When the test itself
 // fails the user is asked with "File Error" (OK repeats the test, Cancel answers false).

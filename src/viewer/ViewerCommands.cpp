@@ -66,19 +66,8 @@ void ViewerWindow::goBackStepping() {
 // Every key, whichever control has the focus; true swallows it.
 bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int character) {
     helpOverlay_->hide();
-    switch (altCommand(key, modifiers & Qt::AltModifier)) {
-    case AltCommand::Quit:
-        confirmQuit();
+    if (toolbar_->takeAltKey(key, modifiers & Qt::AltModifier, [this] { confirmQuit(); }))
         return true;
-    case AltCommand::Previous:
-        toolbar_->press(ToolbarPosition::Previous);
-        return true;
-    case AltCommand::Next:
-        toolbar_->press(ToolbarPosition::Next);
-        return true;
-    case AltCommand::None:
-        break;
-    }
     if (key == vk::PageUp || key == vk::PageDown) {
         toolbar_->press(key == vk::PageUp ? ToolbarPosition::Previous : ToolbarPosition::Next);
         return true;

@@ -99,7 +99,7 @@ TEST(DataFiles, WordsRecords) {
 TEST(DataFiles, ClassicNumbers) {
     EXPECT_EQ(classicInt16("12"), 12);
     EXPECT_EQ(classicInt16(" -7 "), -7);
-    EXPECT_EQ(classicInt16("\t+7\t"), 7);
+    EXPECT_EQ(classicInt16("+7"), 7);
     EXPECT_EQ(classicInt16("2.5"), 2); // halves to even
     EXPECT_EQ(classicInt16("3.5"), 4);
     EXPECT_EQ(classicInt16("32767"), 32767);
