@@ -12,6 +12,7 @@
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "SecondCopy.h"
+#include "SettingsCheck.h"
 #include "SharedMemory.h"
 #include "StartUp.h"
 #include "ViewerWindow.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcApp, "halcyra.app")
@@ -51,6 +53,11 @@ std::string ownLauncher(const std::string& programDir) {
                : QCoreApplication::applicationFilePath().toStdString();
 }
 
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
 [[noreturn]] void endProcessAtOnce() {
     std::fflush(nullptr);
     ::_exit(0);
@@ -78,7 +85,10 @@ std::string App::courseAddress(const CourseSetting& course) {
 
 int App::run() {
     Parts& p = *parts_;
-    const CourseSetting course = parseCourseSetting(p.env.get("HALCYRA_COURSE"), holdsCourseFolder);
+    const std::string home = currentHomeDir(p.env);
+    const Settings settings(p.env, readSettingsFiles(settingsFilePaths(p.env, home)));
+    const CourseSetting course =
+        parseCourseSetting(settings.get(Setting::Course).value, holdsCourseFolder);
     const std::string scope = p.env.get("HALCYRA_SESSION");
 
     p.memory = makeSystemSharedMemory(scope);
@@ -88,8 +98,9 @@ int App::run() {
     });
     p.lock = makeSystemInstanceLock(p.env.get("XDG_RUNTIME_DIR"), scope);
 
-    StartUpDeps deps{p.env,     currentHomeDir(p.env), currentProgramDir(), p.boxes,
-                     probePath, makeFolderWithParents, *p.channels,         *p.lock};
+    StartUpDeps deps{
+        settings,    p.env,  home, currentProgramDir(), p.boxes, probePath, makeFolderWithParents,
+        *p.channels, *p.lock};
     const StartUpResult started = runStartUp(deps);
 
     p.activator = makeSystemWindowActivator();
@@ -108,11 +119,17 @@ int App::run() {
     p.course = std::make_unique<CourseWindows>(CourseDeps{
         courseAddress(course), started.locations.userDataDir, started.locations.programDir,
         ownLauncher(started.locations.programDir), !commandLine_.empty(),
-        findCalculator(p.env, programOnPath), p.metrics, p.boxes, *p.starter, *p.activator,
-        *p.channels, [] { endProcessAtOnce(); }, [] { waitOneSecond(); }});
-    if (course.kind == CourseSetting::Kind::Invalid)
-        p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
-                                             QString::fromStdString(course.reason));
+        findCalculator(settings.get(Setting::Calculator).value, programOnPath), p.metrics, p.boxes,
+        *p.starter, *p.activator, *p.channels, [] { endProcessAtOnce(); },
+        [] { waitOneSecond(); }});
+    // Wrong settings are told once: in the log, and on the page shown instead of the course.
+    QStringList problems;
+    for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {
+        qCWarning(lcApp) << "setting:" << problem.describe().c_str();
+        problems << QString::fromStdString(problem.describe());
+    }
+    if (!problems.isEmpty())
+        p.course->openWithSettingsProblems(problems, course.kind != CourseSetting::Kind::Invalid);
     else if (p.server && p.server->port() <= 0)
         p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
                                              "no local port could be opened to serve it");

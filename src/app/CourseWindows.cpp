@@ -53,6 +53,11 @@ void CourseWindows::open() {
     endWatch_->start();
 }
 
+void CourseWindows::openWithSettingsProblems(const QStringList& problems, bool courseUsable) {
+    viewer_->showSettingsProblems(problems, courseUsable);
+    endWatch_->start();
+}
+
 void CourseWindows::endProgram() {
     endWatch_->stop();
     deps_.channels.close();

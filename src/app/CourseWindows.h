@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ public:
 
     // The contents page of the screen's class, and the watch over the channels.
     void open();
+    // The settings that cannot be used, instead of the contents page (with a way into the course
+    // when it can be shown), and the watch over the channels.
+    void openWithSettingsProblems(const QStringList& problems, bool courseUsable);
     // Stops the watch, releases the channels and ends the process; no window asks anything after
     // this.
     void endProgram();

@@ -4,9 +4,9 @@
 
 namespace halcyra {
 
-std::string findCalculator(const Environment& env,
+std::string findCalculator(const std::string& chosen,
                            const std::function<bool(const std::string&)>& onPath) {
-    if (auto chosen = env.get("HALCYRA_CALCULATOR"); !chosen.empty())
+    if (!chosen.empty())
         return chosen;
     static const std::array<const char*, 6> candidates = {
         "gnome-calculator", "kcalc", "galculator", "qalculate-qt", "qalculate-gtk", "xcalc"};

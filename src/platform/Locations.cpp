@@ -4,17 +4,16 @@
 
 namespace halcyra {
 
-std::string appDataDirFrom(const Environment& env, const std::string& homeDir) {
-    if (auto v = env.get("APPDATA"); !v.empty())
-        return v;
+std::string appDataDirFrom(const Settings& settings, const Environment& env,
+                           const std::string& homeDir) {
+    if (auto v = settings.get(Setting::Data); v.isSet())
+        return v.value;
     return appDataFallback(env, homeDir);
 }
 
-std::string programFilesDirFrom(const Environment& env) {
-    if (auto v = env.get("ProgramFiles(x86)"); !v.empty())
-        return v;
-    if (auto v = env.get("ProgramFiles"); !v.empty())
-        return v;
+std::string programFilesDirFrom(const Settings& settings) {
+    if (auto v = settings.get(Setting::Programs); v.isSet())
+        return v.value;
     return defaultProgramFilesDir();
 }
 
@@ -24,11 +23,11 @@ std::string userDataDirFrom(const std::string& appDataDir) {
     return pathIn(appDataDir, {"Orvenco", "ZR"}) + pathSeparator();
 }
 
-Locations resolveLocations(const Environment& env, const std::string& homeDir,
-                           const std::string& programDir) {
+Locations resolveLocations(const Settings& settings, const Environment& env,
+                           const std::string& homeDir, const std::string& programDir) {
     Locations l;
-    l.programFilesDir = programFilesDirFrom(env);
-    l.appDataDir = appDataDirFrom(env, homeDir);
+    l.programFilesDir = programFilesDirFrom(settings);
+    l.appDataDir = appDataDirFrom(settings, env, homeDir);
     l.userDataDir = userDataDirFrom(l.appDataDir);
     l.programDir = programDir;
     return l;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Environment.h"
+#include "Settings.h"
 
 #include <string>
 
@@ -16,15 +17,16 @@ struct Locations {
     std::string programDir;
 };
 
-// $APPDATA, else the platform's fallback ($XDG_DATA_HOME, else ~/.local/share, here).
-std::string appDataDirFrom(const Environment& env, const std::string& homeDir);
-// "ProgramFiles(x86)", else "ProgramFiles", else the platform's program folder root.
-std::string programFilesDirFrom(const Environment& env);
+// The Data setting, else the platform's fallback ($XDG_DATA_HOME, else ~/.local/share, here).
+std::string appDataDirFrom(const Settings& settings, const Environment& env,
+                           const std::string& homeDir);
+// The Programs setting, else the platform's program folder root.
+std::string programFilesDirFrom(const Settings& settings);
 // The application-data folder + "/Orvenco/ZR/" (with the platform's separator). Without one the
 // folder is taken relative to the working folder rather than at the root of the file system.
 std::string userDataDirFrom(const std::string& appDataDir);
 
-Locations resolveLocations(const Environment& env, const std::string& homeDir,
-                           const std::string& programDir);
+Locations resolveLocations(const Settings& settings, const Environment& env,
+                           const std::string& homeDir, const std::string& programDir);
 
 } // namespace halcyra

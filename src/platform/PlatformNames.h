@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halcyra {
 
@@ -18,6 +19,9 @@ char pathSeparator();
 std::string defaultProgramFilesDir();
 // The per-user data folder when $APPDATA is not set; empty when none is known.
 std::string appDataFallback(const Environment& env, const std::string& homeDir);
+
+// Where the settings files are looked for, in order (see Settings.h).
+std::vector<std::string> settingsFilePaths(const Environment& env, const std::string& homeDir);
 
 // The folder followed by each name, with the platform's separator between them.
 std::string pathIn(std::string folder, std::initializer_list<std::string_view> names);

@@ -1,4 +1,7 @@
 #include "PlatformNames.h"
+#include "Settings.h"
+
+#include <algorithm>
 
 namespace halcyra {
 
@@ -21,6 +24,27 @@ std::string appDataFallback(const Environment& env, const std::string& homeDir) 
     if (!homeDir.empty())
         return homeDir + "/.local/share";
     return {};
+}
+
+std::vector<std::string> settingsFilePaths(const Environment& env, const std::string& homeDir) {
+    std::vector<std::string> folders;
+    if (auto v = env.get("XDG_CONFIG_HOME"); !v.empty())
+        folders.push_back(v);
+    else if (!homeDir.empty())
+        folders.push_back(homeDir + "/.config");
+    std::string systemFolders = env.get("XDG_CONFIG_DIRS");
+    if (systemFolders.empty())
+        systemFolders = "/etc/xdg";
+    for (std::size_t start = 0; start <= systemFolders.size();) {
+        const auto end = std::min(systemFolders.find(':', start), systemFolders.size());
+        if (end > start)
+            folders.push_back(systemFolders.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& folder : folders)
+        paths.push_back(folder + "/halcyra/viewer.conf");
+    return paths;
 }
 
 } // namespace halcyra

@@ -1,4 +1,5 @@
 #include "PlatformNames.h"
+#include "Settings.h"
 
 namespace halcyra {
 
@@ -17,6 +18,15 @@ std::string defaultProgramFilesDir() {
 // Windows always sets APPDATA; without it there is no per-user data folder to fall back on.
 std::string appDataFallback(const Environment&, const std::string&) {
     return {};
+}
+
+// The user's application-data folder, then the machine's.
+std::vector<std::string> settingsFilePaths(const Environment& env, const std::string&) {
+    std::vector<std::string> paths;
+    for (const char* variable : {"APPDATA", "ProgramData"})
+        if (auto folder = env.get(variable); !folder.empty())
+            paths.push_back(folder + "\\halcyra\\viewer.conf");
+    return paths;
 }
 
 } // namespace halcyra

@@ -25,8 +25,9 @@ public:
 
 std::unique_ptr<ProgramStarter> makeSystemProgramStarter();
 
-// The calculator: $HALCYRA_CALCULATOR, else the first of the desktop calculators that exists.
-std::string findCalculator(const Environment& env,
+// The calculator: the one set (the Calculator setting), else the first of the desktop calculators
+// that exists.
+std::string findCalculator(const std::string& chosen,
                            const std::function<bool(const std::string&)>& onPath);
 // Whether a program of that name can be found on $PATH.
 bool programOnPath(const std::string& name);

@@ -82,12 +82,16 @@ void ViewerWindow::buildBrowser() {
     printer_ = new PagePrinter(browser_, deps_.services.boxes, this);
 }
 
-void ViewerWindow::openCourse() {
+void ViewerWindow::measureScreen() {
     if (auto w = toInt16(deps_.metrics.screenWidth()))
         screenWidth_ = *w;
     if (auto h = toInt16(deps_.metrics.screenHeight()))
         screenHeight_ = *h;
     classifyScreen();
+}
+
+void ViewerWindow::openCourse() {
+    measureScreen();
     const std::string address = deps_.courseAddress + contentsPageForClass(screenClass_);
     qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << screenClass_;
     navigate(address);
@@ -178,20 +182,49 @@ void ViewerWindow::firstPageOverdue() {
                           "no course page arrived within 30 seconds");
 }
 
+namespace {
+
+// How the course is set, said on every page that explains why the course does not show.
+const QString kHowToSet =
+    "<p>The course is set by <b>Course</b> in the section <code>[Viewer]</code> of the settings "
+    "file <code>halcyra/viewer.conf</code> (in <code>~/.config</code>, or for every user of the "
+    "machine in <code>/etc/xdg</code>), or by the environment variable <b>HALCYRA_COURSE</b>, "
+    "which "
+    "wins over the file: an address ending in <code>/zr_cbt/zr/</code>, or a local folder that "
+    "holds <code>zr_cbt/zr/</code>. Start the viewer again after changing it.</p>";
+
+QString problemPage(const QString& heading, const QString& body) {
+    return QString("<html><head><title>Halcyra</title></head>"
+                   "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
+                   "<h2>%1</h2>%2%3</body></html>")
+        .arg(heading.toHtmlEscaped(), body, kHowToSet);
+}
+
+} // namespace
+
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
     problemShown_ = true;
     qCWarning(lcViewer) << "course not shown:" << address << reason;
-    const QString html =
-        QString("<html><head><title>Halcyra</title></head>"
-                "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
-                "<h2>The course could not be shown</h2>"
-                "<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>"
-                "<p>Check that the course server can be reached, or set the environment "
-                "variable <b>HALCYRA_COURSE</b> to the course's address (ending in "
-                "<code>/zr_cbt/zr/</code>) or to a local folder that holds "
-                "<code>zr_cbt/zr/</code>, then start the viewer again.</p></body></html>")
-            .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
-    browser_->setHtml(html);
+    browser_->setHtml(
+        problemPage("The course could not be shown",
+                    QString("<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>")
+                        .arg(address.toHtmlEscaped(), reason.toHtmlEscaped())));
+    showViewer();
+}
+
+void ViewerWindow::showSettingsProblems(const QStringList& problems, bool courseUsable) {
+    problemShown_ = true;
+    QString body = "<p>Some settings of the viewer cannot be used:</p><ul>";
+    for (const QString& p : problems)
+        body += "<li>" + p.toHtmlEscaped() + "</li>";
+    body += "</ul>";
+    measureScreen();
+    if (courseUsable)
+        body += QString("<p><a href='%1'>Open the course anyway</a></p>")
+                    .arg(QString::fromStdString(deps_.courseAddress +
+                                                contentsPageForClass(screenClass_))
+                             .toHtmlEscaped());
+    browser_->setHtml(problemPage("The settings need attention", body));
     showViewer();
 }
 

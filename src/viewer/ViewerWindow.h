@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     void openCourse();
     // Shows the window with an explanation when the course cannot be shown.
     void showCourseProblem(const QString& address, const QString& reason);
+    // Shows the window with the settings that cannot be used, each described, and a way into the
+    // course when it can be shown all the same.
+    void showSettingsProblems(const QStringList& problems, bool courseUsable);
     // "Do you want to quit?"; Yes is handed on as quitConfirmed.
     void confirmQuit();
     // The next close request goes ahead without the question (the course is being quit from the
@@ -103,6 +107,7 @@ protected:
 private:
     // layout and the first showing (ViewerWindow.cpp)
     void buildBrowser();
+    void measureScreen();
     void classifyScreen();
     void relayout();
     void fitPageToWindow();

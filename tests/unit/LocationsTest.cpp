@@ -2,6 +2,10 @@
 #include "CourseSetting.h"
 #include "Fakes.h"
 #include "FolderExists.h"
+#include "PlatformNames.h"
+#include "SettingsCheck.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -32,12 +36,111 @@ TEST(Locations, FromTheEnvironment) {
         {{}, "", "", "Orvenco/ZR/", "/opt"},
     };
     for (const auto& c : cases) {
-        const Locations l = resolveLocations(MapEnvironment(c.env), c.home, "/prog");
+        const MapEnvironment env(c.env);
+        const Locations l = resolveLocations(Settings(env, {}), env, c.home, "/prog");
         EXPECT_EQ(l.appDataDir, c.appData);
         EXPECT_EQ(l.userDataDir, c.userDataDir);
         EXPECT_EQ(l.programFilesDir, c.progFiles);
         EXPECT_EQ(l.programDir, "/prog");
     }
+}
+
+// Each setting: the environment first (the Linux name, then the Windows names), then the user's
+// settings file, then the system's.
+TEST(Settings, TheEnvironmentWinsOverTheFilesAndTheUsersFileOverTheSystems) {
+    std::istringstream userText(
+        "# the user's own\n[Viewer]\nCourse = /home/u/course \nCalculator=kcalc\n");
+    std::istringstream systemText(
+        "[Other]\nCourse=/elsewhere\n[Viewer]\nCourse=https://school.example/zr_cbt/zr/\n"
+        "Programs=/srv/simulators\n; Data=/not/read\nUnknown=1\n");
+    const std::vector<SettingsFile> files = {
+        {"/home/u/.config/halcyra/viewer.conf", parseSettingsFile(userText)},
+        {"/etc/xdg/halcyra/viewer.conf", parseSettingsFile(systemText)}};
+    EXPECT_EQ(files[1].values.size(), 2u); // other sections, comments and unknown keys passed over
+
+    const MapEnvironment none;
+    const Settings fromFiles(none, files);
+    EXPECT_EQ(fromFiles.get(Setting::Course).value, "/home/u/course");
+    EXPECT_EQ(fromFiles.get(Setting::Course).source,
+              "the settings file /home/u/.config/halcyra/viewer.conf");
+    EXPECT_EQ(fromFiles.get(Setting::Programs).value, "/srv/simulators");
+    EXPECT_EQ(fromFiles.get(Setting::Programs).source,
+              "the settings file /etc/xdg/halcyra/viewer.conf");
+    EXPECT_FALSE(fromFiles.get(Setting::Data).isSet());
+
+    struct Case {
+        std::map<std::string, std::string> env;
+        Setting setting;
+        std::string value, source;
+    };
+    const Case cases[] = {
+        {{{"HALCYRA_COURSE", "/c"}},
+         Setting::Course,
+         "/c",
+         "the environment variable HALCYRA_COURSE"},
+        {{{"HALCYRA_PROGRAMS", "/p"}, {"ProgramFiles(x86)", "/x86"}},
+         Setting::Programs,
+         "/p",
+         "the environment variable HALCYRA_PROGRAMS"},
+        {{{"ProgramFiles(x86)", "/x86"}, {"ProgramFiles", "/pf"}},
+         Setting::Programs,
+         "/x86",
+         "the environment variable ProgramFiles(x86)"},
+        {{{"ProgramFiles", "/pf"}},
+         Setting::Programs,
+         "/pf",
+         "the environment variable ProgramFiles"},
+        {{{"APPDATA", "/a"}}, Setting::Data, "/a", "the environment variable APPDATA"},
+        {{{"HALCYRA_DATA", "/d"}, {"APPDATA", "/a"}},
+         Setting::Data,
+         "/d",
+         "the environment variable HALCYRA_DATA"},
+        {{{"HALCYRA_CALCULATOR", ""}},
+         Setting::Calculator,
+         "kcalc",
+         "the settings file /home/u/.config/halcyra/viewer.conf"},
+    };
+    for (const Case& c : cases) {
+        const MapEnvironment env(c.env);
+        const SettingValue v = Settings(env, files).get(c.setting);
+        EXPECT_EQ(v.value, c.value) << settingKey(c.setting);
+        EXPECT_EQ(v.source, c.source) << settingKey(c.setting);
+    }
+}
+
+TEST(Settings, WhereTheFilesAreLookedFor) {
+    EXPECT_EQ(settingsFilePaths(MapEnvironment(), "/home/u"),
+              (std::vector<std::string>{"/home/u/.config/halcyra/viewer.conf",
+                                        "/etc/xdg/halcyra/viewer.conf"}));
+    EXPECT_EQ(settingsFilePaths(
+                  MapEnvironment({{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_CONFIG_DIRS", "/a::/b"}}),
+                  "/home/u"),
+              (std::vector<std::string>{"/cfg/halcyra/viewer.conf", "/a/halcyra/viewer.conf",
+                                        "/b/halcyra/viewer.conf"}));
+}
+
+TEST(Settings, WrongSettingsNameThemselvesTheirValueAndWhereTheyWereRead) {
+    const MapEnvironment env(
+        {{"HALCYRA_COURSE", "http://h.example/other/"}, {"HALCYRA_PROGRAMS", "/missing"}});
+    const Settings settings(env, {});
+    const CourseSetting course = parseCourseSetting(settings.get(Setting::Course).value,
+                                                    [](const std::string&) { return false; });
+    const auto problems =
+        checkSettings(settings, course, [](const std::string& f) { return f == "/opt"; });
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].describe(),
+              "The setting Course (\"http://h.example/other/\", read from the environment "
+              "variable HALCYRA_COURSE): a course address must end in /zr_cbt/zr/.");
+    EXPECT_EQ(problems[1].describe(),
+              "The setting Programs (\"/missing\", read from the environment variable "
+              "HALCYRA_PROGRAMS): the folder does not exist.");
+    // Nothing set: the defaults are not checked.
+    const MapEnvironment none;
+    const Settings defaults(none, {});
+    EXPECT_TRUE(checkSettings(defaults,
+                              parseCourseSetting("", [](const std::string&) { return false; }),
+                              [](const std::string&) { return false; })
+                    .empty());
 }
 
 TEST(Locations, CourseSetting) {

@@ -39,10 +39,7 @@ TEST(MessageBoxStyle, WindowsStyleNumbers) {
 
 TEST(Calculator, SettingFirstThenTheDesktopsCalculators) {
     auto onPath = [](const std::string& name) { return name == "galculator" || name == "xcalc"; };
-    EXPECT_EQ(findCalculator(MapEnvironment(std::map<std::string, std::string>{
-                                 {"HALCYRA_CALCULATOR", "/opt/calc"}}),
-                             onPath),
-              "/opt/calc");
-    EXPECT_EQ(findCalculator(MapEnvironment(), onPath), "galculator");
-    EXPECT_EQ(findCalculator(MapEnvironment(), [](const std::string&) { return false; }), "");
+    EXPECT_EQ(findCalculator("/opt/calc", onPath), "/opt/calc");
+    EXPECT_EQ(findCalculator("", onPath), "galculator");
+    EXPECT_EQ(findCalculator("", [](const std::string&) { return false; }), "");
 }

@@ -32,7 +32,9 @@ TEST(StartUp, StepsInOrderAndTheRole) {
         FakeLock lock(other, log);
         MapEnvironment env(
             {{"APPDATA", test::nativePath("/home/t/appdata")}, {"ProgramFiles", "/apps"}});
-        StartUpDeps deps{env,
+        const Settings settings(env, {});
+        StartUpDeps deps{settings,
+                         env,
                          "/home/t",
                          "/prog",
                          boxes,
@@ -79,7 +81,9 @@ TEST(StartUp, ExistingDataFolderIsNotMadeAgain) {
     std::vector<std::string> log;
     FakeLock lock(false, log);
     MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
-    StartUpDeps deps{env,
+    const Settings settings(env, {});
+    StartUpDeps deps{settings,
+                     env,
                      "/h",
                      "/p",
                      boxes,

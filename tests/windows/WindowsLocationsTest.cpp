@@ -11,13 +11,13 @@ TEST(WindowsLocations, FoldersProgramsAndExercisePaths) {
     MapEnvironment env({{"APPDATA", "C:\\Users\\t\\AppData\\Roaming"},
                         {"ProgramFiles(x86)", "C:\\Program Files (x86)"},
                         {"ProgramFiles", "C:\\Program Files"}});
-    const Locations l = resolveLocations(env, "C:\\Users\\t", "C:\\Halcyra");
+    const Locations l = resolveLocations(Settings(env, {}), env, "C:\\Users\\t", "C:\\Halcyra");
     EXPECT_EQ(l.userDataDir, "C:\\Users\\t\\AppData\\Roaming\\Orvenco\\ZR\\");
     EXPECT_EQ(l.programFilesDir, "C:\\Program Files (x86)");
-    EXPECT_EQ(programFilesDirFrom(
-                  MapEnvironment(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}})),
-              "D:\\Apps");
-    EXPECT_EQ(programFilesDirFrom(MapEnvironment()), "C:\\Program Files");
+    const MapEnvironment apps(std::map<std::string, std::string>{{"ProgramFiles", "D:\\Apps"}});
+    EXPECT_EQ(programFilesDirFrom(Settings(apps, {})), "D:\\Apps");
+    const MapEnvironment none;
+    EXPECT_EQ(programFilesDirFrom(Settings(none, {})), "C:\\Program Files");
 
     EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, l.programFilesDir).program,
               "C:\\Program Files (x86)\\Orvenco\\Ampliscope\\amplis.exe");

@@ -4,7 +4,7 @@ namespace halcyra {
 
 StartUpResult runStartUp(StartUpDeps& deps) {
     StartUpResult result;
-    result.locations = resolveLocations(deps.env, deps.homeDir, deps.programDir);
+    result.locations = resolveLocations(deps.settings, deps.env, deps.homeDir, deps.programDir);
     if (!folderExists(result.locations.userDataDir, deps.boxes, deps.probe))
         deps.makeFolder(result.locations.userDataDir);
     deps.channels.open();

@@ -6,6 +6,7 @@
 #include "InstanceLock.h"
 #include "Locations.h"
 #include "MessageBoxes.h"
+#include "Settings.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@ namespace halcyra {
 enum class Role { FirstCopy, SecondCopy };
 
 struct StartUpDeps {
+    const Settings& settings;
     const Environment& env;
     std::string homeDir;
     std::string programDir;

@@ -35,14 +35,11 @@ bool finishedWithoutWindows(const std::string& commandLine) {
         auto memory = makeSystemSharedMemory(scope);
         Channels channels(*memory, [](const std::string&) { throw NeedsWindows{}; });
         auto lock = makeSystemInstanceLock(env.get("XDG_RUNTIME_DIR"), scope);
-        StartUpDeps deps{env,
-                         currentHomeDir(env),
-                         currentProgramDir(),
-                         boxes,
-                         probePath,
-                         makeFolderWithParents,
-                         channels,
-                         *lock};
+        const std::string home = currentHomeDir(env);
+        const Settings settings(env, readSettingsFiles(settingsFilePaths(env, home)));
+        StartUpDeps deps{
+            settings, env,  home, currentProgramDir(), boxes, probePath, makeFolderWithParents,
+            channels, *lock};
         const StartUpResult started = runStartUp(deps);
         if (started.role == Role::FirstCopy)
             return false; // the lock goes with this process image; the windowed program takes it

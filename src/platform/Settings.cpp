@@ -1,0 +1,90 @@
+#include "Settings.h"
+
+#include <fstream>
+
+namespace halcyra {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+} // namespace
+
+const char* settingKey(Setting s) {
+    switch (s) {
+    case Setting::Course:
+        return "Course";
+    case Setting::Programs:
+        return "Programs";
+    case Setting::Data:
+        return "Data";
+    case Setting::Calculator:
+        break;
+    }
+    return "Calculator";
+}
+
+std::vector<std::string> settingVariables(Setting s) {
+    switch (s) {
+    case Setting::Course:
+        return {"HALCYRA_COURSE"};
+    case Setting::Programs:
+        return {"HALCYRA_PROGRAMS", "ProgramFiles(x86)", "ProgramFiles"};
+    case Setting::Data:
+        return {"HALCYRA_DATA", "APPDATA"};
+    case Setting::Calculator:
+        break;
+    }
+    return {"HALCYRA_CALCULATOR"};
+}
+
+std::map<std::string, std::string> parseSettingsFile(std::istream& in) {
+    std::map<std::string, std::string> values;
+    bool inViewer = false;
+    for (std::string line; std::getline(in, line);) {
+        line = trimmed(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        if (line.front() == '[') {
+            inViewer = line == "[Viewer]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inViewer || equals == std::string::npos)
+            continue;
+        const std::string key = trimmed(line.substr(0, equals));
+        for (Setting s : {Setting::Course, Setting::Programs, Setting::Data, Setting::Calculator})
+            if (key == settingKey(s))
+                values[key] = trimmed(line.substr(equals + 1));
+    }
+    return values;
+}
+
+std::vector<SettingsFile> readSettingsFiles(const std::vector<std::string>& paths) {
+    std::vector<SettingsFile> files;
+    for (const std::string& path : paths) {
+        std::ifstream in(path);
+        if (in.is_open())
+            files.push_back({path, parseSettingsFile(in)});
+    }
+    return files;
+}
+
+Settings::Settings(const Environment& env, std::vector<SettingsFile> files)
+    : env_(env), files_(std::move(files)) {}
+
+SettingValue Settings::get(Setting s) const {
+    for (const std::string& variable : settingVariables(s))
+        if (auto v = env_.get(variable); !v.empty())
+            return {v, "the environment variable " + variable};
+    for (const SettingsFile& file : files_)
+        if (auto it = file.values.find(settingKey(s)); it != file.values.end() && !it->second.empty())
+            return {it->second, "the settings file " + file.path};
+    return {};
+}
+
+} // namespace halcyra
