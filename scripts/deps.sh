@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the demo and the tests need.
-# Idempotent: packages already present are left alone.
+# Installs the Debian packages of the sets named (build, run, test); packages already present are
+# left alone. It says which packages it is about to install before it asks for sudo.
+# usage: bash scripts/deps.sh build [run] [test]
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev
-  libgl-dev libxcb1-dev libxcb-ewmh-dev libcpp-httplib-dev libcups2-dev
-  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+declare -A sets
+# Building the program, and generating the demo course.
+sets[build]="build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev
+  libxcb1-dev libxcb-ewmh-dev libcpp-httplib-dev libcups2-dev
+  python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core"
+# Running it: what is loaded at run time beside the libraries it links.
+sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav"
+# Testing it: the test frameworks, the sanitizer and Windows builds, the test session's display,
+# sound and print spooler, X input and inspection, the package tools.
+sets[test]="libgtest-dev googletest libbenchmark-dev clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core
-  xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils
-  cups cups-client
-)
+  xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils cups cups-client cups-filters
+  dpkg-dev desktop-file-utils appstream"
+
+[ $# -gt 0 ] || { echo "usage: $0 build|run|test ..." >&2; exit 2; }
+wanted=()
+for set in "$@"; do
+  [ -n "${sets[$set]:-}" ] || { echo "no package set named $set (build, run, test)" >&2; exit 2; }
+  read -r -a packages <<<"$(echo ${sets[$set]})"
+  wanted+=("${packages[@]}")
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+echo "About to install (sets: $*): ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

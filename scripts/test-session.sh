@@ -1,65 +1,130 @@
 #!/usr/bin/env bash
-# Starts what the GUI and sound tests need, when it is not running already: a virtual display
-# with a window manager and a sound server with a null sink; with HALCYRA_TEST_PRINTER=1, also a
-# print spooler whose default printer keeps every job as a PDF file in $HALCYRA_PRINTED_DIR. Sourced by the run scripts; exports
-# DISPLAY and registers the clean-up.
+# Starts what the GUI and sound tests need, each only for this session and ended by its process id
+# when the session ends: a virtual display with a window manager (unless a display is there and
+# HALCYRA_OWN_DISPLAY is not 1), a sound server with a null sink (unless one answers), and with
+# HALCYRA_TEST_PRINTER=1 a print spooler of its own whose default printer keeps every job as a PDF
+# file in $HALCYRA_PRINTED_DIR. Everything lives in a private folder removed at the end; the
+# machine's own display, sound server, printers and default printer are never touched. Sourced by
+# the run scripts; exports DISPLAY (and CUPS_SERVER, PULSE_SERVER where it starts them).
 set -euo pipefail
 
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/halcyra-session.XXXXXX")
+chmod 755 "$session_dir"
 session_pids=()
+
 stop_session() {
-  for pid in "${session_pids[@]:-}"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  local pid
+  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+    pid=${session_pids[i]}
+    kill "$pid" 2>/dev/null || true
   done
-  [ -n "${session_pulse:-}" ] && pulseaudio --kill 2>/dev/null || true
-  [ -n "${session_cups:-}" ] && $session_sudo pkill -x cupsd 2>/dev/null || true
+  for pid in "${session_pids[@]:-}"; do
+    [ -n "$pid" ] || continue
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$session_dir"
 }
 trap stop_session EXIT
 
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/halcyra-run.XXXXXX)}"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${HALCYRA_SCREEN:-1920x1080x24}" -nolisten tcp \
-    >/tmp/halcyra-xvfb.log 2>&1 &
-  session_pids+=($!)
-  read -r -t 20 display_number <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$display_number"
-  openbox >/tmp/halcyra-openbox.log 2>&1 &
-  session_pids+=($!)
+wait_for() { # tries a command for up to five seconds
   for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
+  return 1
+}
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+  export XDG_RUNTIME_DIR="$session_dir/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 "${HALCYRA_SCREEN:-1920x1080x24}" -nolisten tcp \
+    >"$session_dir/xvfb.log" 2>&1 &
+  session_pids+=($!)
+  read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$display_number"
+  openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
+  session_pids+=($!)
+  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "openbox did not start" >&2; exit 1; }
 fi
 
 if ! pactl info >/dev/null 2>&1; then
-  pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit \
-    --load="module-null-sink sink_name=halcyra_null" >/tmp/halcyra-pulse.log 2>&1 || true
-  session_pulse=1
+  # A sound server of this session's own, on a socket in its own folder.
+  export PULSE_RUNTIME_PATH="$session_dir/pulse"
+  mkdir -m 700 "$PULSE_RUNTIME_PATH"
+  pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm -n \
+    --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native" \
+    --load="module-null-sink sink_name=halcyra_null" --load="module-always-sink" \
+    >"$session_dir/pulse.log" 2>&1 &
+  session_pids+=($!)
+  export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+  wait_for pactl info || { echo "the sound server did not start" >&2; exit 1; }
   pactl set-default-sink halcyra_null >/dev/null 2>&1 || true
 fi
 
-session_sudo=""
-[ "$(id -u)" -eq 0 ] || session_sudo="sudo"
 if [ "${HALCYRA_TEST_PRINTER:-0}" = 1 ]; then
-  # The default printer keeps each job as a PDF file (tests/printer): what prints can be read back.
-  export HALCYRA_PRINTED_DIR=/tmp/halcyra-printed
-  mkdir -p "$HALCYRA_PRINTED_DIR"
-  chmod 1777 "$HALCYRA_PRINTED_DIR" 2>/dev/null || true
-  $session_sudo install -m 0700 "$(dirname "${BASH_SOURCE[0]}")/../tests/printer/halcyra-pdf-folder" \
-    /usr/lib/cups/backend/halcyra-pdf-folder
-  if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-    $session_sudo /usr/sbin/cupsd
-    session_cups=1
-    for _ in $(seq 1 50); do
-      lpstat -r 2>/dev/null | grep -q "is running" && break
-      sleep 0.1
-    done
+  # A spooler of this session's own (as CUPS's own tests run one): its configuration, spool, logs
+  # and socket in the session folder, reached through CUPS_SERVER. Its one queue, HalcyraPDF,
+  # keeps each job as a PDF file (tests/printer), so what prints can be read back.
+  cups="$session_dir/cups"
+  export HALCYRA_PRINTED_DIR="$session_dir/printed"
+  mkdir -p "$cups"/{spool/tmp,cache,state,log,bin/backend} "$HALCYRA_PRINTED_DIR"
+  chmod 1777 "$HALCYRA_PRINTED_DIR"
+  for part in /usr/lib/cups/*; do
+    [ "$(basename "$part")" = backend ] || ln -s "$part" "$cups/bin/"
+  done
+  install -m 0700 "$(dirname "${BASH_SOURCE[0]}")/../tests/printer/halcyra-pdf-folder" "$cups/bin/backend/"
+  if [ "$(id -u)" -eq 0 ]; then
+    cups_user=lp cups_group=lp
+  else
+    cups_user=$(id -un) cups_group=$(id -gn)
   fi
-  $session_sudo lpadmin -p HalcyraPDF -E -v "halcyra-pdf-folder:$HALCYRA_PRINTED_DIR" \
+  cat >"$cups/cups-files.conf" <<EOF
+ServerRoot $cups
+ServerBin $cups/bin
+RequestRoot $cups/spool
+TempDir $cups/spool/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+User $cups_user
+Group $cups_group
+SystemGroup $(id -gn)
+EOF
+  cat >"$cups/cupsd.conf" <<EOF
+Listen $cups/cups.sock
+LogLevel warn
+Browsing No
+WebInterface No
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  chown -R "$cups_user" "$cups/spool" 2>/dev/null || true
+  /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+  session_pids+=($!)
+  export CUPS_SERVER="$cups/cups.sock"
+  wait_for sh -c 'lpstat -r | grep -q "is running"' ||
+    { cat "$cups/log/"* >&2; echo "the print spooler did not start" >&2; exit 1; }
+  lpadmin -p HalcyraPDF -E -v "halcyra-pdf-folder:$HALCYRA_PRINTED_DIR" \
     -P "$(dirname "${BASH_SOURCE[0]}")/../tests/printer/halcyra-pdf.ppd" 2>/dev/null
-  $session_sudo lpadmin -d HalcyraPDF
+  lpadmin -d HalcyraPDF
 fi
 
 # The web engine refuses to run as root with its sandbox; everyone else keeps it.

@@ -1,5 +1,6 @@
 #include "ProgramRunFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -61,4 +62,50 @@ TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
         },
         10000));
     ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
+}
+
+// A classroom's settings file sets the course; a wrong setting is named, with its value and the
+// file it was read from, in the log and on the page shown instead of the course.
+TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
+    const QString config = home.path() + "/config";
+    QDir().mkpath(config + "/halcyra");
+    const QString file = config + "/halcyra/viewer.conf";
+    struct Case {
+        QByteArray settings;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\n", "completed zrg.zr"},
+        {"[Viewer]\nCourse=/nowhere/course\n",
+         "setting: The setting Course (\"/nowhere/course\", read from the settings file " + file.toUtf8() +
+             "): the folder does not hold zr_cbt/zr/, or is not a folder."},
+        {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\nPrograms=/nowhere/programs\n",
+         "setting: The setting Programs (\"/nowhere/programs\", read from the settings file " + file.toUtf8() +
+             "): the folder does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        QFile conf(file);
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(c.settings);
+        conf.close();
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& viewer = *processes.back();
+        QProcessEnvironment env = environment();
+        env.remove("HALCYRA_COURSE");
+        env.remove("ProgramFiles");
+        env.insert("XDG_CONFIG_HOME", config);
+        env.insert("XDG_CONFIG_DIRS", home.path() + "/no-system-config");
+        viewer.setProcessEnvironment(env);
+        viewer.setProcessChannelMode(QProcess::MergedChannels);
+        viewer.start(VIEWER_BINARY, {});
+        QByteArray log;
+        EXPECT_TRUE(waitUntil([&] {
+            log += viewer.readAll();
+            return log.contains(c.expected);
+        }, 30000)) << log.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !windowsOf(viewer).empty(); }, 10000)); // never hidden
+        viewer.kill();
+        viewer.waitForFinished(5000);
+    }
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The test session itself, run twice in a row as the test command runs it: the machine's default
+# printer, its print queues and the processes running are the same afterwards as before.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+machine_printers() { # the machine's own spooler, whatever the caller's session points at
+  env -u CUPS_SERVER lpstat -d 2>&1 || true
+  env -u CUPS_SERVER lpstat -v 2>&1 || true
+}
+processes() { ps -eo pid= | sort -n; }
+
+printers_before=$(machine_printers)
+processes_before=$(processes)
+
+for run in 1 2; do
+  (
+    unset CUPS_SERVER PULSE_SERVER PULSE_RUNTIME_PATH
+    HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 source scripts/test-session.sh
+    lpstat -d | grep -q HalcyraPDF # the session's own spooler, with its default printer
+    xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
+    pactl info >/dev/null
+  )
+done
+
+printers_after=$(machine_printers)
+if [ "$printers_before" != "$printers_after" ]; then
+  echo "the machine's printers changed:"
+  diff <(echo "$printers_before") <(echo "$printers_after") || true
+  exit 1
+fi
+# Processes started since and still running are what the sessions left behind.
+sleep 1
+left=()
+for pid in $(comm -13 <(echo "$processes_before") <(processes)); do
+  [ "$pid" -eq $$ ] && continue
+  state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
+  # ended processes not yet reaped (state Z) are not running
+  if [ -n "$state" ] && [ "${state:0:1}" != Z ] && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" != $$ ]; then
+    left+=("$pid $(ps -o args= -p "$pid")")
+  fi
+done
+if [ ${#left[@]} -gt 0 ]; then
+  printf 'left running: %s\n' "${left[@]}"
+  exit 1
+fi
+echo "two sessions in a row left the printers and the processes as they were"
