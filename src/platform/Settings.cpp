@@ -82,7 +82,8 @@ SettingValue Settings::get(Setting s) const {
         if (auto v = env_.get(variable); !v.empty())
             return {v, "the environment variable " + variable};
     for (const SettingsFile& file : files_)
-        if (auto it = file.values.find(settingKey(s)); it != file.values.end() && !it->second.empty())
+        if (auto it = file.values.find(settingKey(s));
+            it != file.values.end() && !it->second.empty())
             return {it->second, "the settings file " + file.path};
     return {};
 }

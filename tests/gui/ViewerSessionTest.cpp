@@ -77,11 +77,11 @@ TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
     const Case cases[] = {
         {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\n", "completed zrg.zr"},
         {"[Viewer]\nCourse=/nowhere/course\n",
-         "setting: The setting Course (\"/nowhere/course\", read from the settings file " + file.toUtf8() +
-             "): the folder does not hold zr_cbt/zr/, or is not a folder."},
+         "setting: The setting Course (\"/nowhere/course\", read from the settings file " +
+             file.toUtf8() + "): the folder does not hold zr_cbt/zr/, or is not a folder."},
         {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\nPrograms=/nowhere/programs\n",
-         "setting: The setting Programs (\"/nowhere/programs\", read from the settings file " + file.toUtf8() +
-             "): the folder does not exist."},
+         "setting: The setting Programs (\"/nowhere/programs\", read from the settings file " +
+             file.toUtf8() + "): the folder does not exist."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.toStdString());
@@ -100,10 +100,13 @@ TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
         viewer.setProcessChannelMode(QProcess::MergedChannels);
         viewer.start(VIEWER_BINARY, {});
         QByteArray log;
-        EXPECT_TRUE(waitUntil([&] {
-            log += viewer.readAll();
-            return log.contains(c.expected);
-        }, 30000)) << log.toStdString();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                log += viewer.readAll();
+                return log.contains(c.expected);
+            },
+            30000))
+            << log.toStdString();
         EXPECT_TRUE(waitUntil([&] { return !windowsOf(viewer).empty(); }, 10000)); // never hidden
         viewer.kill();
         viewer.waitForFinished(5000);

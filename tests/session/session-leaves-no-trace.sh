@@ -35,8 +35,10 @@ left=()
 for pid in $(comm -13 <(echo "$processes_before") <(processes)); do
   [ "$pid" -eq $$ ] && continue
   state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
-  # ended processes not yet reaped (state Z) are not running
-  if [ -n "$state" ] && [ "${state:0:1}" != Z ] && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" != $$ ]; then
+  parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ' || true)
+  # ended processes not yet reaped (state Z), the kernel's own threads (children of kthreadd, 2)
+  # and this script's own commands are not what a session leaves
+  if [ -n "$state" ] && [ "${state:0:1}" != Z ] && [ "$parent" != 2 ] && [ "$parent" != $$ ]; then
     left+=("$pid $(ps -o args= -p "$pid")")
   fi
 done

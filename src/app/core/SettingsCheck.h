@@ -11,7 +11,7 @@ namespace halcyra {
 
 // A setting that cannot be used, with what it says and where it was read.
 struct SettingProblem {
-    std::string key;    // "Course", "Programs"
+    std::string key; // "Course", "Programs"
     std::string value;
     std::string source; // "the environment variable HALCYRA_COURSE", "the settings file ..."
     std::string reason;
