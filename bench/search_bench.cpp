@@ -133,6 +133,14 @@ void BM_HistoryTitles(benchmark::State& state) {
         benchmark::DoNotOptimize(buildHistoryListing(d.log, d.pages));
 }
 
+// A later showing of the history window: files.zr unchanged, its names kept from the first.
+void BM_HistoryTitlesKeptNames(benchmark::State& state) {
+    const auto& d = data();
+    const PageNames names(d.pages);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildHistoryListing(d.log, names));
+}
+
 void BM_HistoryTitlesLiteral(benchmark::State& state) {
     const auto& d = data();
     for (auto _ : state)
@@ -186,6 +194,7 @@ BENCHMARK_CAPTURE(BM_SplitLines, files, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWords)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SplitLines, words, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryTitlesKeptNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryTitlesLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Search, one_word, "motor")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchLiteral, one_word, "motor")

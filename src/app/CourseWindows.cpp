@@ -21,31 +21,45 @@ CourseWindows::CourseWindows(CourseDeps deps)
     viewer_ = std::make_unique<ViewerWindow>(
         ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
                    deps_.startedWithCommandLine, deps_.metrics, services_});
-    search_ = std::make_unique<SearchWindow>(services_, deps_.programDir, deps_.courseAddress);
-    index_ = std::make_unique<IndexWindow>(services_, deps_.programDir);
-    history_ = std::make_unique<HistoryWindow>(services_, deps_.userDataDir, deps_.programDir,
-                                               deps_.courseAddress);
     switcher_ = std::make_unique<WindowSwitcher>(
-        WindowSwitcher::Windows{*viewer_, *search_, *index_, *history_}, deps_.wait);
+        *viewer_,
+        WindowSwitcher::Makers{
+            [this] {
+                return std::make_unique<SearchWindow>(services_, deps_.programDir,
+                                                      deps_.courseAddress);
+            },
+            [this] { return std::make_unique<IndexWindow>(services_, deps_.programDir); },
+            [this] {
+                return std::make_unique<HistoryWindow>(services_, deps_.userDataDir,
+                                                       deps_.programDir, deps_.courseAddress);
+            }},
+        deps_.wait);
 
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
-    for (SecondaryWindow* w :
-         std::initializer_list<SecondaryWindow*>{search_.get(), index_.get(), history_.get()})
-        connect(w, &SecondaryWindow::quitConfirmed, this, &CourseWindows::quit);
+    connect(switcher_.get(), &WindowSwitcher::quitConfirmed, this, &CourseWindows::quit);
 
     endWatch_ = new EndWatch(deps_.channels, this);
-    Playback& playback = viewer_->playback();
-    connect(endWatch_, &EndWatch::narrationAsked, &playback,
-            [&playback](const QString& digits, const QString& name) {
-                playback.playNarration(digits.toStdString(), name.toStdString());
+    connect(endWatch_, &EndWatch::narrationAsked, this,
+            [this](const QString& digits, const QString& name) {
+                viewer_->playback().playNarration(digits.toStdString(), name.toStdString());
             });
-    connect(endWatch_, &EndWatch::silenceAsked, &playback, &Playback::stopMedia);
+    connect(endWatch_, &EndWatch::silenceAsked, viewer_.get(), &ViewerWindow::stopMedia);
     connect(endWatch_, &EndWatch::exerciseOpen, this, &CourseWindows::exerciseOpen);
     connect(endWatch_, &EndWatch::endAsked, this, &CourseWindows::endProgram);
 }
 
 CourseWindows::~CourseWindows() {
     delete floatingWindow_;
+}
+
+SearchWindow& CourseWindows::search() const {
+    return switcher_->search();
+}
+IndexWindow& CourseWindows::index() const {
+    return switcher_->index();
+}
+HistoryWindow& CourseWindows::history() const {
+    return switcher_->history();
 }
 
 void CourseWindows::open() {

@@ -59,9 +59,10 @@ public:
     void endProgram();
 
     ViewerWindow& viewer() const { return *viewer_; }
-    SearchWindow& search() const { return *search_; }
-    IndexWindow& index() const { return *index_; }
-    HistoryWindow& history() const { return *history_; }
+    // The secondary windows, made when first asked for.
+    SearchWindow& search() const;
+    IndexWindow& index() const;
+    HistoryWindow& history() const;
     EndWatch& endWatch() const { return *endWatch_; }
     // The floating window, while a circuit exercise is open.
     QWidget* floatingWindow() const;
@@ -74,9 +75,6 @@ private:
     CourseDeps deps_;
     FrameServices services_;
     std::unique_ptr<ViewerWindow> viewer_;
-    std::unique_ptr<SearchWindow> search_;
-    std::unique_ptr<IndexWindow> index_;
-    std::unique_ptr<HistoryWindow> history_;
     std::unique_ptr<WindowSwitcher> switcher_;
     EndWatch* endWatch_ = nullptr;
     QPointer<FloatingWindow> floatingWindow_;

@@ -9,39 +9,63 @@
 
 namespace halcyra {
 
-WindowSwitcher::WindowSwitcher(Windows windows, std::function<void()> wait)
-    : windows_(windows), wait_(std::move(wait)) {
-    ViewerWindow& viewer = windows_.viewer;
+WindowSwitcher::WindowSwitcher(ViewerWindow& viewer, Makers makers, std::function<void()> wait)
+    : viewer_(viewer), makers_(std::move(makers)), wait_(std::move(wait)) {
     connect(&viewer, &ViewerWindow::windowAsked, this, &WindowSwitcher::openFromViewer);
     connect(&viewer, &ViewerWindow::windowPageCompleted, this, &WindowSwitcher::showForPage);
-    connect(&viewer, &ViewerWindow::activated, this, [this] { keepOnlyShown(windows_.viewer); });
-    for (WindowKind k : {WindowKind::Search, WindowKind::Index, WindowKind::History})
-        connectSecondary(window(k));
-    connect(&windows_.index, &IndexWindow::wordChosen, this, &WindowSwitcher::searchFromIndex);
+    connect(&viewer, &ViewerWindow::activated, this, [this] { keepOnlyShown(viewer_); });
+}
+
+WindowSwitcher::~WindowSwitcher() = default;
+
+SearchWindow& WindowSwitcher::search() {
+    if (!search_) {
+        search_ = makers_.search();
+        connectSecondary(*search_);
+    }
+    return *search_;
+}
+
+IndexWindow& WindowSwitcher::index() {
+    if (!index_) {
+        index_ = makers_.index();
+        connectSecondary(*index_);
+        connect(index_.get(), &IndexWindow::wordChosen, this, &WindowSwitcher::searchFromIndex);
+    }
+    return *index_;
+}
+
+HistoryWindow& WindowSwitcher::history() {
+    if (!history_) {
+        history_ = makers_.history();
+        connectSecondary(*history_);
+    }
+    return *history_;
 }
 
 void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
     connect(&w, &SecondaryWindow::otherWindowAsked, this,
             [this, &w](WindowKind to) { switchFrom(w, to); });
     connect(&w, &SecondaryWindow::contentsAsked, this, [this, &w] { contentsFrom(w); });
-    connect(&w, &SecondaryWindow::backAsked, &windows_.viewer, &ViewerWindow::goBack);
+    connect(&w, &SecondaryWindow::backAsked, &viewer_, &ViewerWindow::goBack);
     connect(&w, &SecondaryWindow::pageAsked, this,
             [this, &w](const QString& address) { pageFrom(w, address); });
     connect(&w, &SecondaryWindow::printAsked, this,
-            [this, &w](QLabel* helpOverlay) { windows_.viewer.print(helpOverlay, &w); });
+            [this, &w](QLabel* helpOverlay) { viewer_.print(helpOverlay, &w); });
     connect(&w, &SecondaryWindow::activated, this, [this, &w] { keepOnlyShown(w); });
+    connect(&w, &SecondaryWindow::quitConfirmed, this, &WindowSwitcher::quitConfirmed);
 }
 
-SecondaryWindow& WindowSwitcher::window(WindowKind kind) const {
+SecondaryWindow& WindowSwitcher::window(WindowKind kind) {
     switch (kind) {
     case WindowKind::Search:
-        return windows_.search;
+        return search();
     case WindowKind::Index:
-        return windows_.index;
+        return index();
     case WindowKind::History:
         break;
     }
-    return windows_.history;
+    return history();
 }
 
 void WindowSwitcher::takeStateAndPlace(const QWidget& from, QWidget& to) {
@@ -52,20 +76,20 @@ void WindowSwitcher::takeStateAndPlace(const QWidget& from, QWidget& to) {
 }
 
 void WindowSwitcher::openFromViewer(WindowKind kind) {
-    takeStateAndPlace(windows_.viewer, window(kind));
-    windows_.viewer.openCoursePage(placeholderPage(kind));
+    takeStateAndPlace(viewer_, window(kind));
+    viewer_.openCoursePage(placeholderPage(kind));
 }
 
 void WindowSwitcher::switchFrom(SecondaryWindow& from, WindowKind to) {
-    takeStateAndPlace(from, windows_.viewer);
+    takeStateAndPlace(from, viewer_);
     takeStateAndPlace(from, window(to));
-    windows_.viewer.openCoursePage(placeholderPage(to));
+    viewer_.openCoursePage(placeholderPage(to));
 }
 
 // Unlike the viewer's own Contents, this one opens the contents page of every class, 8 to 11
 // included, and never the alternative page.
 void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
-    ViewerWindow& viewer = windows_.viewer;
+    ViewerWindow& viewer = viewer_;
     takeStateAndPlace(from, viewer);
     if (from.windowState() == Qt::WindowNoState)
         viewer.move(from.pos());
@@ -73,34 +97,34 @@ void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
 }
 
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
-    takeStateAndPlace(from, windows_.viewer);
-    windows_.viewer.navigate(address.toStdString());
+    takeStateAndPlace(from, viewer_);
+    viewer_.navigate(address.toStdString());
     from.hide();
 }
 
 // A word chosen in the keyword index is searched for in the search window, which the viewer then
 // shows. The search tables are filled first if the search page was never opened in this run.
 void WindowSwitcher::searchFromIndex(const QString& word) {
-    IndexWindow& index = windows_.index;
-    takeStateAndPlace(index, windows_.viewer);
-    takeStateAndPlace(index, windows_.search);
-    windows_.search.loadData();
-    windows_.search.searchFor(word);
-    windows_.viewer.openCoursePage(placeholderPage(WindowKind::Search));
-    index.hide();
+    IndexWindow& chosenIn = index();
+    takeStateAndPlace(chosenIn, viewer_);
+    takeStateAndPlace(chosenIn, search());
+    search().loadData();
+    search().searchFor(word);
+    viewer_.openCoursePage(placeholderPage(WindowKind::Search));
+    chosenIn.hide();
 }
 
 void WindowSwitcher::showForPage(WindowKind kind) {
-    const int asked = windows_.viewer.navigationsAsked();
+    const int asked = viewer_.navigationsAsked();
     wait_();
     // Another page was asked for during the wait (the trainee moved on, or asked for this window
     // again): that page's handling decides what shows, this one does nothing more. (The web
     // engine completes no page while its completion handler waits.)
-    if (windows_.viewer.navigationsAsked() != asked)
+    if (viewer_.navigationsAsked() != asked)
         return;
     SecondaryWindow& w = window(kind);
     if (filledOnce_.insert(kind).second) {
-        waitWindow_.showOver(windows_.viewer);
+        waitWindow_.showOver(viewer_);
         w.load();
     } else if (kind == WindowKind::History) {
         w.load(); // the history is read again at every visit
@@ -112,9 +136,9 @@ void WindowSwitcher::showForPage(WindowKind kind) {
 
 // Whichever window the user activates is the one on show; the others go.
 void WindowSwitcher::keepOnlyShown(QWidget& active) {
-    for (QWidget* w : std::initializer_list<QWidget*>{&windows_.history, &windows_.index,
-                                                      &windows_.search, &windows_.viewer})
-        if (w != &active)
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{history_.get(), index_.get(), search_.get(), &viewer_})
+        if (w && w != &active)
             w->hide();
     active.show();
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <set>
 
 class QWidget;
@@ -22,23 +23,32 @@ class ViewerWindow;
 // (and, in the normal state, the place) from one window to the next, waits a second for it to
 // settle, and has the viewer's browser open the page behind the next window; when that page has
 // loaded, the switcher shows the window. The windows only ask, by their signals; they never call
-// one another.
+// one another. The secondary windows are made when they are first needed.
 class WindowSwitcher final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowSwitcher)
 
 public:
-    struct Windows {
-        ViewerWindow& viewer;
-        SearchWindow& search;
-        IndexWindow& index;
-        HistoryWindow& history;
+    // How the secondary windows are made.
+    struct Makers {
+        std::function<std::unique_ptr<SearchWindow>()> search;
+        std::function<std::unique_ptr<IndexWindow>()> index;
+        std::function<std::unique_ptr<HistoryWindow>()> history;
     };
     // `wait` is the one-second wait of every switch; events keep being handled while it lasts.
-    WindowSwitcher(Windows windows, std::function<void()> wait);
+    WindowSwitcher(ViewerWindow& viewer, Makers makers, std::function<void()> wait);
+    ~WindowSwitcher() override;
+
+    SearchWindow& search();
+    IndexWindow& index();
+    HistoryWindow& history();
+
+signals:
+    // A secondary window's quit question was answered Yes.
+    void quitConfirmed();
 
 private:
-    SecondaryWindow& window(WindowKind kind) const;
+    SecondaryWindow& window(WindowKind kind);
     // `to` takes `from`'s state, the switch waits, and in the normal state `to` takes its place.
     void takeStateAndPlace(const QWidget& from, QWidget& to);
     void openFromViewer(WindowKind kind);
@@ -52,7 +62,11 @@ private:
     void keepOnlyShown(QWidget& active);
     void connectSecondary(SecondaryWindow& w);
 
-    Windows windows_;
+    ViewerWindow& viewer_;
+    Makers makers_;
+    std::unique_ptr<SearchWindow> search_;
+    std::unique_ptr<IndexWindow> index_;
+    std::unique_ptr<HistoryWindow> history_;
     std::function<void()> wait_;
     WaitWindow waitWindow_;
     std::set<WindowKind> filledOnce_;

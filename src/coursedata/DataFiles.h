@@ -38,10 +38,12 @@ public:
     void store(int record, std::string file, std::string title);
     // The highest record number that stored something.
     int lastRecord() const { return static_cast<int>(pages_.size()); }
+    bool operator==(const PageTable&) const = default;
 
 private:
     struct Page {
         std::string file, title;
+        bool operator==(const Page&) const = default;
     };
     const Page& at(int record) const;
     std::vector<Page> pages_; // record n at index n - 1

@@ -13,7 +13,6 @@ HelpOverlay::HelpOverlay(QWidget* window, const QRect& twips) : QLabel(window) {
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setPixmap(QPixmap::fromImage(drawHelpPicture()));
     setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
                 twipsToPixels(twips.height()));
     hide();
@@ -30,6 +29,13 @@ void HelpOverlay::toggle() {
 
 void HelpOverlay::mouseReleaseEvent(QMouseEvent*) {
     hide();
+}
+
+// The picture is drawn when the overlay first shows: most runs never show it.
+void HelpOverlay::showEvent(QShowEvent* event) {
+    if (pixmap().isNull())
+        setPixmap(QPixmap::fromImage(drawHelpPicture()));
+    QLabel::showEvent(event);
 }
 
 } // namespace halcyra

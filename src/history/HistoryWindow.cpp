@@ -32,6 +32,8 @@ HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir,
     raiseHelp();
 }
 
+HistoryWindow::~HistoryWindow() = default;
+
 void HistoryWindow::load() {
     lines_->setLines({});
     rawRecords_.clear();
@@ -48,12 +50,21 @@ void HistoryWindow::load() {
                            [&](std::istream& in) { return readFilesTable(in, pages); }) ==
               ReadOutcome::Complete;
     if (titled_) {
-        HistoryListing listing = buildHistoryListing(rawRecords_, pages);
+        if (!names_ || !(pages == pages_)) {
+            pages_ = std::move(pages);
+            names_ = std::make_unique<PageNames>(pages_);
+        }
+        const HistoryListing listing = buildHistoryListing(rawRecords_, *names_);
         // Lines beyond this listing keep the pages of an earlier, longer one; they are never read.
-        if (visitedPages_.size() < listing.files.size())
-            visitedPages_.resize(listing.files.size());
-        std::copy(listing.files.begin(), listing.files.end(), visitedPages_.begin());
-        lines_->setLines(asLines(listing.lines));
+        if (visitedPages_.size() < listing.pages.size())
+            visitedPages_.resize(listing.pages.size());
+        std::vector<QString> lines;
+        lines.reserve(listing.pages.size());
+        for (std::size_t i = 0; i < listing.pages.size(); ++i) {
+            visitedPages_[i] = names_->file(listing.pages[i]);
+            lines.push_back(QString::fromStdString(pages_.title(listing.pages[i])));
+        }
+        lines_->setLines(std::move(lines));
     } else {
         lines_->setLines(asLines(rawRecords_));
     }

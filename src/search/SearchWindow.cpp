@@ -87,11 +87,11 @@ void SearchWindow::runSearch() {
     if (!result)
         return;
     std::vector<QString> lines;
-    lines.reserve(result->lines.size());
-    for (const auto& l : result->lines)
-        lines.push_back(QString::fromStdString(l));
+    lines.reserve(result->pages.size());
+    for (int page : result->pages)
+        lines.push_back(QString::fromStdString(index_->line(page)));
     lines_->setLines(std::move(lines));
-    resultPages_ = std::move(result->files);
+    resultPages_ = std::move(result->pages);
     foundCount_->setText(QString("Found:  %1 pages").arg(resultPages_.size()));
 }
 
@@ -99,8 +99,8 @@ void SearchWindow::listAction() {
     const int row = selectedRow();
     if (row < 0 || static_cast<std::size_t>(row) >= resultPages_.size())
         return;
-    emit pageAsked(
-        QString::fromStdString(courseAddress_ + resultPages_[static_cast<std::size_t>(row)]));
+    emit pageAsked(QString::fromStdString(
+        courseAddress_ + index_->file(resultPages_[static_cast<std::size_t>(row)])));
 }
 
 QWidget* SearchWindow::typingTarget() const {

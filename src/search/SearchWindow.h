@@ -44,7 +44,7 @@ private:
     PageTable pages_;
     WordTable words_;
     std::unique_ptr<SearchIndex> index_;
-    std::vector<std::string> resultPages_; // the file name of each line of the list
+    std::vector<int> resultPages_; // the page of each line of the list
 };
 
 } // namespace halcyra

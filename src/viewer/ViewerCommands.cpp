@@ -74,7 +74,7 @@ bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int chara
     }
     // Escape stops the media and goes on to the character handling, which swallows it.
     if (key == vk::Escape)
-        playback_->stopMedia();
+        stopMedia();
     return character == vk::Escape;
 }
 

@@ -44,6 +44,13 @@ void ViewerWindow::loadEnded(bool ok) {
         handleCompletedPage(location, {});
         return;
     }
+    // The window shows as soon as a course page has loaded, while its links are read.
+    if (!isVisible())
+        showViewer();
+    if (!pageNeedsLinks(classifyPage(pageNameOf(location)))) {
+        handleCompletedPage(location, {});
+        return;
+    }
     QPointer<ViewerWindow> self(this);
     browser_->page()->runJavaScript(kReadLinks, QWebEngineScript::ApplicationWorld,
                                     [self, location](const QVariant& result) {
@@ -70,10 +77,10 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
 
         switch (classifyPage(currentPage_)) {
         case PageKind::VideoTrigger:
-            playback_->playVideoPage(currentPage_);
+            playback().playVideoPage(currentPage_);
             break;
         case PageKind::NarrationTrigger:
-            playback_->playNarrationPage(currentPage_);
+            playback().playNarrationPage(currentPage_);
             break;
         case PageKind::ModulePage:
         case PageKind::ObjectivesPage:

@@ -39,9 +39,6 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
                 twipsToPixels(12000));
     buildBrowser();
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
-    playback_ = new Playback(this, deps_.courseAddress,
-                             [this] { return QSize(screenWidth_, screenHeight_); });
-    connect(playback_, &Playback::linkingPageWanted, this, &ViewerWindow::goBack);
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
     connectToolbar();
     // Keys reach the window's handlers whichever control has the focus, the page included.
@@ -79,7 +76,6 @@ void ViewerWindow::buildBrowser() {
                 else
                     loadEnded(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             });
-    printer_ = new PagePrinter(browser_, deps_.services.boxes, this);
 }
 
 void ViewerWindow::measureScreen() {
@@ -100,7 +96,8 @@ void ViewerWindow::openCourse() {
 
 void ViewerWindow::classifyScreen() {
     screenClass_ = halcyra::classifyScreen(screenWidth_, screenHeight_, screenClass_);
-    playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
+    if (playback_)
+        playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
 }
 
 void ViewerWindow::navigate(const std::string& address) {
@@ -113,7 +110,26 @@ void ViewerWindow::goBack() {
     browser_->back();
 }
 
+// What the first page does not need is made when it is first used: the player (its media back end
+// is slow to start), the printing.
+Playback& ViewerWindow::playback() {
+    if (!playback_) {
+        playback_ = new Playback(this, deps_.courseAddress,
+                                 [this] { return QSize(screenWidth_, screenHeight_); });
+        connect(playback_, &Playback::linkingPageWanted, this, &ViewerWindow::goBack);
+        playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
+    }
+    return *playback_;
+}
+
+void ViewerWindow::stopMedia() {
+    if (playback_)
+        playback_->stopMedia();
+}
+
 void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
+    if (!printer_)
+        printer_ = new PagePrinter(browser_, deps_.services.boxes, this);
     printer_->print(helpOverlay, window);
 }
 

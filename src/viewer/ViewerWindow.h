@@ -70,7 +70,9 @@ public:
     void print(QLabel* helpOverlay, QWidget* window);
 
     QWebEngineView* browser() const { return browser_; }
-    Playback& playback() const { return *playback_; }
+    // The video and narration playback, made at its first use.
+    Playback& playback();
+    void stopMedia();
     ScreenClass screenClass() const { return screenClass_; }
     std::int16_t screenWidth() const { return screenWidth_; }
     std::int16_t screenHeight() const { return screenHeight_; }

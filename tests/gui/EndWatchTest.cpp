@@ -35,10 +35,9 @@ TEST_F(EndWatchTest, NarrationRequestsAreTakenAndPlayedAndV0000Stops) {
 
     v->browser()->load(QUrl(QString::fromStdString(course() + "fig0301.zr")));
     ASSERT_TRUE(waitUntil(
-        [&] { return v->findChild<QWidget*>("picAVI")->isVisible() && v->playback().isPlaying(); },
-        10000));
+        [&] { return v->playback().backdrop()->isVisible() && v->playback().isPlaying(); }, 10000));
     request("QNwav", encodePaddedWideText("v0000"));
-    ASSERT_TRUE(waitUntil([&] { return !v->findChild<QWidget*>("picAVI")->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !v->playback().backdrop()->isVisible(); }, 3000));
     EXPECT_FALSE(v->playback().isPlaying());
     v->hide();
 }

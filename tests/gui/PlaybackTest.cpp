@@ -15,8 +15,8 @@ using halcyra::test::waitUntil;
 
 class PlaybackTest : public test::ViewerFixture {
 protected:
-    QWidget* backdrop(ViewerWindow& v) { return v.findChild<QWidget*>("picAVI"); }
-    QWidget* picture(ViewerWindow& v) { return v.findChild<QWidget*>("WMP1"); }
+    QWidget* backdrop(ViewerWindow& v) { return v.playback().backdrop(); }
+    QWidget* picture(ViewerWindow& v) { return v.playback().videoView(); }
     QTimer* timer(ViewerWindow& v, const char* name) { return v.findChild<QTimer*>(name); }
 
     void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {

@@ -1,3 +1,4 @@
+#include "Playback.h"
 #include "SecondaryWindow.h"
 #include "ViewerFixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(ViewerWindowTest, OpensTheContentsPageOfTheScreenClassWithTheToolbar) {
             EXPECT_EQ(b->text(), captions[i]);
             EXPECT_EQ(b->geometry(), QRect(3 + 66 * i, 2, 65, 19));
         }
-        EXPECT_EQ(viewer->findChild<QWidget*>("picAVI")->geometry(), QRect(0, 0, c.w, c.h));
+        EXPECT_EQ(viewer->playback().backdrop()->geometry(), QRect(0, 0, c.w, c.h));
         EXPECT_FALSE(viewer->findChild<QWidget*>("picHelp")->isVisible());
         EXPECT_FALSE(searchWindow()->isVisible());
         viewer->hide();

@@ -54,6 +54,35 @@ Fixture generate(unsigned seed, int pageCount, int wordCount, int logCount, bool
     return f;
 }
 
+std::vector<std::string> linesOf(const SearchIndex& index, const SearchIndex::Listing& l) {
+    std::vector<std::string> out;
+    for (int p : l.pages)
+        out.push_back(index.line(p));
+    return out;
+}
+
+std::vector<std::string> filesOf(const SearchIndex& index, const SearchIndex::Listing& l) {
+    std::vector<std::string> out;
+    for (int p : l.pages)
+        out.push_back(index.file(p));
+    return out;
+}
+
+std::vector<std::string> titlesOf(const HistoryListing& h, const PageTable& pages) {
+    std::vector<std::string> out;
+    for (int p : h.pages)
+        out.push_back(pages.title(p));
+    return out;
+}
+
+std::vector<std::string> filesOf(const HistoryListing& h, const PageTable& pages) {
+    const PageNames names(pages);
+    std::vector<std::string> out;
+    for (int p : h.pages)
+        out.push_back(names.file(p));
+    return out;
+}
+
 } // namespace
 
 TEST(SearchAlgorithms, SearchMatchesTheLiteralAlgorithm) {
@@ -74,8 +103,10 @@ TEST(SearchAlgorithms, SearchMatchesTheLiteralAlgorithm) {
             const auto fast = index.search(q);
             const auto slow = reference::search(q, f.pages, f.words);
             ASSERT_TRUE(fast);
-            EXPECT_EQ(fast->lines, slow.lines) << "seed " << seed << " query '" << q << "'";
-            EXPECT_EQ(fast->files, slow.files) << "seed " << seed << " query '" << q << "'";
+            EXPECT_EQ(linesOf(index, *fast), slow.lines)
+                << "seed " << seed << " query '" << q << "'";
+            EXPECT_EQ(filesOf(index, *fast), slow.files)
+                << "seed " << seed << " query '" << q << "'";
         }
         EXPECT_FALSE(index.search("   "));
     }
@@ -97,8 +128,8 @@ TEST(SearchAlgorithms, HistoryTitlesMatchTheLiteralAlgorithm) {
         const Fixture f = generate(seed, 150, 0, 150, seed % 2 == 0);
         const HistoryListing fast = buildHistoryListing(f.log, f.pages);
         const auto slow = reference::historyTitles(f.log, f.pages);
-        EXPECT_EQ(fast.lines, slow.lines) << "seed " << seed;
-        EXPECT_EQ(fast.files, slow.files) << "seed " << seed;
+        EXPECT_EQ(titlesOf(fast, f.pages), slow.lines) << "seed " << seed;
+        EXPECT_EQ(filesOf(fast, f.pages), slow.files) << "seed " << seed;
     }
 }
 
@@ -114,16 +145,39 @@ TEST(SearchAlgorithms, TheQuirksByExample) {
         "\"zr010005.zr\"", // after the first empty slot of files.zr: no line
     };
     const HistoryListing h = buildHistoryListing(log, pages);
-    EXPECT_EQ(h.lines, (std::vector<std::string>{"Contents", "Page A", "Ohm"}));
+    EXPECT_EQ(titlesOf(h, pages), (std::vector<std::string>{"Contents", "Page A", "Ohm"}));
 
     WordTable words;
     words.store(1, "motor", "3\t3\t");
     words.store(2, " Motorised ", "1\tx\t99999\t3\t"); // bad pieces passed over
     words.store(3, "motor", "2");                      // no final tab: still read
     SearchIndex index(pages, words);
-    EXPECT_EQ(index.search("MOTOR")->files,
+    EXPECT_EQ(filesOf(index, *index.search("MOTOR")),
               (std::vector<std::string>{"zr010003.zr", "zra.zr", "a.zr"}));
     IndexFilter filter(words);
     EXPECT_EQ(filter.matching("mot"), (std::vector<int>{1, 3})); // " Motorised " keeps its space
     EXPECT_EQ(filter.matching(""), (std::vector<int>{1, 2, 3}));
+}
+
+// The tables at their limits: 12,400 pages (some sharing a file name) and 12,400 words whose
+// lists name the last page; keys that are prefixes of one another across the sorted order.
+TEST(SearchAlgorithms, AtTheLimitsTheSearchMatchesTheLiteralAlgorithm) {
+    PageTable pages;
+    WordTable words;
+    for (int p = 1; p <= kMaxRecords; ++p)
+        pages.store(p, p % 1000 == 0 ? "shared.zr" : "zr" + std::to_string(100000 + p) + ".zr",
+                    "Title " + std::to_string(p));
+    for (int w = 1; w <= kMaxRecords; ++w)
+        words.store(w, (w % 2 ? "w" : "W") + std::to_string(w),
+                    std::to_string(kMaxRecords) + "\t" + std::to_string(w) + "\t" +
+                        std::to_string(kMaxRecords + 1 - w) + "\t");
+    const SearchIndex index(pages, words);
+    for (const char* q : {"w124", "W12400", "w1240 w124", "w99 w9", "w12401"}) {
+        const auto fast = index.search(q);
+        const auto slow = reference::search(q, pages, words);
+        ASSERT_TRUE(fast);
+        EXPECT_EQ(linesOf(index, *fast), slow.lines) << q;
+        EXPECT_EQ(filesOf(index, *fast), slow.files) << q;
+    }
+    EXPECT_EQ(filesOf(index, *index.search("w1000")).front(), "zr112400.zr");
 }

@@ -3,72 +3,89 @@
 #include "TextCase.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
-#include <unordered_map>
 
 namespace halcyra {
 namespace {
 
-// The page file names by length, each name with the page numbers that carry it: a record is
-// checked by looking up its substrings of those lengths, which finds every name in it at once.
-class NameSet {
-public:
-    void add(std::string name, int page) {
-        const std::string_view stored = names_.emplace_back(std::move(name));
-        byLength_[stored.size()][stored].push_back(page);
-    }
-
-    // Calls found(page) for every name that occurs in the text starting at `minStart` or later.
-    template <typename F> void scan(std::string_view text, std::size_t minStart, F&& found) const {
-        for (const auto& [length, bucket] : byLength_) {
-            if (length == 0 || length > text.size())
-                continue;
-            for (std::size_t start = minStart; start + length <= text.size(); ++start) {
-                const auto hit = bucket.find(text.substr(start, length));
-                if (hit != bucket.end())
-                    for (int page : hit->second)
-                        found(page);
-            }
-        }
-    }
-
-private:
-    std::deque<std::string> names_; // stable storage for the views below
-    std::map<std::size_t, std::unordered_map<std::string_view, std::vector<int>>> byLength_;
-};
+std::uint64_t hashOf(std::string_view key) { // FNV-1a
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key)
+        h = (h ^ c) * 1099511628211ull;
+    return h | 1; // never 0
+}
 
 } // namespace
 
-HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
-                                   const PageTable& pages) {
+PageNames::PageNames(const PageTable& pages) {
     // The pages before the first empty file name, by their number.
-    NameSet patterns;
-    std::vector<std::string> trimmedFiles;
     for (int j = 1; j <= pages.lastRecord(); ++j) {
         const std::string_view file = trimSpaces(pages.file(j));
         if (file.empty())
             break;
-        trimmedFiles.emplace_back(file);
-        patterns.add(upperCased(file), j);
+        files_.emplace_back(file);
+        keys_.push_back(upperCased(file));
     }
+    std::size_t size = 16;
+    while (size < keys_.size() * 2)
+        size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+    next_.assign(keys_.size() + 1, 0);
+    std::vector<int> last(keys_.size() + 1, 0); // first page of a name -> its last page so far
+    for (int j = 1; j <= static_cast<int>(keys_.size()); ++j) {
+        const std::string& key = keys_[static_cast<std::size_t>(j - 1)];
+        const std::uint64_t h = hashOf(key);
+        std::size_t i = h & mask_;
+        while (slots_[i].page != 0 &&
+               !(slots_[i].hash == h && keys_[static_cast<std::size_t>(slots_[i].page - 1)] == key))
+            i = (i + 1) & mask_;
+        if (slots_[i].page == 0) {
+            slots_[i] = {h, j};
+            last[static_cast<std::size_t>(j)] = j;
+        } else { // a name met before: chained after the pages that carry it, in page order
+            const int first = slots_[i].page;
+            next_[static_cast<std::size_t>(last[static_cast<std::size_t>(first)])] = j;
+            last[static_cast<std::size_t>(first)] = j;
+        }
+        if (std::find(lengths_.begin(), lengths_.end(), key.size()) == lengths_.end())
+            lengths_.push_back(key.size());
+    }
+    std::sort(lengths_.begin(), lengths_.end());
+}
 
+int PageNames::firstPageOf(std::string_view key) const {
+    const std::uint64_t h = hashOf(key);
+    for (std::size_t i = h & mask_; slots_[i].page != 0; i = (i + 1) & mask_)
+        if (slots_[i].hash == h && keys_[static_cast<std::size_t>(slots_[i].page - 1)] == key)
+            return slots_[i].page;
+    return 0;
+}
+
+HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
+                                   const PageNames& names) {
     HistoryListing listing;
+    if (names.empty())
+        return listing;
+    listing.pages.reserve(logRecords.size());
     std::vector<int> hits;
     for (const std::string& logRecord : logRecords) {
         const std::string_view record = trimSpaces(logRecord);
-        if (record.empty() || trimmedFiles.empty())
+        if (record.empty())
             continue;
         hits.clear();
-        patterns.scan(upperCased(record), 1, [&](int j) { hits.push_back(j); });
-        std::sort(hits.begin(), hits.end());
-        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-        for (int j : hits) {
-            listing.lines.push_back(pages.title(j));
-            listing.files.push_back(trimmedFiles[static_cast<std::size_t>(j - 1)]);
+        names.scan(upperCased(record), [&](int j) { hits.push_back(j); });
+        if (hits.size() > 1) {
+            std::sort(hits.begin(), hits.end());
+            hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
         }
+        listing.pages.insert(listing.pages.end(), hits.begin(), hits.end());
     }
     return listing;
+}
+
+HistoryListing buildHistoryListing(const std::vector<std::string>& logRecords,
+                                   const PageTable& pages) {
+    return buildHistoryListing(logRecords, PageNames(pages));
 }
 
 } // namespace halcyra

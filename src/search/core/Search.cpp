@@ -2,9 +2,10 @@
 
 #include "TextCase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace halcyra {
 
@@ -28,18 +29,43 @@ std::vector<int> parsePageList(std::string_view list) {
 SearchIndex::SearchIndex(const PageTable& pages, const WordTable& words) : pages_(pages) {
     for (int n = 1; n <= words.lastRecord(); ++n) {
         const std::string_view trimmed = trimSpaces(words.word(n));
-        if (trimmed.empty())
+        if (!trimmed.empty())
+            words_.push_back({upperCased(trimmed), parsePageList(words.pages(n))});
+    }
+    byKey_.resize(words_.size());
+    for (std::uint32_t i = 0; i < byKey_.size(); ++i)
+        byKey_[i] = i;
+    std::sort(byKey_.begin(), byKey_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return words_[a].key < words_[b].key; });
+
+    // Pages with the same file name are the same page to the listing.
+    fileId_.assign(kMaxRecords + 1, 0);
+    lines_.resize(kMaxRecords + 1);
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    for (int p = 1; p <= pages.lastRecord(); ++p) {
+        const std::string& f = pages.file(p);
+        if (f.empty())
             continue;
-        words_.push_back({upperCased(trimmed), parsePageList(words.pages(n))});
+        auto [at, added] = ids.try_emplace(f, fileCount_ + 1);
+        if (added)
+            ++fileCount_;
+        fileId_[static_cast<std::size_t>(p)] = at->second;
+        lines_[static_cast<std::size_t>(p)] = pages.title(p) + " ";
     }
 }
 
-template <typename F> void SearchIndex::forEachPageOf(const std::string& query, F&& onPage) const {
+std::vector<std::uint32_t> SearchIndex::matching(const std::string& query) const {
     const std::string key = upperCased(query);
-    for (const Word& w : words_)
-        if (w.key.compare(0, key.size(), key) == 0 && w.key.size() >= key.size())
-            for (int p : w.pages)
-                onPage(p);
+    // The keys that begin with the query stand together in key order.
+    const auto first = std::lower_bound(
+        byKey_.begin(), byKey_.end(), key,
+        [this](std::uint32_t w, const std::string& k) { return words_[w].key < k; });
+    auto last = first;
+    while (last != byKey_.end() && words_[*last].key.compare(0, key.size(), key) == 0)
+        ++last;
+    std::vector<std::uint32_t> found(first, last);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text) const {
@@ -47,30 +73,34 @@ std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text)
     if (q.empty())
         return std::nullopt;
     Listing listing;
-    std::unordered_set<std::string_view> listed;
+    std::vector<char> listed(fileCount_ + 1, 0);
     const auto list = [&](int p) {
-        const std::string& file = pages_.file(p);
-        if (file.empty() || !listed.insert(file).second)
+        const std::uint32_t id = fileId_[static_cast<std::size_t>(p)];
+        if (id == 0 || listed[id])
             return;
-        listing.lines.push_back(pages_.title(p) + " ");
-        listing.files.push_back(file);
+        listed[id] = 1;
+        listing.pages.push_back(p);
     };
 
     const auto space = q.find(' ');
     if (space == std::string::npos) {
-        forEachPageOf(q, list);
+        for (std::uint32_t w : matching(q))
+            for (int p : words_[w].pages)
+                list(p);
         return listing;
     }
     const std::string first = q.substr(0, space);
     const std::string rest(trimSpaces(std::string_view(q).substr(space + 1)));
     const std::string second = rest.substr(0, rest.find(' '));
 
-    std::unordered_set<std::string_view> secondFiles;
-    forEachPageOf(second, [&](int p) { secondFiles.insert(pages_.file(p)); });
-    forEachPageOf(first, [&](int p) {
-        if (secondFiles.count(pages_.file(p)))
-            list(p);
-    });
+    std::vector<char> inSecond(fileCount_ + 1, 0);
+    for (std::uint32_t w : matching(second))
+        for (int p : words_[w].pages)
+            inSecond[fileId_[static_cast<std::size_t>(p)]] = 1;
+    for (std::uint32_t w : matching(first))
+        for (int p : words_[w].pages)
+            if (inSecond[fileId_[static_cast<std::size_t>(p)]])
+                list(p);
     return listing;
 }
 

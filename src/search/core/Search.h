@@ -2,38 +2,51 @@
 
 #include "DataFiles.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace halcyra {
 
-// The word table prepared for matching: every stored word trimmed and upper-cased once, so a
-// query scans memory without converting anything. Page lists are parsed once too.
+// The tables of files.zr and words.zr prepared for searching, once: every stored word trimmed and
+// upper-cased and sorted for prefix lookups, every page list parsed, every file name numbered so
+// that pages are told apart by a number instead of their text, every result line made. A query
+// then touches only the words it matches and the pages they name.
 class SearchIndex {
 public:
     SearchIndex(const PageTable& pages, const WordTable& words);
 
+    // The pages listed, by their files.zr record number, in the order of the list.
     struct Listing {
-        std::vector<std::string> lines; // the page titles, each followed by one space
-        std::vector<std::string> files; // the file name of each line, the page it opens
+        std::vector<int> pages;
     };
 
     // The search for the text of the query box; nothing when the query is empty after trimming
     // (the window then keeps what it shows). One word: every page referred to by a word that
     // begins with it. Two words (the first two, split at spaces): the pages referred to by a
-    // word beginning with each. Pages are listed once, in the order first met.
+    // word beginning with each. Pages are listed once (by file name), in the order first met:
+    // words in words.zr order, pages in page-list order.
     std::optional<Listing> search(const std::string& query) const;
+
+    // A listed page's line (its title followed by one space) and file name.
+    const std::string& line(int page) const { return lines_[static_cast<std::size_t>(page)]; }
+    const std::string& file(int page) const { return pages_.file(page); }
 
 private:
     struct Word {
         std::string key;        // trimmed and upper-cased
         std::vector<int> pages; // page numbers that select a page-table slot
     };
-    template <typename F> void forEachPageOf(const std::string& query, F&& onPage) const;
+    // The words that begin with the query, as positions in words_, in words.zr order.
+    std::vector<std::uint32_t> matching(const std::string& query) const;
 
     const PageTable& pages_;
-    std::vector<Word> words_; // in words.zr order, empty slots left out
+    std::vector<Word> words_;           // in words.zr order, empty slots left out
+    std::vector<std::uint32_t> byKey_;  // positions in words_, sorted by key
+    std::vector<std::uint32_t> fileId_; // page number -> its file name's number (0: no page)
+    std::uint32_t fileCount_ = 0;
+    std::vector<std::string> lines_; // page number -> its line
 };
 
 // The page numbers of a page list: numbers each followed by a tab. A piece that is no number or

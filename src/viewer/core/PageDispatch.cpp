@@ -87,6 +87,19 @@ PageKind classifyPage(const std::string& p) {
     return PageKind::Ordinary;
 }
 
+bool pageNeedsLinks(PageKind kind) {
+    switch (kind) {
+    case PageKind::VideoTrigger:
+    case PageKind::NarrationTrigger:
+    case PageKind::SearchPage:
+    case PageKind::IndexPage:
+    case PageKind::HistoryPage:
+        return false;
+    default:
+        return true;
+    }
+}
+
 std::string classPageBase(const std::string& p) {
     if (p.size() < 4)
         return {};

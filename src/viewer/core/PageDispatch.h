@@ -33,6 +33,10 @@ std::string captionFor(const std::string& curPage);
 
 PageKind classifyPage(const std::string& curPage);
 
+// Whether the handling of a page of that kind reads the page's links (its navigation targets, or
+// the count of them); the others are handled without waiting for them.
+bool pageNeedsLinks(PageKind kind);
+
 // For a module or objectives start page, the base of its class variant ("mod03", "obj12").
 std::string classPageBase(const std::string& curPage);
 
