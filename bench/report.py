@@ -9,12 +9,16 @@ Prints a Markdown table, ready for the README's performance section, and the mac
 import json
 import os
 import platform
+import statistics
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cold_start  # noqa: E402
+import memory  # noqa: E402
+import page_turn  # noqa: E402
 import second_copy  # noqa: E402
+import window_switch  # noqa: E402
 
 # search-bench's pairs: the measure, its benchmark, its baseline's benchmark and what that is
 SEARCH_PAIRS = [
@@ -24,6 +28,8 @@ SEARCH_PAIRS = [
      "a plain reader splitting every line at its tabs"),
     ("history titles (12,400 records)", "BM_HistoryTitles", "BM_HistoryTitlesLiteral",
      "every record against every page name"),
+    ("history titles again, files.zr unchanged (12,400 records)", "BM_HistoryTitlesKeptNames",
+     "BM_HistoryTitlesLiteral", "every record against every page name"),
     ("one-word search", "BM_Search/one_word", "BM_SearchLiteral/one_word",
      "the literal search"),
     ("two-word search", "BM_Search/two_words", "BM_SearchLiteral/two_words",
@@ -64,6 +70,20 @@ def main():
     v, b, _, _ = cold_start.measure(build, 9)
     rows.append(("cold start: process start to the contents page shown (9 runs)", "%.0f ms" % (v * 1000),
                  "%.0f ms" % (b * 1000), v / b, "a minimal Qt WebEngine program showing the same page"))
+    shown, used, base, base_turned = memory.measure(build, 3)
+    rows.append(("memory of the process tree (PSS), contents page shown 4 s (3 runs)", "%.0f MB" % shown,
+                 "%.0f MB" % base, shown / base, "the minimal web view showing the same page"))
+    rows.append(("memory of the process tree (PSS), after each secondary window and one video (3 runs)",
+                 "%.0f MB" % used, "%.0f MB" % base_turned, used / base_turned,
+                 "the minimal web view, turned to the same page"))
+    v, b, _, _ = page_turn.measure(build, 9)
+    rows.append(("page turn: Page Down (X event) to the next page painted (9 turns)", "%.0f ms" % v,
+                 "%.0f ms" % b, v / b, "the minimal web view turning to the same pages by setUrl"))
+    first, later = window_switch.measure(build, 6)
+    rows.append(("opening the search window: Alt+S (X event) to shown and active, beyond the two "
+                 "one-second waits (5 openings after the first)", "%.0f ms" % statistics.median(later),
+                 "0 ms", float("nan"), "the waits alone; the first opening, which fills the tables: "
+                 "%.0f ms" % first))
     v, b = second_copy.measure(build, 15)
     rows.append(("second copy, its simulator running, start to exit (15 runs)", "%.1f ms" % (v * 1000),
                  "%.1f ms" % (b * 1000), v / b, "a minimal C program doing the same channel writes and activation"))
@@ -77,7 +97,8 @@ def main():
     print("| Measure | Median | Baseline median | Ratio | Baseline |")
     print("|---|---|---|---|---|")
     for what, fig, base, ratio, baseline in rows:
-        print("| %s | %s | %s | %.3g | %s |" % (what, fig, base, ratio, baseline))
+        shown = "-" if ratio != ratio else "%.3g" % ratio  # no ratio against a zero baseline
+        print("| %s | %s | %s | %s | %s |" % (what, fig, base, shown, baseline))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ sets[build]="build-essential cmake ninja-build pkg-config
 sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav"
 # Testing it: the test frameworks, the sanitizer and Windows builds, the test session's display,
 # sound and print spooler, X input and inspection, the package tools.
-sets[test]="libgtest-dev googletest libbenchmark-dev clang clang-format libclang-rt-14-dev
+sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
   xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils cups cups-client cups-filters
   dpkg-dev desktop-file-utils appstream"

@@ -2,7 +2,6 @@
 
 #include "Channels.h"
 #include "CommandLine.h"
-#include "CourseServer.h"
 #include "CourseSetting.h"
 #include "CourseWindows.h"
 #include "Environment.h"
@@ -12,6 +11,7 @@
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "SecondCopy.h"
+#include "ServedCourse.h"
 #include "SettingsCheck.h"
 #include "SharedMemory.h"
 #include "StartUp.h"
@@ -37,7 +37,7 @@ struct App::Parts {
     std::unique_ptr<Channels> channels;
     std::unique_ptr<InstanceLock> lock;
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
-    std::unique_ptr<CourseServer> server;
+    std::unique_ptr<ServedCourse> server;
     std::unique_ptr<CourseWindows> course;
     std::unique_ptr<WindowActivator> activator;
     std::unique_ptr<SecondCopy> secondCopy;
@@ -75,12 +75,15 @@ std::string App::courseAddress(const CourseSetting& course) {
     if (course.kind != CourseSetting::Kind::LocalFolder)
         return course.value;
     if (!p.server) {
-        p.server = std::make_unique<CourseServer>(course.value);
-        if (p.server->start())
+        p.server = std::make_unique<ServedCourse>(course.value);
+        if (!p.server->address().empty())
             qCInfo(lcApp) << "serving" << course.value.c_str() << "at"
-                          << p.server->courseAddress().c_str();
+                          << p.server->address().c_str();
+        else
+            qCWarning(lcApp) << "cannot serve" << course.value.c_str() << ":"
+                             << p.server->problem().c_str();
     }
-    return p.server->port() > 0 ? p.server->courseAddress() : course.value;
+    return p.server->address().empty() ? course.value : p.server->address();
 }
 
 int App::run() {
@@ -130,9 +133,9 @@ int App::run() {
     }
     if (!problems.isEmpty())
         p.course->openWithSettingsProblems(problems, course.kind != CourseSetting::Kind::Invalid);
-    else if (p.server && p.server->port() <= 0)
+    else if (p.server && p.server->address().empty())
         p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
-                                             "no local port could be opened to serve it");
+                                             QString::fromStdString(p.server->problem()));
     else
         p.course->open();
     return QApplication::exec();

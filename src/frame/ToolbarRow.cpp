@@ -1,22 +1,43 @@
 #include "ToolbarRow.h"
 
 #include "FrameKeys.h"
-
-#include "FrameKeys.h"
-
 #include "Twips.h"
 
+#include <QEvent>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QWidget>
 
 namespace halcyra {
+namespace {
+
+// A button whose Alt key clicks it at once, as a click with the mouse does: Qt's own mnemonic
+// shows the button pressed for a tenth of a second before the click, a delay in every switch of
+// windows.
+class AtOnceButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::Shortcut || !isEnabled() ||
+            static_cast<QShortcutEvent*>(e)->isAmbiguous())
+            return QPushButton::event(e);
+        if (focusPolicy() != Qt::NoFocus)
+            setFocus(Qt::ShortcutFocusReason);
+        click();
+        return true;
+    }
+};
+
+} // namespace
 
 ToolbarRow::ToolbarRow(QWidget* window, const ToolbarButtons& specs) {
     QFont font = window->font();
     font.setPointSizeF(8.25);
     font.setBold(true);
     for (std::size_t i = 0; i < kToolbarButtons; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(specs[i].caption), window);
+        auto* b = new AtOnceButton(QString::fromLatin1(specs[i].caption), window);
         b->setObjectName(specs[i].name);
         b->setFont(font);
         b->setFocusPolicy(Qt::TabFocus);

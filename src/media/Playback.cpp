@@ -1,5 +1,6 @@
 #include "Playback.h"
 
+#include "FreedMemory.h"
 #include "MediaAddress.h"
 #include "Twips.h"
 #include "VideoWatch.h"
@@ -119,8 +120,12 @@ void Playback::stopMedia() {
 
 void Playback::closeView() {
     player_->stop();
+    // The medium let go: its pipeline and decoded pictures are freed until the next one.
+    player_->setSource(QUrl());
     showPicture(false);
     videoBackdrop_->hide();
+    qCInfo(lcMedia) << "video view closed";
+    returnFreedMemorySoon();
 }
 
 void Playback::watchDelayOver() {

@@ -1,10 +1,12 @@
 #include "PrintSpooler.h"
+#include "ProgramModule.h"
 
 #include <cups/cups.h>
 
-namespace halcyra {
-
-std::optional<std::string> submitPrintJob(const PrintJob& job) {
+// The print module's one function (see PrintSpooler.h).
+HALCYRA_MODULE_FUNCTION bool halcyraSubmitPrintJob(const halcyra::PrintJob& job,
+                                                   std::string& failure) {
+    using halcyra::PrintJob;
     cups_option_t* options = nullptr;
     int count = 0;
     count = cupsAddOption("copies", std::to_string(job.copies).c_str(), count, &options);
@@ -21,9 +23,9 @@ std::optional<std::string> submitPrintJob(const PrintJob& job) {
     const int jobId =
         cupsPrintFile(job.printer.c_str(), job.pdfFile.c_str(), job.title.c_str(), count, options);
     cupsFreeOptions(count, options);
-    if (jobId == 0)
-        return std::string(cupsLastErrorString());
-    return std::nullopt;
+    if (jobId == 0) {
+        failure = cupsLastErrorString();
+        return false;
+    }
+    return true;
 }
-
-} // namespace halcyra

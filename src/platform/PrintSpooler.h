@@ -20,4 +20,10 @@ struct PrintJob {
 // The file may be removed once this returns.
 std::optional<std::string> submitPrintJob(const PrintJob& job);
 
+// The print module, which alone links the spooler's library, and its one function: true when the
+// spooler took the job, else false with `failure` set.
+inline constexpr const char* kPrintModule = "halcyra-print.so";
+inline constexpr const char* kPrintModuleSubmit = "halcyraSubmitPrintJob";
+using SubmitPrintJobFunction = bool(const PrintJob& job, std::string& failure);
+
 } // namespace halcyra

@@ -3,6 +3,7 @@
 
 #include "ViewerWindow.h"
 
+#include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "PageDispatch.h"
 #include "Playback.h"
@@ -111,6 +112,7 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
     }
     fitPageToWindow();
     backPressed_ = false;
+    returnFreedMemorySoon(); // what the page before held
     emit pageHandled(QString::fromStdString(currentPage_));
 }
 

@@ -300,12 +300,16 @@ void ViewerWindow::relayout() {
     classifyScreen();
 
     // Before any page has been asked for there is nothing to reload. The first showing's layout
-    // concerns the page that was on show then: once the trainee has moved on, it reloads nothing.
+    // concerns the page that was on show then: once the trainee has moved on, it reloads nothing;
+    // nor does it load again a page already made for this screen-size class, which the window,
+    // shown once its first page has loaded, holds already (loaded twice, it would be logged twice).
     const std::string address = browser_->url().toString(QUrl::FullyEncoded).toStdString();
-    const bool reload = !address.empty() && coursePageShown_ &&
-                        !(firstLayout && loadsStarted_ != loadsStartedAtFirstShow_);
+    const std::string target = relayoutAddress(address, screenClass_, deps_.courseAddress);
+    const bool reload =
+        !address.empty() && coursePageShown_ &&
+        !(firstLayout && (loadsStarted_ != loadsStartedAtFirstShow_ || target == address));
     if (reload)
-        navigate(relayoutAddress(address, screenClass_, deps_.courseAddress));
+        navigate(target);
     if (firstLayout)
         emit firstShowingSettled(reload);
 }

@@ -41,6 +41,17 @@ TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
     EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n\"zr140007.zr\"\r\n");
 }
 
+// Left alone, the contents page is logged once: the window, shown once that page has loaded, does
+// not load it again when it settles.
+TEST_F(ViewerSessionTest, TheFirstPageIsLoadedAndLoggedOnce) {
+    QProcess& viewer = start({});
+    ASSERT_NE(activeViewer(viewer), 0u);
+    QProcess::execute("sleep", {"4"}); // past the longest settling of the first showing
+    QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n");
+}
+
 // The calculator comes up maximised with the focus, whatever it would do by itself.
 TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     processes.push_back(std::make_unique<QProcess>());

@@ -1,0 +1,19 @@
+// The serving module's functions (see ServedCourse.h).
+#include "CourseServer.h"
+#include "ProgramModule.h"
+#include "ServedCourse.h"
+
+HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder, std::string& address,
+                                                 std::string& problem) {
+    auto server = std::make_unique<halcyra::CourseServer>(folder);
+    if (!server->start()) {
+        problem = "no local port could be opened to serve it";
+        return nullptr;
+    }
+    address = server->courseAddress();
+    return server.release();
+}
+
+HALCYRA_MODULE_FUNCTION void halcyraStopServing(void* server) {
+    delete static_cast<halcyra::CourseServer*>(server);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace halcyra {
+
+// A course folder served on the loopback address by the serving module, which alone links the HTTP
+// library and is loaded only when a course is a folder.
+class ServedCourse {
+public:
+    // Starts serving; `problem` tells why there is no address when there is none.
+    explicit ServedCourse(const std::string& folder);
+    ~ServedCourse();
+    ServedCourse(const ServedCourse&) = delete;
+    ServedCourse& operator=(const ServedCourse&) = delete;
+
+    // "http://127.0.0.1:<port>/zr_cbt/zr/", or empty when the folder could not be served.
+    const std::string& address() const { return address_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    void* server_ = nullptr;
+    std::string address_;
+    std::string problem_;
+};
+
+// The serving module and its functions: start gives a server (null, with `problem` set, when no
+// local port could be opened) and its address; stop ends and frees it.
+inline constexpr const char* kServeModule = "halcyra-serve.so";
+inline constexpr const char* kServeModuleStart = "halcyraServeCourse";
+inline constexpr const char* kServeModuleStop = "halcyraStopServing";
+using ServeCourseFunction = void*(const std::string& folder, std::string& address,
+                                  std::string& problem);
+using StopServingFunction = void(void* server);
+
+} // namespace halcyra
