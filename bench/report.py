@@ -67,8 +67,8 @@ def machine():
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     rows = []
-    v, b, _, _ = cold_start.measure(build, 9)
-    rows.append(("cold start: process start to the contents page shown (9 runs)", "%.0f ms" % (v * 1000),
+    v, b, _, _ = cold_start.measure(build, 15)
+    rows.append(("cold start: process start to the contents page shown (15 runs)", "%.0f ms" % (v * 1000),
                  "%.0f ms" % (b * 1000), v / b, "a minimal Qt WebEngine program showing the same page"))
     shown, used, base, base_turned = memory.measure(build, 3)
     rows.append(("memory of the process tree (PSS), contents page shown 4 s (3 runs)", "%.0f MB" % shown,

@@ -6,7 +6,7 @@
 #include "HistoryLog.h"
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
-#include "Playback.h"
+#include "MediaPlayback.h"
 #include "SearchWindow.h"
 #include "ViewerWindow.h"
 #include "WindowSwitcher.h"
@@ -20,7 +20,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                                         deps_.calculator, [this] { endProgram(); }} {
     viewer_ = std::make_unique<ViewerWindow>(
         ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
-                   deps_.startedWithCommandLine, deps_.metrics, services_});
+                   deps_.startedWithCommandLine, deps_.metrics, services_, deps_.makePlayback});
     switcher_ = std::make_unique<WindowSwitcher>(
         *viewer_,
         WindowSwitcher::Makers{

@@ -4,6 +4,8 @@
 #include "FrameServices.h"
 #include "ScreenMetrics.h"
 
+#include "MediaPlayback.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -37,6 +39,8 @@ struct CourseDeps {
     std::function<void()> endProcess;
     // The one-second wait of the window switches.
     std::function<void()> wait;
+    // Makes the player at its first use; without it, the player comes from the media module.
+    std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = {};
 };
 
 // The first copy: the course's four windows and their switcher, the watch over the simulators'

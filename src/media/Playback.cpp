@@ -59,6 +59,12 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
 
 Playback::~Playback() = default;
 
+MediaPlayback* makePlayback(const PlaybackSetup& setup) {
+    auto* playback = new Playback(setup.host, setup.courseAddress, setup.screenSize);
+    QObject::connect(playback, &Playback::linkingPageWanted, playback, setup.backToLinkingPage);
+    return playback;
+}
+
 void Playback::showPicture(bool shown) {
     videoView_->setVisible(viewShownOnce_ && shown);
     if (videoView_->isVisible())

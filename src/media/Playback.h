@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaPlayback.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
@@ -18,7 +20,7 @@ namespace halcyra {
 // over a black backdrop that covers all of it; a narration plays with nothing shown. A video view
 // closes by itself once the player no longer plays, or at once on a click on the backdrop or
 // stopMedia (Escape).
-class Playback final : public QObject {
+class Playback final : public QObject, public MediaPlayback {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Playback)
 
@@ -28,21 +30,17 @@ public:
     Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize);
     ~Playback() override;
 
-    // A video trigger page ("title.zr" or "fig..."): back to the page that linked it, then the
-    // video over the backdrop.
-    void playVideoPage(const std::string& page);
-    // A narration trigger page ("v..."): back to the page that linked it, then the narration.
-    void playNarrationPage(const std::string& page);
-    void playNarration(const std::string& moduleDigits, const std::string& name);
-    void stopMedia();
-    // The backdrop takes the size the screen was classified by, at the top-left corner.
-    void placeBackdrop(QSize screen);
+    void playVideoPage(const std::string& page) override;
+    void playNarrationPage(const std::string& page) override;
+    void playNarration(const std::string& moduleDigits, const std::string& name) override;
+    void stopMedia() override;
+    void placeBackdrop(QSize screen) override;
+    // What the video watch asks too.
+    bool isPlaying() const override;
+    QWidget* backdrop() const override { return videoBackdrop_; }
 
     QMediaPlayer* player() const { return player_; }
-    QWidget* backdrop() const { return videoBackdrop_; }
     QVideoWidget* videoView() const { return videoView_; }
-    // What the video watch asks: is the player playing a medium right now?
-    bool isPlaying() const;
 
 signals:
     // The browser goes back to the page that held the trigger link.
@@ -76,5 +74,8 @@ private:
     QElapsedTimer viewOpened_;
     bool viewShownOnce_ = false; // once a video has been shown the player stays in place
 };
+
+// A player made as the media module makes it: its way back to the linking page connected.
+MediaPlayback* makePlayback(const PlaybackSetup& setup);
 
 } // namespace halcyra

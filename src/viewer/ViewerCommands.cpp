@@ -4,8 +4,8 @@
 
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
+#include "MediaPlayback.h"
 #include "PlacedBox.h"
-#include "Playback.h"
 
 #include <QCloseEvent>
 #include <QWebEngineView>

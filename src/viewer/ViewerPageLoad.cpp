@@ -5,8 +5,8 @@
 
 #include "FreedMemory.h"
 #include "HistoryLog.h"
+#include "MediaPlayback.h"
 #include "PageDispatch.h"
-#include "Playback.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,8 +6,8 @@
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
+#include "MediaPlayback.h"
 #include "PagePrinter.h"
-#include "Playback.h"
 #include "Relayout.h"
 #include "Twips.h"
 
@@ -110,13 +110,21 @@ void ViewerWindow::goBack() {
     browser_->back();
 }
 
-// What the first page does not need is made when it is first used: the player (its media back end
-// is slow to start), the printing.
-Playback& ViewerWindow::playback() {
+// What the first page does not need is made when it is first used: the player (its media module
+// and back end are slow to load), the printing.
+MediaPlayback& ViewerWindow::playback() {
     if (!playback_) {
-        playback_ = new Playback(this, deps_.courseAddress,
-                                 [this] { return QSize(screenWidth_, screenHeight_); });
-        connect(playback_, &Playback::linkingPageWanted, this, &ViewerWindow::goBack);
+        const PlaybackSetup setup{this, deps_.courseAddress,
+                                  [this] { return QSize(screenWidth_, screenHeight_); },
+                                  [this] { goBack(); }};
+        playback_ =
+            deps_.makePlayback
+                ? deps_.makePlayback(setup)
+                : loadPlayback(setup, [this](const std::string& why) {
+                      qCWarning(lcViewer) << "videos and narration cannot play:" << why.c_str();
+                      deps_.services.boxes.show("Videos and narration cannot be played: " + why,
+                                                mb::OkOnly, kAppTitle);
+                  });
         playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
     }
     return *playback_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameServices.h"
+#include "MediaPlayback.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
 #include "SecondaryLayout.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,6 @@ namespace halcyra {
 
 class HelpOverlay;
 class PagePrinter;
-class Playback;
 
 struct ViewerDeps {
     std::string courseAddress;
@@ -33,6 +34,8 @@ struct ViewerDeps {
     bool startedWithCommandLine = false;
     ScreenMetrics& metrics;
     FrameServices& services;
+    // Makes the player at its first use; without it, the player comes from the media module.
+    std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
 };
 
 // The main window (object name "frmZR"): the toolbar over the course page, with the help overlay
@@ -71,7 +74,7 @@ public:
 
     QWebEngineView* browser() const { return browser_; }
     // The video and narration playback, made at its first use.
-    Playback& playback();
+    MediaPlayback& playback();
     void stopMedia();
     ScreenClass screenClass() const { return screenClass_; }
     std::int16_t screenWidth() const { return screenWidth_; }
@@ -135,7 +138,7 @@ private:
     QWebEngineView* browser_ = nullptr;
     std::unique_ptr<ToolbarRow> toolbar_;
     HelpOverlay* helpOverlay_ = nullptr;
-    Playback* playback_ = nullptr;
+    MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;
     QTimer firstPageWatch_;
 

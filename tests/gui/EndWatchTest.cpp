@@ -29,7 +29,7 @@ TEST_F(EndWatchTest, NarrationRequestsAreTakenAndPlayedAndV0000Stops) {
     openOnContents(*v);
     request("QNwav", encodePaddedWideText("v05intro"));
     ASSERT_TRUE(waitUntil([&] { return v->playback().isPlaying(); }, 5000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
               course() + "c05/v05intro.wav");
     EXPECT_EQ(memory.blocks["QNwav"][0], 0); // taken
 

@@ -16,7 +16,7 @@ using halcyra::test::waitUntil;
 class PlaybackTest : public test::ViewerFixture {
 protected:
     QWidget* backdrop(ViewerWindow& v) { return v.playback().backdrop(); }
-    QWidget* picture(ViewerWindow& v) { return v.playback().videoView(); }
+    QWidget* picture(ViewerWindow& v) { return linkedPlayback(v).videoView(); }
     QTimer* timer(ViewerWindow& v, const char* name) { return v.findChild<QTimer*>(name); }
 
     void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {
@@ -27,7 +27,7 @@ protected:
     // The video view's course as the player and the watch report it, in order.
     void record(ViewerWindow& v) {
         auto events = std::make_shared<std::vector<std::string>>();
-        Playback& p = v.playback();
+        Playback& p = linkedPlayback(v);
         QObject::connect(&p, &Playback::videoViewOpened, [events] { events->push_back("opened"); });
         QObject::connect(p.player(), &QMediaPlayer::mediaStatusChanged,
                          [events](QMediaPlayer::MediaStatus s) {
@@ -53,7 +53,7 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     clock.start();
     follow(*v, course(), "title.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
               course() + "/zr/title.avi");
     EXPECT_EQ(backdrop(*v)->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_TRUE(picture(*v)->isVisible());
@@ -65,9 +65,9 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     v->screen()->grabWindow(0).save(QDir::currentPath() + "/video-playing.png");
 
     ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
-        << "state " << v->playback().player()->playbackState() << " status "
-        << v->playback().player()->mediaStatus() << " at " << v->playback().player()->position()
-        << " ms";
+        << "state " << linkedPlayback(*v).player()->playbackState() << " status "
+        << linkedPlayback(*v).player()->mediaStatus() << " at "
+        << linkedPlayback(*v).player()->position() << " ms";
     // The five-second video ends before the watch begins; the one look after the delay closes it.
     EXPECT_EQ(*recorded,
               (std::vector<std::string>{"opened", "ended", "watch", "not playing", "closed"}));
@@ -81,7 +81,7 @@ TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
     openOnContents(*v);
     follow(*v, course(), "fig0701.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
               course() + "c07/fig0701.avi");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -109,7 +109,7 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     openOnContents(*v);
     follow(*v, course(), "v05intro.zr");
     ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
-    EXPECT_EQ(v->playback().player()->source().toString().toStdString(),
+    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
               course() + "c05/v05intro.wav");
     EXPECT_FALSE(backdrop(*v)->isVisible());
     EXPECT_FALSE(picture(*v)->isVisible());
@@ -150,7 +150,7 @@ TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessa
 TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QObject::connect(&v->playback(), &Playback::videoViewOpened,
+    QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened,
                      [] { QTimer::singleShot(100, [] { QThread::msleep(2000); }); });
     follow(*v, course(), "fig0701.zr");
     QTimer* delay = timer(*v, "TimerPREavi");

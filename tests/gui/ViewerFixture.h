@@ -6,6 +6,7 @@
 #include "Fakes.h"
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
+#include "Playback.h"
 #include "ProgramStarter.h"
 #include "SearchWindow.h"
 #include "ViewerWindow.h"
@@ -37,15 +38,21 @@ protected:
         server = nullptr;
     }
 
+    // The player the viewer makes: linked into the tests, so that they can look inside it.
+    std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = &halcyra::makePlayback;
+    static Playback& linkedPlayback(ViewerWindow& v) {
+        return static_cast<Playback&>(v.playback());
+    }
+
     // The course's windows, made anew; the viewer among them.
     ViewerWindow* makeViewer(const std::string& courseAddress, MessageBoxes* realBoxes = nullptr,
                              bool startedWithCommandLine = false) {
         windows.reset();
         channels.open();
-        windows = std::make_unique<CourseWindows>(
-            CourseDeps{courseAddress, userDataDir(), programDir, VIEWER_BINARY,
-                       startedWithCommandLine, "", screen, realBoxes ? *realBoxes : boxes, *starter,
-                       *activator, channels, [this] { ++ended; }, [this] { switchWait(); }});
+        windows = std::make_unique<CourseWindows>(CourseDeps{
+            courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
+            screen, realBoxes ? *realBoxes : boxes, *starter, *activator, channels,
+            [this] { ++ended; }, [this] { switchWait(); }, makePlayback});
         return &windows->viewer();
     }
 

@@ -1,4 +1,7 @@
+#include "ChannelLayout.h"
 #include "ProgramRunFixture.h"
+
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +53,27 @@ TEST_F(ViewerSessionTest, TheFirstPageIsLoadedAndLoggedOnce) {
     QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n");
+}
+
+// A narration asked for on its channel plays in the real program, whose player comes from the
+// media module it loads then.
+TEST_F(ViewerSessionTest, ANarrationPlaysThroughTheMediaModule) {
+    QProcess& viewer = start({});
+    ASSERT_TRUE(showsTheCourse(viewer));
+    const TextChannelBytes narration = encodePaddedWideText("v05intro");
+    SharedRegion r = memory->openOrCreate("QNwav", narration.size()).region;
+    std::memcpy(r.data, narration.data(), narration.size());
+    memory->close(r);
+    QByteArray log;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            log += viewer.readAll();
+            return log.contains("playing");
+        },
+        10000))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("c05/v05intro.wav")) << log.toStdString();
+    EXPECT_FALSE(log.contains("cannot play")) << log.toStdString();
 }
 
 // The calculator comes up maximised with the focus, whatever it would do by itself.
