@@ -89,7 +89,8 @@ std::string App::courseAddress(const CourseSetting& course) {
 int App::run() {
     Parts& p = *parts_;
     const std::string home = currentHomeDir(p.env);
-    const Settings settings(p.env, readSettingsFiles(settingsFilePaths(p.env, home)));
+    const std::vector<std::string> settingsPaths = settingsFilePaths(p.env, home);
+    const Settings settings(p.env, readSettingsFiles(settingsPaths));
     const CourseSetting course =
         parseCourseSetting(settings.get(Setting::Course).value, holdsCourseFolder);
     const std::string scope = p.env.get("HALCYRA_SESSION");
@@ -120,11 +121,22 @@ int App::run() {
     }
 
     p.course = std::make_unique<CourseWindows>(CourseDeps{
-        courseAddress(course), started.locations.userDataDir, started.locations.programDir,
-        ownLauncher(started.locations.programDir), !commandLine_.empty(),
-        findCalculator(settings.get(Setting::Calculator).value, programOnPath), p.metrics, p.boxes,
-        *p.starter, *p.activator, *p.channels, [] { endProcessAtOnce(); },
-        [] { waitOneSecond(); }});
+        courseAddress(course),
+        started.locations.userDataDir,
+        started.locations.programDir,
+        ownLauncher(started.locations.programDir),
+        !commandLine_.empty(),
+        findCalculator(settings.get(Setting::Calculator).value, programOnPath),
+        p.metrics,
+        p.boxes,
+        *p.starter,
+        *p.activator,
+        *p.channels,
+        [] { endProcessAtOnce(); },
+        [] { waitOneSecond(); },
+        {},
+        // the user's own settings file, the first looked in
+        KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
     // Wrong settings are told once: in the log, and on the page shown instead of the course.
     QStringList problems;
     for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {

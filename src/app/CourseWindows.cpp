@@ -18,9 +18,9 @@ namespace halcyra {
 CourseWindows::CourseWindows(CourseDeps deps)
     : deps_(std::move(deps)), services_{deps_.boxes, deps_.starter, deps_.activator,
                                         deps_.calculator, [this] { endProgram(); }} {
-    viewer_ = std::make_unique<ViewerWindow>(
-        ViewerDeps{deps_.courseAddress, deps_.userDataDir, deps_.programPath,
-                   deps_.startedWithCommandLine, deps_.metrics, services_, deps_.makePlayback});
+    viewer_ = std::make_unique<ViewerWindow>(ViewerDeps{
+        deps_.courseAddress, deps_.userDataDir, deps_.programPath, deps_.startedWithCommandLine,
+        deps_.metrics, services_, deps_.makePlayback, deps_.keptZoom});
     switcher_ = std::make_unique<WindowSwitcher>(
         *viewer_,
         WindowSwitcher::Makers{

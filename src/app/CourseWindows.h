@@ -5,6 +5,7 @@
 #include "ScreenMetrics.h"
 
 #include "MediaPlayback.h"
+#include "PageExtras.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,8 @@ struct CourseDeps {
     std::function<void()> wait;
     // Makes the player at its first use; without it, the player comes from the media module.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = {};
+    // Where the page's zoom is kept for this course; nowhere when empty.
+    KeptZoom keptZoom = {};
 };
 
 // The first copy: the course's four windows and their switcher, the watch over the simulators'

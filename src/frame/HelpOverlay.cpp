@@ -1,5 +1,6 @@
 #include "HelpOverlay.h"
 
+#include "ButtonHelp.h"
 #include "HelpPicture.h"
 #include "Twips.h"
 
@@ -8,6 +9,8 @@ namespace halcyra {
 HelpOverlay::HelpOverlay(QWidget* window, const QRect& twips) : QLabel(window) {
     setObjectName("picHelp");
     setAccessibleName("Help");
+    // The picture's words, for a screen reader.
+    setAccessibleDescription(QString::fromStdString(helpScreenText()));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

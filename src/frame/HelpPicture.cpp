@@ -1,5 +1,6 @@
 #include "HelpPicture.h"
 
+#include "ButtonHelp.h"
 #include "Toolbar.h"
 
 #include <QPainter>
@@ -107,27 +108,10 @@ QImage drawHelpPicture() {
         drawButton(p, QRect(20 + i * 74, 60, 70, 22), caption);
     }
 
-    struct Line {
-        const char* button;
-        const char* text;
-    };
-    static const Line lines[] = {
-        {"Contents", "Module selection: the list of modules and their sections."},
-        {"Print", "Print a page: the page on show, or this help screen while it is open."},
-        {"Search", "Pages that contain a word: type one or two words and press Enter."},
-        {"Index", "Words in alphabetical order (from the search window)."},
-        {"Back", "Last screen: return to the screen you came from."},
-        {">>", "Next page of the section.   Keys: Page Down, Alt + full stop."},
-        {"<<", "Previous page of the section.   Keys: Page Up, Alt + comma."},
-        {"History", "Go back to each page visited since the course was started."},
-        {"Calc", "The calculator, for the exercises."},
-        {"Help", "This screen. Press any key or click it to close it."},
-        {"Section", "The sections of the module you are working in."},
-    };
     int y = 100;
-    for (const Line& l : lines) {
+    for (const ButtonHelp& l : toolbarHelp()) {
         p.setFont(small);
-        drawButton(p, QRect(20, y, 70, 20), l.button);
+        drawButton(p, QRect(20, y, 70, 20), l.caption);
         p.setFont(body);
         p.setPen(kInk);
         p.drawText(QRect(104, y, 650, 20), Qt::AlignLeft | Qt::AlignVCenter, l.text);

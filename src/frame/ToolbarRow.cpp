@@ -1,5 +1,6 @@
 #include "ToolbarRow.h"
 
+#include "ButtonHelp.h"
 #include "FrameKeys.h"
 #include "Twips.h"
 
@@ -39,6 +40,10 @@ ToolbarRow::ToolbarRow(QWidget* window, const ToolbarButtons& specs) {
     for (std::size_t i = 0; i < kToolbarButtons; ++i) {
         auto* b = new AtOnceButton(QString::fromLatin1(specs[i].caption), window);
         b->setObjectName(specs[i].name);
+        if (const ButtonHelp* help = helpFor(b->text().remove('&').toStdString())) {
+            b->setAccessibleName(help->spoken);
+            b->setAccessibleDescription(help->text);
+        }
         b->setFont(font);
         b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),

@@ -3,16 +3,13 @@
 #include <fstream>
 
 namespace halcyra {
-namespace {
 
-std::string trimmed(const std::string& s) {
+std::string trimmedSettingText(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
-
-} // namespace
 
 const char* settingKey(Setting s) {
     switch (s) {
@@ -46,7 +43,7 @@ std::map<std::string, std::string> parseSettingsFile(std::istream& in) {
     std::map<std::string, std::string> values;
     bool inViewer = false;
     for (std::string line; std::getline(in, line);) {
-        line = trimmed(line);
+        line = trimmedSettingText(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[') {
@@ -56,10 +53,10 @@ std::map<std::string, std::string> parseSettingsFile(std::istream& in) {
         const auto equals = line.find('=');
         if (!inViewer || equals == std::string::npos)
             continue;
-        const std::string key = trimmed(line.substr(0, equals));
+        const std::string key = trimmedSettingText(line.substr(0, equals));
         for (Setting s : {Setting::Course, Setting::Programs, Setting::Data, Setting::Calculator})
             if (key == settingKey(s))
-                values[key] = trimmed(line.substr(equals + 1));
+                values[key] = trimmedSettingText(line.substr(equals + 1));
     }
     return values;
 }

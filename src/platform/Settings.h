@@ -40,6 +40,8 @@ struct SettingsFile {
     std::map<std::string, std::string> values;
 };
 std::map<std::string, std::string> parseSettingsFile(std::istream& in);
+// A settings file's key or value without the spaces, tabs and carriage returns around it.
+std::string trimmedSettingText(const std::string& s);
 
 // The settings files are looked for where settingsFilePaths (PlatformNames.h) says, the first that
 // holds a setting winning: the user's configuration folder, then the system's (on Linux

@@ -45,6 +45,7 @@ void ViewerWindow::loadEnded(bool ok) {
         handleCompletedPage(location, {});
         return;
     }
+    extras_->keepZoom();
     // The window shows as soon as a course page has loaded, while its links are read.
     if (!isVisible())
         showViewer();
@@ -55,7 +56,7 @@ void ViewerWindow::loadEnded(bool ok) {
     QPointer<ViewerWindow> self(this);
     browser_->page()->runJavaScript(kReadLinks, QWebEngineScript::ApplicationWorld,
                                     [self, location](const QVariant& result) {
-                                        if (!self)
+                                        if (!self || self->closing_)
                                             return;
                                         std::vector<std::string> links;
                                         for (const QVariant& href : result.toList())

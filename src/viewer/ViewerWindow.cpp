@@ -41,8 +41,14 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
     connectToolbar();
-    // Keys reach the window's handlers whichever control has the focus, the page included.
+    extras_ = new PageExtras(this, browser_, deps_.keptZoom);
+    // Keys reach the window's handlers whichever control has the focus, the page included; the
+    // zoom and find keys are taken first and are nothing else to the course.
     new KeyPreview(this, [this](QKeyEvent* e) {
+        if (extras_->takeKey(*e)) {
+            helpOverlay_->hide();
+            return true;
+        }
         const int character = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
         return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
@@ -54,7 +60,13 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setWindowState(Qt::WindowMaximized);
 }
 
-ViewerWindow::~ViewerWindow() = default;
+// The browser goes first, while the window is whole: it hands its pending script results (the
+// links of a page just loaded) to their callbacks as it goes, and those must find the window
+// closing, not half taken apart.
+ViewerWindow::~ViewerWindow() {
+    closing_ = true;
+    delete browser_;
+}
 
 void ViewerWindow::buildBrowser() {
     browser_ = new QWebEngineView(this);
@@ -143,6 +155,8 @@ void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
 
 void ViewerWindow::fitPageToWindow() {
     browser_->resize(width(), height());
+    if (extras_) // made after the browser
+        extras_->place();
 }
 
 void ViewerWindow::showViewer() {

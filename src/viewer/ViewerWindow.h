@@ -2,6 +2,7 @@
 
 #include "FrameServices.h"
 #include "MediaPlayback.h"
+#include "PageExtras.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
 #include "SecondaryLayout.h"
@@ -36,6 +37,8 @@ struct ViewerDeps {
     FrameServices& services;
     // Makes the player at its first use; without it, the player comes from the media module.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
+    // Where the page's zoom is kept for this course.
+    KeptZoom keptZoom;
 };
 
 // The main window (object name "frmZR"): the toolbar over the course page, with the help overlay
@@ -73,6 +76,7 @@ public:
     void print(QLabel* helpOverlay, QWidget* window);
 
     QWebEngineView* browser() const { return browser_; }
+    PageExtras& extras() const { return *extras_; }
     // The video and narration playback, made at its first use.
     MediaPlayback& playback();
     void stopMedia();
@@ -138,6 +142,7 @@ private:
     QWebEngineView* browser_ = nullptr;
     std::unique_ptr<ToolbarRow> toolbar_;
     HelpOverlay* helpOverlay_ = nullptr;
+    PageExtras* extras_ = nullptr;      // zoom and find in page
     MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;
     QTimer firstPageWatch_;
@@ -149,6 +154,7 @@ private:
     std::string sectionLink_, previousLink_, nextLink_;
     bool backPressed_ = false; // the load in progress was started by Back
     bool closeWithoutQuestion_ = false;
+    bool closing_ = false; // being destroyed: pending page results are dropped
     bool coursePageShown_ = false;
     bool problemShown_ = false;
 

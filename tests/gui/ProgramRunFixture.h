@@ -55,6 +55,9 @@ protected:
         env.insert("APPDATA", home.path() + "/appdata");
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("ProgramFiles", home.path() + "/programs");
+        // The settings files of this session only: the machine's are neither read nor written.
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_CONFIG_DIRS", home.path() + "/no-system-config");
         return env;
     }
 

@@ -76,6 +76,38 @@ TEST_F(ViewerSessionTest, ANarrationPlaysThroughTheMediaModule) {
     EXPECT_FALSE(log.contains("cannot play")) << log.toStdString();
 }
 
+// The zoom set with the keys is kept for the course in the user's settings file, and the next
+// session of the course starts with it.
+TEST_F(ViewerSessionTest, TheZoomIsKeptForTheNextSession) {
+    QProcess& first = start({});
+    ASSERT_NE(activeViewer(first), 0u);
+    for (const char* key : {"ctrl+equal", "ctrl+plus", "ctrl+plus", "ctrl+minus"})
+        QProcess::execute("xdotool", {"key", key});
+    QFile conf(home.path() + "/config/halcyra/viewer.conf");
+    const QByteArray kept = "[Zoom]\n" + QByteArray(DEMO_COURSE_DIR).replace(" ", "%20") + "=125\n";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!conf.open(QIODevice::ReadOnly))
+                return false;
+            const bool done = conf.readAll() == kept;
+            conf.close();
+            return done;
+        },
+        5000));
+    first.kill();
+    first.waitForFinished(5000);
+
+    QProcess& second = start({});
+    QByteArray log;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            log += second.readAll();
+            return log.contains("zoom 125") && log.contains("completed zrg.zr");
+        },
+        30000))
+        << log.toStdString();
+}
+
 // The calculator comes up maximised with the focus, whatever it would do by itself.
 TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     processes.push_back(std::make_unique<QProcess>());

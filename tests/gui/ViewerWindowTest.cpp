@@ -4,6 +4,9 @@
 
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -76,4 +79,21 @@ TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
     ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
     EXPECT_EQ(memory.log.back(), "close LadderonEnd");
     viewer->hide();
+}
+
+// The windows closed the moment a page has loaded, while its links are still being read: the
+// browser hands the pending result back as it goes, and nothing of the page's handling runs on the
+// closing viewer.
+TEST_F(ViewerWindowTest, ClosingWhileAPagesLinksAreReadIsSafe) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    bool closed = false;
+    QObject::connect(v->browser()->page(), &QWebEnginePage::loadFinished, v, [&] {
+        QTimer::singleShot(0, [&] {
+            windows.reset();
+            closed = true;
+        });
+    });
+    v->browser()->load(QUrl(QString::fromStdString(course() + "zr020003.zr")));
+    EXPECT_TRUE(waitUntil([&] { return closed; }, 10000));
 }

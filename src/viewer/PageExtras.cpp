@@ -1,0 +1,87 @@
+#include "PageExtras.h"
+
+#include "FindBar.h"
+#include "KeptValues.h"
+#include "PageZoom.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+Q_LOGGING_CATEGORY(lcExtras, "halcyra.viewer.extras")
+
+namespace halcyra {
+
+PageExtras::PageExtras(QWidget* window, QWebEngineView* page, KeptZoom kept)
+    : QObject(window), window_(window), page_(page), kept_(std::move(kept)),
+      findBar_(new FindBar(window, page)), zoom_(kZoomDefault) {
+    if (!kept_.settingsPath.empty())
+        if (auto text = readKeptValue(kept_.settingsPath, kZoomSection, keptKeyFor(kept_.course)))
+            if (auto percent = parseZoom(*text))
+                zoom_ = *percent;
+    if (zoom_ != kZoomDefault)
+        qCInfo(lcExtras) << "zoom" << zoom_;
+    page_->setZoomFactor(zoom_ / 100.0);
+    qApp->installEventFilter(this); // Ctrl with the wheel, wherever it turns over the window
+}
+
+bool PageExtras::takeKey(const QKeyEvent& key) {
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    if (control && (key.key() == Qt::Key_Equal || key.key() == Qt::Key_Plus))
+        setZoom(zoomedIn(zoom_));
+    else if (control && key.key() == Qt::Key_Minus)
+        setZoom(zoomedOut(zoom_));
+    else if (control && key.key() == Qt::Key_0)
+        setZoom(kZoomDefault);
+    else if (control && key.key() == Qt::Key_F)
+        findBar_->open();
+    else if (key.key() == Qt::Key_Escape && findBar_->hasKeys())
+        findBar_->close();
+    else
+        return false;
+    return true;
+}
+
+void PageExtras::keepZoom() {
+    if (!qFuzzyCompare(page_->zoomFactor(), zoom_ / 100.0))
+        page_->setZoomFactor(zoom_ / 100.0);
+}
+
+void PageExtras::place() {
+    if (findBar_->isVisible())
+        findBar_->place();
+}
+
+bool PageExtras::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!widget || widget->window() != window_ || !(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    // One notch, one step; what a fine-grained wheel turns short of a notch is kept for the next.
+    wheelRest_ += wheel->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    for (int i = 0; i < notches; ++i)
+        setZoom(zoomedIn(zoom_));
+    for (int i = 0; i > notches; --i)
+        setZoom(zoomedOut(zoom_));
+    return true;
+}
+
+void PageExtras::setZoom(int percent) {
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    page_->setZoomFactor(percent / 100.0);
+    qCInfo(lcExtras) << "zoom" << percent;
+    if (!kept_.settingsPath.empty() &&
+        !writeKeptValue(kept_.settingsPath, kZoomSection, keptKeyFor(kept_.course),
+                        std::to_string(percent)))
+        qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.settingsPath.c_str();
+}
+
+} // namespace halcyra

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+
+class QKeyEvent;
+class QWebEngineView;
+class QWidget;
+
+namespace halcyra {
+
+class FindBar;
+
+// Where the zoom of a course is kept: the user's settings file and the course as its setting
+// names it (an address, or a folder whose served address changes from run to run). No path: the
+// zoom is not kept.
+struct KeptZoom {
+    std::string settingsPath;
+    std::string course;
+};
+
+// What the viewer offers beside the course's own keys: zoom of the course page (Ctrl+= or Ctrl++,
+// Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course, and find in page (Ctrl+F).
+class PageExtras final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageExtras)
+
+public:
+    PageExtras(QWidget* window, QWebEngineView* page, KeptZoom kept);
+
+    // A key of its own is taken (true) before the course's key handling sees it; Escape closes
+    // the find bar when that has the keys.
+    bool takeKey(const QKeyEvent& key);
+    // The zoom again, after a page has loaded (the web engine may forget it on a new site).
+    void keepZoom();
+    // The window's size changed.
+    void place();
+
+    int zoom() const { return zoom_; }
+    FindBar* findBar() const { return findBar_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setZoom(int percent);
+
+    QWidget* window_;
+    QWebEngineView* page_;
+    KeptZoom kept_;
+    FindBar* findBar_;
+    int zoom_;
+    int wheelRest_ = 0; // eighths of a degree turned short of a notch
+};
+
+} // namespace halcyra

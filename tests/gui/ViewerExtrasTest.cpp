@@ -1,0 +1,89 @@
+#include "FindBar.h"
+#include "HelpOverlay.h"
+#include "ViewerFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWebEngineView>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+
+// Zoom and find in page, with the keys as the X server delivers them to the active viewer.
+class ViewerExtrasTest : public test::ViewerFixture {
+protected:
+    static void keys(const QStringList& names) {
+        for (const QString& name : names)
+            QProcess::execute("xdotool", {"key", name});
+    }
+    static int zoomOf(ViewerWindow& v) { return qRound(v.browser()->zoomFactor() * 100); }
+    ViewerWindow* activeViewer() {
+        ViewerWindow* v = makeViewer(course());
+        openOnContents(*v);
+        EXPECT_TRUE(waitUntil([&] { return v->isActiveWindow(); }, 10000));
+        return v;
+    }
+};
+
+// The zoom keys scale the page, within their range, and are nothing else to the course: no page
+// turns, the help overlay hides.
+TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
+    ViewerWindow* v = activeViewer();
+    struct Step {
+        QStringList keys;
+        int percent;
+    };
+    const Step steps[] = {
+        {{"ctrl+equal"}, 110},
+        {{"ctrl+plus"}, 125},
+        {{"ctrl+minus"}, 110},
+        {{"ctrl+0"}, 100},
+        {QStringList(10, "ctrl+minus"), 25},
+        {QStringList(16, "ctrl+equal"), 300},
+    };
+    for (const Step& s : steps) {
+        keys(s.keys);
+        EXPECT_TRUE(waitUntil([&] { return zoomOf(*v) == s.percent; }, 3000))
+            << s.keys.join(' ').toStdString() << ": " << zoomOf(*v);
+    }
+    auto* help = v->findChild<HelpOverlay*>();
+    ASSERT_NE(help, nullptr);
+    help->show();
+    keys({"ctrl+0"});
+    EXPECT_TRUE(waitUntil([&] { return !help->isVisible() && zoomOf(*v) == 100; }, 3000));
+    EXPECT_EQ(v->currentPage(), "zrg.zr");
+}
+
+// Ctrl+F opens the bar with the keys in its box; the count follows the words typed and Return;
+// Escape closes it and the keys go back to the page, where Page Down turns the page again.
+TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
+    ViewerWindow* v = activeViewer();
+    FindBar* bar = v->extras().findBar();
+    keys({"ctrl+f"});
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->box()->hasFocus(); }, 3000));
+    QProcess::execute("xdotool", {"type", "--delay", "30", "module"});
+    const QRegularExpression count("^(\\d+) of (\\d+)$");
+    ASSERT_TRUE(waitUntil([&] { return count.match(bar->count()->text()).hasMatch(); }, 5000))
+        << bar->count()->text().toStdString();
+    const auto first = count.match(bar->count()->text());
+    EXPECT_EQ(first.captured(1), "1");
+    EXPECT_GE(first.captured(2).toInt(), 14); // every module of the contents, at least
+    keys({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return bar->count()->text().startsWith("2 of "); }, 3000))
+        << bar->count()->text().toStdString();
+    keys({"shift+Return"});
+    EXPECT_TRUE(waitUntil([&] { return bar->count()->text().startsWith("1 of "); }, 3000));
+    keys({"ctrl+a", "x", "q", "z", "q"});
+    EXPECT_TRUE(waitUntil([&] { return bar->count()->text() == "No matches"; }, 3000))
+        << bar->count()->text().toStdString();
+
+    keys({"Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }, 3000));
+    EXPECT_TRUE(v->browser()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == v->browser());
+    keys({"Next"});
+    EXPECT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }, 10000)) << v->currentPage();
+}
