@@ -17,6 +17,7 @@ sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plu
 sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
   xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils cups cups-client cups-filters
+  dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils appstream"
 
 [ $# -gt 0 ] || { echo "usage: $0 build|run|test ..." >&2; exit 2; }

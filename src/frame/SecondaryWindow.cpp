@@ -6,11 +6,14 @@
 #include "KeyPreview.h"
 #include "LineListModel.h"
 #include "PlacedBox.h"
+
 #include "Twips.h"
+#include <vector>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPushButton>
 
 namespace halcyra {
 
@@ -43,6 +46,7 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12135, 9735));
 
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
+    orderTabs({});
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -83,6 +87,15 @@ void SecondaryWindow::hideHelp() {
 }
 void SecondaryWindow::raiseHelp() {
     helpOverlay_->raise();
+}
+
+void SecondaryWindow::orderTabs(std::initializer_list<QWidget*> ownControls) {
+    std::vector<QWidget*> order(ownControls);
+    order.push_back(list_);
+    for (std::size_t i = 0; i < kToolbarButtons; ++i)
+        order.push_back(toolbar_->button(static_cast<ToolbarPosition>(i)));
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void SecondaryWindow::present() {

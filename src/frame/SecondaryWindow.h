@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,9 @@ protected:
     void toggleHelp();
     void hideHelp();
     void raiseHelp();
+    // Tab goes through the window's own controls given (its box, its button), then the list, then
+    // the toolbar, and round again.
+    void orderTabs(std::initializer_list<QWidget*> ownControls);
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -42,6 +42,7 @@ IndexWindow::IndexWindow(FrameServices& services, std::string programDir)
     foundCount_->setFont(f);
     foundCount_->setGeometry(twipsToPixels(7680), twipsToPixels(1320), twipsToPixels(2175),
                              twipsToPixels(375));
+    orderTabs({typed_});
     raiseHelp();
 }
 

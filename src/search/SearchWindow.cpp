@@ -56,6 +56,7 @@ SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
     foundCount_ = label(this, "Found:", "lblFound", QRect(7680, 1320, 2175, 375));
 
     list_->installEventFilter(this);
+    orderTabs({query_, searchButton_});
     raiseHelp();
 }
 

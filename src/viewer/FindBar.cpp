@@ -36,7 +36,6 @@ FindBar::FindBar(QWidget* window, QWebEngineView* page)
     row->addWidget(next);
     row->addWidget(count_);
     row->addWidget(close);
-    setFocusProxy(box_);
     connect(box_, &QLineEdit::textChanged, this, [this] { find(false); });
     connect(previous, &QPushButton::clicked, this, [this] { find(true); });
     connect(next, &QPushButton::clicked, this, [this] { find(false); });
