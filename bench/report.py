@@ -92,6 +92,15 @@ def main():
         f, s = medians[fast], medians[base]
         rows.append((what + " (5 repetitions)", "%.2f ms" % f, "%.2f ms" % s, f / s, baseline))
 
+    out = subprocess.run([os.path.join(build, "bin", "index-bench"), "--benchmark_repetitions=3",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True).stdout
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            rows.append(("halcyra-index on a generated course of 12,400 pages (3 repetitions)",
+                         "%.0f pages/s" % b["items_per_second"], "-", float("nan"),
+                         "none: the indexer's own speed"))
+
     print("Machine: %s" % machine())
     print()
     print("| Measure | Median | Baseline median | Ratio | Baseline |")

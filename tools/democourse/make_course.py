@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Builds the demo course: pages in every class variant, trigger and placeholder pages, videos,
-narrations and pictures under <out>/zr_cbt/zr/, and files.zr / words.zr in the program folder.
+narrations and pictures under <out>/zr_cbt/zr/. Its files.zr and words.zr are made from the pages
+by halcyra-index, as a course author's would be.
 
 The output depends only on this script and course_text.py, so two runs give the same files."""
 
 import argparse
 import html
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -55,15 +55,17 @@ def style_for(letter):
                     "columns": 1 if w < 1300 else 2 if w < 2200 else 3}
 
 
-def document(title, letter, nav, body):
-    """A course page: three navigation links first (Section, Previous, Next), then the body."""
+def document(title, letter, nav, body, indexed=True):
+    """A course page: three navigation links first (Section, Previous, Next), then the body. A page
+    that is not indexed keeps its title in files.zr but gives no words to words.zr."""
     links = "".join('<a href="%s">%s</a>' % (href, label) for label, href in nav)
     w, h = CLASS_SCREENS[letter] if letter else CLASS_SCREENS["a"]
     layout = ("Layout %s &middot; %d &times; %d" % (letter, w, h)) if letter else "All layouts"
-    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">%s"
             "<meta name=\"screen-class\" content=\"%s\"><title>%s</title><style>%s</style></head>\n"
             "<body><nav>%s</nav><main>%s<footer>Halcyra &middot; %s &middot; %s</footer></main>"
-            "</body></html>\n") % (letter or "", html.escape(title), style_for(letter or "a"),
+            "</body></html>\n") % ("" if indexed else "<meta name=\"robots\" content=\"noindex\">",
+                                  letter or "", html.escape(title), style_for(letter or "a"),
                                   links, body, html.escape(COURSE_TITLE), layout)
 
 
@@ -102,7 +104,8 @@ def contents_page(letter):
             "Press <b>Contents</b> again for the alphabetical topic list.</p>%s"
             % (html.escape(COURSE_TITLE), module_list(letter)))
     return document("Contents", letter,
-                    nav_links(page(1, 1), page(len(MODULES), PAGES_PER_MODULE), page(1, 1)), body)
+                    nav_links(page(1, 1), page(len(MODULES), PAGES_PER_MODULE), page(1, 1)), body,
+                    indexed=False)
 
 
 def alt_contents_page(letter):
@@ -116,17 +119,17 @@ def alt_contents_page(letter):
             "<ul class='modules'>%s</ul>" % (html.escape(COURSE_TITLE), page(1, 1), items))
     # Links 0 to 2 are the navigation, 3 and 4 the first two actions, and link 5 leads back to the
     # contents page (the viewer points it at the contents page of the screen's class).
-    return document("Topics A to Z", letter, nav_links("zra.zr", "zra.zr", "zra.zr"), body)
+    return document("Topics A to Z", letter, nav_links("zra.zr", "zra.zr", "zra.zr"), body,
+                    indexed=False)
 
 
 def start_page(module, number):
     title, intro = MODULES[module - 1][0], MODULES[module - 1][1]
-    kind = "Module" if number == 1 else "Objectives"
-    body = ("<div class='module'>Module %d</div><h1>%s</h1><p>%s</p>"
+    body = ("<div class='module' data-noindex>Module %d</div><h1>%s</h1><p>%s</p>"
             % (module, html.escape(title if number == 1 else title + ": objectives"),
                html.escape(intro)))
     section = page(module, 3)
-    return document("%s %d" % (kind, module), None,
+    return document("Module %d: %s" % (module, title if number == 1 else "objectives"), None,
                     nav_links(section, previous_before(module, number), next_after(module, number)),
                     body)
 
@@ -178,14 +181,15 @@ def content_page(module, number):
     text = "".join("<p>%s</p>" % html.escape(p) for p in paragraphs)
     extra = ""
     if number == 3:
-        extra = ("<p class='media'><a href='fig%s01.zr'>&#127902; Watch the video</a>"
+        extra = ("<p class='media' data-noindex><a href='fig%s01.zr'>&#127902; Watch the video</a>"
                  "<a href='v%sintro.zr'>&#128266; Listen</a>%s</p>"
                  % (mm(module), mm(module),
                     run_link("/POPJPG=c%s/pic1.png /W=400 /H=300" % mm(module), "&#128444; Show the figure")))
     if number == 4 and module in EXERCISES:
         command, label = EXERCISES[module]
-        extra = "<p class='actions'>%s</p>" % run_link(command, "&#9879; Laboratory project: " + label)
-    body = ("<div class='module'>Module %d &middot; %s</div><h1>%s</h1>%s%s"
+        extra = "<p class='actions' data-noindex>%s</p>" % run_link(
+            command, "&#9879; Laboratory project: " + label)
+    body = ("<div class='module' data-noindex>Module %d &middot; %s</div><h1>%s</h1>%s%s"
             % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra))
     return document(ptitle, None,
                     nav_links(page(module, 1), previous_before(module, number),
@@ -203,47 +207,9 @@ def placeholder_page(title):
             "<p style='margin:40px'>%s</p></body></html>\n" % (title, title))
 
 
-WORD = re.compile(r"[A-Za-zÀ-ÿµ][A-Za-zÀ-ÿµ'\-]*[A-Za-zÀ-ÿµ]")
-STOP = set("""the and for are but not you all any can has have from into its more than that this
-with when which will your their them they then there these those each both such also only must
-over does what where while who whom been being were was has had how our out per very via""".split())
-
-
-def words_of(text):
-    for w in WORD.findall(text):
-        w = w.lower().strip("'-")
-        if len(w) >= 3 and w not in STOP and not w.endswith("'s"):
-            yield w
-
-
-def data_files():
-    """files.zr and words.zr: one record per searchable page, one per word with its page numbers
-    (record numbers of files.zr)."""
-    records, words = [], {}
-    for i, m in enumerate(MODULES, 1):
-        title, intro, objectives, pages = m
-        entries = [(page(i, 1), "Module %d: %s" % (i, title), title + " " + intro),
-                   (page(i, 2), "Module %d: objectives" % i, " ".join(objectives))]
-        entries += [(page(i, n), p[0], p[0] + " " + " ".join(p[1])) for n, p in enumerate(pages, 3)]
-        for name, ptitle, text in entries:
-            records.append((name, ptitle))
-            number = len(records)
-            for w in words_of(text):
-                pages_of = words.setdefault(w, [])
-                if number not in pages_of:
-                    pages_of.append(number)
-    for letter in LETTERS:
-        records.append(("zr%s.zr" % letter, "Contents"))
-    files_zr = "".join("%d\t%s\t%s\r\n" % (n, name, t) for n, (name, t) in enumerate(records, 1))
-    words_zr = "".join("%s\t%s\r\n" % (w, "".join("%d\t" % p for p in words[w]))
-                       for w in sorted(words, key=lambda w: (w.lower(), w)))
-    return files_zr, words_zr
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True, help="folder that receives zr_cbt/zr/")
-    ap.add_argument("--program-dir", required=True, help="folder that receives files.zr, words.zr")
     ap.add_argument("--no-media", action="store_true", help="pages only (quick checks)")
     args = ap.parse_args()
 
@@ -267,11 +233,6 @@ def main():
     write(os.path.join(root, "search.zr"), placeholder_page("Search"))
     write(os.path.join(root, "index.zr"), placeholder_page("Index"))
     write(os.path.join(root, "hist.zr"), placeholder_page("History"))
-
-    files_zr, words_zr = data_files()
-    os.makedirs(args.program_dir, exist_ok=True)
-    write(os.path.join(args.program_dir, "files.zr"), files_zr, encoding="cp1252")
-    write(os.path.join(args.program_dir, "words.zr"), words_zr, encoding="cp1252")
 
     if not args.no_media:
         with tempfile.TemporaryDirectory() as tmp:
