@@ -49,6 +49,15 @@ TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
         EXPECT_TRUE(waitUntil([&] { return zoomOf(*v) == s.percent; }, 3000))
             << s.keys.join(' ').toStdString() << ": " << zoomOf(*v);
     }
+    // Ctrl with the wheel over the page: a notch a step (buttons 4 and 5 are the wheel's notches)
+    QProcess::execute("xdotool", {"mousemove", "900", "500"});
+    QProcess::execute("xdotool", {"keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl"});
+    EXPECT_TRUE(waitUntil([&] { return zoomOf(*v) == 200; }, 3000)) << zoomOf(*v);
+    QProcess::execute("xdotool", {"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
+    EXPECT_TRUE(waitUntil([&] { return zoomOf(*v) == 250; }, 3000)) << zoomOf(*v);
+    QProcess::execute("xdotool", {"click", "5"}); // without Ctrl the wheel scrolls the page only
+    pause(300);
+    EXPECT_EQ(zoomOf(*v), 250);
     auto* help = v->findChild<HelpOverlay*>();
     ASSERT_NE(help, nullptr);
     help->show();
