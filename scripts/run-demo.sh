@@ -40,7 +40,7 @@ for _ in $(seq 1 300); do
   kill -0 "$viewer" 2>/dev/null || break
   sleep 0.1
 done
-sleep 2 # the first showing settles
+sleep 4 # the first showing settles (within three seconds)
 import -window root "$screenshot"
 echo "The demo runs on the virtual display $DISPLAY; a screenshot of it is in $screenshot."
 echo "To look at it live, connect a viewer to that display (for example: x11vnc -display $DISPLAY)."
