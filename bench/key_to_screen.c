@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
 
     xcb_keycode_t keys[8];
     int nkeys = 0;
-    char* spec = strdup(argv[1]);
-    for (char* part = strtok(spec, "+"); part && nkeys < 8; part = strtok(NULL, "+")) {
+    char* keysyms = strdup(argv[1]);
+    for (char* part = strtok(keysyms, "+"); part && nkeys < 8; part = strtok(NULL, "+")) {
         keys[nkeys] = keycode_of(c, (uint32_t)strtoul(part, NULL, 16));
         if (!keys[nkeys]) {
             fprintf(stderr, "no key for keysym %s\n", part);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         }
         ++nkeys;
     }
-    free(spec);
+    free(keysyms);
 
     int x = 0, y = 0, w = 0, h = 0;
     xcb_get_image_reply_t* before = NULL;

@@ -124,7 +124,9 @@ EOF
     { cat "$cups/log/"* >&2; echo "the print spooler did not start" >&2; exit 1; }
   lpadmin -p HalcyraPDF -E -v "halcyra-pdf-folder:$HALCYRA_PRINTED_DIR" \
     -P "$(dirname "${BASH_SOURCE[0]}")/../tests/printer/halcyra-pdf.ppd" 2>/dev/null
-  lpadmin -d HalcyraPDF
+  # The session's default printer, for this session's programs only: the spooler's own setting
+  # stays as it was.
+  export PRINTER=HalcyraPDF LPDEST=HalcyraPDF
 fi
 
 # The web engine refuses to run as root with its sandbox; everyone else keeps it.
