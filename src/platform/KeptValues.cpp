@@ -33,6 +33,16 @@ std::string keyOf(const std::string& line) {
     return equals == std::string::npos ? std::string() : trimmedSettingText(t.substr(0, equals));
 }
 
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 std::optional<std::string> keptValueIn(const std::string& text, const std::string& section,
@@ -104,22 +114,13 @@ std::string keptKeyFor(const std::string& text) {
 
 std::optional<std::string> readKeptValue(const std::string& path, const std::string& section,
                                          const std::string& key) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return keptValueIn(text.str(), section, key);
+    const auto text = fileText(path);
+    return text ? keptValueIn(*text, section, key) : std::nullopt;
 }
 
 bool writeKeptValue(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
-    std::string text;
-    if (std::ifstream in(path, std::ios::binary); in) {
-        std::ostringstream read;
-        read << in.rdbuf();
-        text = read.str();
-    }
+    const std::string text = fileText(path).value_or(std::string());
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     // Written beside and renamed over: a crash mid-write never leaves half a settings file.

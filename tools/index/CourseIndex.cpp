@@ -28,10 +28,6 @@ bool isUtf8(const std::string& s) {
     return true;
 }
 
-std::string numbered(int n) {
-    return std::to_string(n);
-}
-
 } // namespace
 
 std::string toCp1252(const std::string& utf8) {
@@ -59,9 +55,10 @@ void CourseIndex::addPage(const std::string& file, const std::string& html) {
 
 std::optional<std::string> CourseIndex::problem() const {
     if (pageCount() > kMaxRecords)
-        return "the course has " + numbered(pageCount()) + " pages; files.zr holds at most 12,400";
+        return "the course has " + std::to_string(pageCount()) +
+               " pages; files.zr holds at most 12,400";
     if (wordCount() > kMaxRecords)
-        return "the course's pages hold " + numbered(wordCount()) +
+        return "the course's pages hold " + std::to_string(wordCount()) +
                " different words; words.zr holds at most 12,400";
     return std::nullopt;
 }
@@ -70,7 +67,7 @@ std::string CourseIndex::filesZr() const {
     std::string out;
     int number = 0;
     for (const auto& [file, title] : pages_)
-        out += numbered(++number) + "\t" + toCp1252(file) + "\t" + toCp1252(title) + "\r\n";
+        out += std::to_string(++number) + "\t" + toCp1252(file) + "\t" + toCp1252(title) + "\r\n";
     return out;
 }
 
@@ -85,7 +82,7 @@ std::string CourseIndex::wordsZr() const {
     for (const auto* entry : sorted) {
         out += toCp1252(entry->first) + "\t";
         for (int page : entry->second)
-            out += numbered(page) + "\t";
+            out += std::to_string(page) + "\t";
         out += "\r\n";
     }
     return out;
