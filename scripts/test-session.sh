@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts what the GUI and sound tests need, each only for this session and ended by its process id
 # when the session ends: a virtual display with a window manager (unless a display is there and
-# HALCYRA_OWN_DISPLAY is not 1), a sound server with a null sink (unless one answers), and with
+# HALCYRA_OWN_DISPLAY is not 1; the desktop named by HALCYRA_DESKTOP, one of scripts/desktops/,
+# openbox unless named), a sound server with a null sink (unless one answers), and with
 # HALCYRA_TEST_PRINTER=1 a print spooler of its own whose default printer keeps every job as a PDF
 # file in $HALCYRA_PRINTED_DIR. Everything lives in a private folder removed at the end; the
 # machine's own display, sound server, printers and default printer are never touched. Sourced by
-# the run scripts; exports DISPLAY (and CUPS_SERVER, PULSE_SERVER where it starts them).
+# the run scripts; exports DISPLAY (WAYLAND_DISPLAY on a Wayland desktop, and CUPS_SERVER,
+# PULSE_SERVER where it starts them).
 set -euo pipefail
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/halcyra-session.XXXXXX")
@@ -43,17 +45,63 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
-if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
+# What the desktop scripts share: a virtual X display, a window manager's sign of life, a session
+# bus, and a private folder for a window manager's own settings and caches.
+start_virtual_display() {
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "${HALCYRA_SCREEN:-1920x1080x24}" -nolisten tcp \
-    >"$session_dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
   session_pids+=($!)
   read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$display_number"
-  openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
-  session_pids+=($!)
+}
+wait_for_window_manager() { # name
   wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { echo "openbox did not start" >&2; exit 1; }
+    { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
+}
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_dir/bus" \
+    >"$session_dir/bus.log" 2>&1 &
+  session_pids+=($!)
+  wait_for test -S "$session_dir/bus" || { echo "the session bus did not start" >&2; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_dir/bus"
+}
+window_manager_home="$session_dir/window-manager"
+mkdir -p "$window_manager_home"/{config,cache,data}
+# Becomes the command, with settings and caches in the session folder: run as a background job,
+# whose process id is then the window manager's own.
+with_own_settings() {
+  XDG_CONFIG_HOME="$window_manager_home/config" XDG_CACHE_HOME="$window_manager_home/cache" \
+    XDG_DATA_HOME="$window_manager_home/data" exec "$@"
+}
+
+# A Wayland compositor's socket and its Xwayland's authority file go in a runtime folder of the
+# session's own; the compositor reports its displays through report-display.sh.
+start_wayland_runtime() {
+  export XDG_RUNTIME_DIR="$session_dir/wayland-runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  display_report="$session_dir/displays"
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+}
+read_display_report() { # name
+  local name value
+  for _ in $(seq 1 300); do
+    [ -s "$display_report" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_report" ] || { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
+  while IFS='=' read -r name value; do
+    [ -z "$value" ] || export "$name=$value"
+  done <"$display_report"
+}
+
+if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
+  screen=${HALCYRA_SCREEN:-1920x1080x24}
+  screen_width=${screen%%x*} screen_height=${screen#*x} screen_height=${screen_height%%x*}
+  desktops_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/desktops"
+  desktop=${HALCYRA_DESKTOP:-openbox}
+  desktop_script="$desktops_dir/$desktop.sh"
+  [ -f "$desktop_script" ] || { echo "no desktop named $desktop (scripts/desktops/)" >&2; exit 2; }
+  source "$desktop_script"
 fi
 
 if ! pactl info >/dev/null 2>&1; then

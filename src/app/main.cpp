@@ -2,11 +2,13 @@
 
 #include "CommandLine.h"
 #include "CourseRequests.h"
+#include "DisplayPlatform.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    halcyra::chooseDisplayPlatformForThisProcess(argv[0]);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
     QApplication application(argc, argv);

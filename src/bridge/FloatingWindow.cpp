@@ -1,6 +1,7 @@
 #include "FloatingWindow.h"
 
 #include "PlacedBox.h"
+#include "TaskBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +63,7 @@ FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, M
     installEventFilter(this);
 
     setGeometry(screenWidth - 322, 0, 178, 65);
+    keepOutOfTaskBar(*this);
     show();
     raise();
 }

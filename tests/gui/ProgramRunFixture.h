@@ -82,6 +82,20 @@ protected:
             30000);
     }
 
+    // The viewer's window once it is shown and active.
+    std::uint32_t activeViewer(const QProcess& viewer) {
+        std::uint32_t window = 0;
+        waitUntil(
+            [&] {
+                for (const auto& w : windowsOf(viewer, "Halcyra"))
+                    if (x.activeWindow() == w.id)
+                        window = w.id;
+                return window != 0;
+            },
+            30000);
+        return window;
+    }
+
     // The windows a process shows, with the title given.
     std::vector<XSession::Window> windowsOf(const QProcess& p, const std::string& title = {}) {
         return x.windowsOf(static_cast<std::uint32_t>(p.processId()), title);

@@ -14,20 +14,6 @@ using halcyra::test::waitUntil;
 class ViewerSessionTest : public test::ProgramRunFixture {
 protected:
     ViewerSessionTest() : ProgramRunFixture("vs") {}
-
-    // The viewer's window once it is shown and active.
-    std::uint32_t activeViewer(const QProcess& viewer) {
-        std::uint32_t window = 0;
-        waitUntil(
-            [&] {
-                for (const auto& w : windowsOf(viewer, "Halcyra"))
-                    if (x.activeWindow() == w.id)
-                        window = w.id;
-                return window != 0;
-            },
-            30000);
-        return window;
-    }
 };
 
 // The trainee moves on the moment the contents page appears: the layout of the first showing,

@@ -19,6 +19,11 @@ public:
         std::string title;
         std::vector<std::string> types, states;
         int x = 0, y = 0, width = 0, height = 0; // on the root window, frame excluded
+        int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0; // the decoration's widths
+        int frameX() const { return x - frameLeft; }
+        int frameY() const { return y - frameTop; }
+        int frameWidth() const { return width + frameLeft + frameRight; }
+        int frameHeight() const { return height + frameTop + frameBottom; }
         bool has(const std::vector<std::string>& list, const std::string& name) const {
             for (const auto& s : list)
                 if (s == name)
@@ -26,6 +31,17 @@ public:
             return false;
         }
         bool isDialog() const { return has(types, "_NET_WM_WINDOW_TYPE_DIALOG"); }
+        // For a failure's message: what the window manager says of the window.
+        std::string text() const {
+            std::string out = "\"" + title + "\" pid " + std::to_string(pid) + " at " +
+                              std::to_string(x) + "," + std::to_string(y) + " " +
+                              std::to_string(width) + "x" + std::to_string(height) + " frame " +
+                              std::to_string(frameLeft) + "/" + std::to_string(frameTop) + "/" +
+                              std::to_string(frameRight) + "/" + std::to_string(frameBottom);
+            for (const auto& s : states)
+                out += " " + s;
+            return out;
+        }
         bool hasState(const std::string& s) const { return has(states, "_NET_WM_STATE_" + s); }
     };
 
@@ -64,6 +80,55 @@ public:
         return out;
     }
 
+    // The managed windows from the bottom of the stack to its top.
+    std::vector<std::uint32_t> stacking() {
+        std::vector<std::uint32_t> out;
+        xcb_ewmh_get_windows_reply_t list{};
+        if (ok_ && xcb_ewmh_get_client_list_stacking_reply(
+                       &ewmh_, xcb_ewmh_get_client_list_stacking(&ewmh_, screen_), &list, nullptr)) {
+            out.assign(list.windows, list.windows + list.windows_len);
+            xcb_ewmh_get_windows_reply_wipe(&list);
+        }
+        return out;
+    }
+    // Whether one window stands above another in the stack.
+    bool above(std::uint32_t upper, std::uint32_t lower) {
+        int upperAt = -1, lowerAt = -1, i = 0;
+        for (std::uint32_t w : stacking()) {
+            if (w == upper)
+                upperAt = i;
+            if (w == lower)
+                lowerAt = i;
+            ++i;
+        }
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+
+    // The part of the screen that windows may take, the desktop's panels left out.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Area workArea() {
+        Area area;
+        xcb_ewmh_get_workarea_reply_t reply{};
+        if (ok_ && xcb_ewmh_get_workarea_reply(&ewmh_, xcb_ewmh_get_workarea(&ewmh_, screen_),
+                                               &reply, nullptr)) {
+            if (reply.workarea_len > 0)
+                area = {static_cast<int>(reply.workarea[0].x), static_cast<int>(reply.workarea[0].y),
+                        static_cast<int>(reply.workarea[0].width),
+                        static_cast<int>(reply.workarea[0].height)};
+            xcb_ewmh_get_workarea_reply_wipe(&reply);
+        }
+        return area;
+    }
+
+    // What a window's close button does: asks the window manager to close the window.
+    void requestClose(std::uint32_t window) {
+        xcb_ewmh_request_close_window(&ewmh_, screen_, window, XCB_CURRENT_TIME,
+                                      XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+        xcb_flush(c_);
+    }
+
     // The windows of one process, optionally only those with a title.
     std::vector<Window> windowsOf(std::uint32_t pid, const std::string& title = {}) {
         std::vector<Window> out;
@@ -94,6 +159,14 @@ public:
             for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
                 w.states.push_back(atomName(atoms.atoms[i]));
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        }
+        xcb_ewmh_get_extents_reply_t extents{};
+        if (xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, id),
+                                             &extents, nullptr)) {
+            w.frameLeft = static_cast<int>(extents.left);
+            w.frameRight = static_cast<int>(extents.right);
+            w.frameTop = static_cast<int>(extents.top);
+            w.frameBottom = static_cast<int>(extents.bottom);
         }
         if (auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr)) {
             w.width = g->width;

@@ -1,3 +1,4 @@
+#include "DisplayPlatform.h"
 #include "Environment.h"
 #include "MessageBoxes.h"
 #include "ProgramStarter.h"
@@ -18,6 +19,28 @@ TEST(WindowPick, EqualTitleFirstThenPrefix) {
     EXPECT_EQ(pickWindowByTitle(windows, "Halcyra"), 0u);
     EXPECT_FALSE(pickWindowByTitle(windows, "Ladderon"));
     EXPECT_FALSE(pickWindowByTitle({{2, "Voxhall"}}, "Voxhall -"));
+}
+
+TEST(DisplayPlatform, AWaylandDesktopGetsXwaylandUnlessThePlatformWasChosen) {
+    using Choice = DisplayPlatformChoice;
+    const struct {
+        std::map<std::string, std::string> environment;
+        Choice expected;
+    } cases[] = {
+        {{{"DISPLAY", ":0"}}, Choice::AsItIs},
+        {{}, Choice::AsItIs},
+        {{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}}, Choice::AsItIs},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, Choice::Xwayland},
+        {{{"DISPLAY", ":1"}, {"XDG_SESSION_TYPE", "wayland"}}, Choice::Xwayland},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, Choice::WaylandOnly},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}},
+         Choice::AsItIs},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}},
+         Choice::AsItIs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseDisplayPlatform(MapEnvironment(c.environment)), c.expected)
+            << testing::PrintToString(c.environment);
 }
 
 TEST(MessageBoxStyle, WindowsStyleNumbers) {

@@ -1,6 +1,8 @@
 // A practice test of the demo course. One program serves every test: it is installed as
 // ch<NN>test and takes the chapter from its own name.
 
+#include "DisplayPlatform.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
@@ -57,6 +59,7 @@ const std::map<std::string, std::vector<Question>>& tests() {
 } // namespace
 
 int main(int argc, char** argv) {
+    halcyra::chooseDisplayPlatformForThisProcess(argv[0]);
     QApplication app(argc, argv);
     const std::string name = std::filesystem::path(argv[0]).filename().string();
     std::string chapter = name.size() == 8 && name.starts_with("ch") ? name.substr(2, 2) : "01";

@@ -4,6 +4,7 @@
 
 #include "ChannelLayout.h"
 #include "Channels.h"
+#include "DisplayPlatform.h"
 #include "Environment.h"
 #include "SharedMemory.h"
 #include "SimRole.h"
@@ -78,6 +79,7 @@ QString describe(sim::SimRole role, const ChannelReader& ch) {
 } // namespace
 
 int main(int argc, char** argv) {
+    halcyra::chooseDisplayPlatformForThisProcess(argv[0]);
     QApplication app(argc, argv);
     std::optional<sim::SimRole> role;
     for (int i = 1; i + 1 < argc; ++i)

@@ -1,0 +1,179 @@
+#include "ProgramRunFixture.h"
+#include "WindowActivation.h"
+
+#include <QProcess>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+using Window = halcyra::test::XSession::Window;
+
+// What the window manager makes of the program's windows, as the trainee sees them: which window
+// is active, which stands above which, where each stands and its state. These tests run on every
+// desktop of the test command (scripts/desktops/).
+class DesktopTest : public test::ProgramRunFixture {
+protected:
+    DesktopTest() : ProgramRunFixture("dk") {}
+
+    // The first copy, once the contents page shows and its window is active.
+    std::uint32_t startTheCourse() {
+        QProcess& viewer = start({});
+        if (!showsTheCourse(viewer))
+            return 0;
+        viewer_ = &viewer;
+        return activeViewer(viewer);
+    }
+
+    // A window of another program (this test's process) put in front of the course.
+    void anotherProgramInFront(QWidget& other) {
+        other.setWindowTitle("Another program");
+        other.setGeometry(300, 200, 600, 400);
+        other.show();
+        ASSERT_TRUE(waitUntil([&] { return other.windowHandle()->isExposed(); }, 5000));
+        makeSystemWindowActivator()->activateByTitle("Another program");
+        ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.winId(); }, 5000))
+            << "active " << x.activeWindow();
+    }
+
+    int runCopy(const QStringList& args) {
+        QProcess& copy = start(args);
+        return copy.waitForFinished(30000) ? copy.exitCode() : -1;
+    }
+
+    Window describe(std::uint32_t window) { return x.describe(window); }
+
+    QProcess* viewer_ = nullptr;
+};
+
+// The course opens maximised over the work area, with the focus.
+TEST_F(DesktopTest, TheCourseOpensMaximisedOverTheWorkAreaWithTheFocus) {
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    Window w;
+    const auto area = x.workArea();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            w = describe(viewer);
+            return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") &&
+                   w.frameX() == area.x && w.frameY() == area.y &&
+                   w.frameWidth() == area.width && w.frameHeight() == area.height;
+        },
+        5000))
+        << w.text() << " work area " << area.x << "," << area.y << " " << area.width << "x"
+        << area.height;
+    EXPECT_EQ(x.activeWindow(), viewer);
+}
+
+// A copy with an empty command line brings the course back over another program's window, and
+// ends.
+TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    QWidget other;
+    anotherProgramInFront(other);
+    ASSERT_TRUE(x.above(other.winId(), viewer));
+
+    ASSERT_EQ(runCopy({}), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] { return x.activeWindow() == viewer && x.above(viewer, other.winId()); }, 5000))
+        << "active " << x.activeWindow();
+}
+
+// An exercise for a simulator that runs already brings the simulator's window, found by its
+// title, over another program's window.
+TEST_F(DesktopTest, AnExerciseBringsTheRunningSimulatorForward) {
+    ASSERT_NE(startTheCourse(), 0u);
+    ASSERT_EQ(runCopy({"lab1.ckt"}), 0); // starts the simulator; ends once its window shows
+    ASSERT_TRUE(waitUntil([&] { return simulators().size() == 1; }, 10000));
+    const std::uint32_t simulator = simulators().at(0).id;
+    QWidget other;
+    anotherProgramInFront(other);
+
+    ASSERT_EQ(runCopy({"lab2.ckt"}), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] { return x.activeWindow() == simulator && x.above(simulator, other.winId()); }, 5000))
+        << "active " << x.activeWindow();
+    EXPECT_EQ(simulators().size(), 1u);
+    endSimulators();
+}
+
+// While a circuit exercise is open, the floating window stands at the top of the screen, 322
+// pixels from its right edge, over the course even when the course has the focus, and out of the
+// task bar; a click on it brings the course forward and takes it away.
+TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    ASSERT_EQ(runCopy({"zr0000"}), 0);
+    ASSERT_TRUE(waitForWindow(*viewer_, "Return to text", 5000));
+    Window button = windowsOf(*viewer_, "Return to text").at(0);
+    const auto screenWidth = describe(viewer).frameWidth();
+    EXPECT_EQ(button.frameX(), screenWidth - 322) << button.text();
+    EXPECT_EQ(button.frameY(), 0) << button.text();
+    EXPECT_EQ(button.frameWidth(), 178) << button.text();
+    EXPECT_EQ(button.frameHeight(), 65) << button.text();
+    EXPECT_TRUE(button.hasState("SKIP_TASKBAR")) << button.text();
+    EXPECT_TRUE(button.hasState("ABOVE")) << button.text();
+
+    makeSystemWindowActivator()->activateByTitle("Halcyra");
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == viewer; }, 5000));
+    EXPECT_TRUE(x.above(button.id, viewer));
+
+    QWidget other;
+    anotherProgramInFront(other);
+    EXPECT_TRUE(x.above(button.id, other.winId()));
+    QProcess::execute("xdotool", {"mousemove", QString::number(button.x + button.width / 2),
+                                  QString::number(button.y + button.height / 2), "click", "1"});
+    EXPECT_TRUE(waitUntil(
+        [&] { return windowsOf(*viewer_, "Return to text").empty() && x.activeWindow() == viewer; },
+        5000))
+        << "active " << x.activeWindow();
+    endSimulators();
+}
+
+// Closing the course asks first, in a box whose corner stands 100 pixels right of and 80 below
+// the corner of the course's window.
+TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    x.requestClose(viewer);
+    Window box;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& w : windowsOf(*viewer_, "Quit Halcyra?"))
+                box = w;
+            return box.id != 0 && x.activeWindow() == box.id;
+        },
+        5000));
+    waitUntil([] { return false; }, 300); // the window manager places the box it has mapped
+    box = describe(box.id);
+    const Window course = describe(viewer);
+    EXPECT_EQ(box.frameX(), course.frameX() + 100) << box.text() << " course " << course.text();
+    EXPECT_EQ(box.frameY(), course.frameY() + 80) << box.text() << " course " << course.text();
+    QProcess::execute("xdotool", {"key", "n"});
+    EXPECT_TRUE(waitUntil([&] { return windowsOf(*viewer_, "Quit Halcyra?").empty(); }, 5000));
+    EXPECT_EQ(viewer_->state(), QProcess::Running);
+}
+
+// A copy with an empty command line while the search window shows brings the search window, the
+// course's window on show, back over another program's window.
+TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
+    ASSERT_NE(startTheCourse(), 0u);
+    QProcess::execute("xdotool", {"key", "alt+s"});
+    Window search;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& w : windowsOf(*viewer_, "Halcyra - Search"))
+                search = w;
+            return search.id != 0 && x.activeWindow() == search.id;
+        },
+        10000));
+    QWidget other;
+    anotherProgramInFront(other);
+
+    ASSERT_EQ(runCopy({}), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] { return x.activeWindow() == search.id && x.above(search.id, other.winId()); }, 5000))
+        << "active " << x.activeWindow();
+}
