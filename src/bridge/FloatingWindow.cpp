@@ -44,7 +44,11 @@ QImage drawReturnButton(bool pressed) {
 
 FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
                                int screenWidth)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // A window of its own rather than a tool window: some desktops (KWin) hide an application's
+    // tool windows while another application is active, which is when this one is wanted. It
+    // takes clicks, never the focus.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
       channels_(channels), activator_(activator), boxes_(boxes) {
     setObjectName("withfile");
     setAccessibleName("Return to text");

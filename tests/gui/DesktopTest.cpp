@@ -26,6 +26,19 @@ protected:
         return activeViewer(viewer);
     }
 
+    // The course's window maximised over the work area, as the window manager shows it.
+    bool maximisedOverTheWorkArea(std::uint32_t viewer, Window& w) {
+        const auto area = x.workArea();
+        return waitUntil(
+            [&] {
+                w = describe(viewer);
+                return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") &&
+                       w.frameX() == area.x && w.frameY() == area.y &&
+                       w.frameWidth() == area.width && w.frameHeight() == area.height;
+            },
+            5000);
+    }
+
     // A window of another program (this test's process) put in front of the course.
     void anotherProgramInFront(QWidget& other) {
         other.setWindowTitle("Another program");
@@ -52,17 +65,7 @@ TEST_F(DesktopTest, TheCourseOpensMaximisedOverTheWorkAreaWithTheFocus) {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
     Window w;
-    const auto area = x.workArea();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            w = describe(viewer);
-            return w.hasState("MAXIMIZED_VERT") && w.hasState("MAXIMIZED_HORZ") &&
-                   w.frameX() == area.x && w.frameY() == area.y &&
-                   w.frameWidth() == area.width && w.frameHeight() == area.height;
-        },
-        5000))
-        << w.text() << " work area " << area.x << "," << area.y << " " << area.width << "x"
-        << area.height;
+    EXPECT_TRUE(maximisedOverTheWorkArea(viewer, w)) << w.text();
     EXPECT_EQ(x.activeWindow(), viewer);
 }
 
@@ -100,8 +103,9 @@ TEST_F(DesktopTest, AnExerciseBringsTheRunningSimulatorForward) {
 }
 
 // While a circuit exercise is open, the floating window stands at the top of the screen, 322
-// pixels from its right edge, over the course even when the course has the focus, and out of the
-// task bar; a click on it brings the course forward and takes it away.
+// pixels from its right edge, out of the task bar, over the course when the course has the focus
+// and still there when another program has it; a click on it brings the course forward and takes
+// it away.
 TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
@@ -123,6 +127,13 @@ TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
     QWidget other;
     anotherProgramInFront(other);
     EXPECT_TRUE(x.above(button.id, other.winId()));
+    EXPECT_FALSE(waitUntil(
+        [&] {
+            button = describe(button.id);
+            return button.hasState("HIDDEN");
+        },
+        1000))
+        << button.text();
     QProcess::execute("xdotool", {"mousemove", QString::number(button.x + button.width / 2),
                                   QString::number(button.y + button.height / 2), "click", "1"});
     EXPECT_TRUE(waitUntil(
@@ -137,6 +148,8 @@ TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
 TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
+    Window course;
+    ASSERT_TRUE(maximisedOverTheWorkArea(viewer, course)) << course.text();
     x.requestClose(viewer);
     Window box;
     ASSERT_TRUE(waitUntil(
@@ -148,7 +161,6 @@ TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
         5000));
     waitUntil([] { return false; }, 300); // the window manager places the box it has mapped
     box = describe(box.id);
-    const Window course = describe(viewer);
     EXPECT_EQ(box.frameX(), course.frameX() + 100) << box.text() << " course " << course.text();
     EXPECT_EQ(box.frameY(), course.frameY() + 80) << box.text() << " course " << course.text();
     QProcess::execute("xdotool", {"key", "n"});

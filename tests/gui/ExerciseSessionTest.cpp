@@ -43,7 +43,13 @@ protected:
                         box = w;
                 return box.id != 0;
             },
-            5000));
+            5000))
+            << [&] {
+                   std::string all = "windows, bottom to top:";
+                   for (auto id : x.stacking())
+                       all += "\n  " + x.describe(id).text();
+                   return all;
+               }();
         return box;
     }
 

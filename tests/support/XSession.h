@@ -104,12 +104,14 @@ public:
         return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
     }
 
-    // The part of the screen that windows may take, the desktop's panels left out.
+    // The part of the screen that windows may take, the desktop's panels left out. A window
+    // manager that publishes none (KWin to its Xwayland's programs) gives the whole screen.
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
     };
     Area workArea() {
-        Area area;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        Area area{0, 0, screen->width_in_pixels, screen->height_in_pixels};
         xcb_ewmh_get_workarea_reply_t reply{};
         if (ok_ && xcb_ewmh_get_workarea_reply(&ewmh_, xcb_ewmh_get_workarea(&ewmh_, screen_),
                                                &reply, nullptr)) {
