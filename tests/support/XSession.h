@@ -84,8 +84,9 @@ public:
     std::vector<std::uint32_t> stacking() {
         std::vector<std::uint32_t> out;
         xcb_ewmh_get_windows_reply_t list{};
-        if (ok_ && xcb_ewmh_get_client_list_stacking_reply(
-                       &ewmh_, xcb_ewmh_get_client_list_stacking(&ewmh_, screen_), &list, nullptr)) {
+        if (ok_ &&
+            xcb_ewmh_get_client_list_stacking_reply(
+                &ewmh_, xcb_ewmh_get_client_list_stacking(&ewmh_, screen_), &list, nullptr)) {
             out.assign(list.windows, list.windows + list.windows_len);
             xcb_ewmh_get_windows_reply_wipe(&list);
         }
@@ -116,7 +117,8 @@ public:
         if (ok_ && xcb_ewmh_get_workarea_reply(&ewmh_, xcb_ewmh_get_workarea(&ewmh_, screen_),
                                                &reply, nullptr)) {
             if (reply.workarea_len > 0)
-                area = {static_cast<int>(reply.workarea[0].x), static_cast<int>(reply.workarea[0].y),
+                area = {static_cast<int>(reply.workarea[0].x),
+                        static_cast<int>(reply.workarea[0].y),
                         static_cast<int>(reply.workarea[0].width),
                         static_cast<int>(reply.workarea[0].height)};
             xcb_ewmh_get_workarea_reply_wipe(&reply);
