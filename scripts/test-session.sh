@@ -92,6 +92,9 @@ read_display_report() { # name
   while IFS='=' read -r name value; do
     [ -z "$value" ] || export "$name=$value"
   done <"$display_report"
+  # The socket by its whole path: programs that the tests start with a runtime folder of their
+  # own still find the compositor, as every program of a real session does.
+  [[ $WAYLAND_DISPLAY == /* ]] || export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 }
 
 if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then

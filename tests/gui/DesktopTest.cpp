@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return other.windowHandle()->isExposed(); }, 5000));
         makeSystemWindowActivator()->activateByTitle("Another program");
         ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.winId(); }, 5000))
-            << "active " << x.activeWindow();
+            << x.stackText();
     }
 
     int runCopy(const QStringList& args) {
@@ -81,7 +81,7 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
     ASSERT_EQ(runCopy({}), 0);
     EXPECT_TRUE(waitUntil(
         [&] { return x.activeWindow() == viewer && x.above(viewer, other.winId()); }, 5000))
-        << "active " << x.activeWindow();
+        << x.stackText();
 }
 
 // An exercise for a simulator that runs already brings the simulator's window, found by its
@@ -97,7 +97,7 @@ TEST_F(DesktopTest, AnExerciseBringsTheRunningSimulatorForward) {
     ASSERT_EQ(runCopy({"lab2.ckt"}), 0);
     EXPECT_TRUE(waitUntil(
         [&] { return x.activeWindow() == simulator && x.above(simulator, other.winId()); }, 5000))
-        << "active " << x.activeWindow();
+        << x.stackText();
     EXPECT_EQ(simulators().size(), 1u);
     endSimulators();
 }
@@ -139,7 +139,7 @@ TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
     EXPECT_TRUE(waitUntil(
         [&] { return windowsOf(*viewer_, "Return to text").empty() && x.activeWindow() == viewer; },
         5000))
-        << "active " << x.activeWindow();
+        << x.stackText();
     endSimulators();
 }
 
@@ -178,14 +178,56 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
         [&] {
             for (const auto& w : windowsOf(*viewer_, "Halcyra - Search"))
                 search = w;
-            return search.id != 0 && x.activeWindow() == search.id;
+            return search.id != 0 && x.activeWindow() == search.id &&
+                   windowsOf(*viewer_, "Halcyra").empty();
         },
-        10000));
+        10000))
+        << x.stackText(); // the search window on show, the course's own window gone
     QWidget other;
     anotherProgramInFront(other);
 
     ASSERT_EQ(runCopy({}), 0);
     EXPECT_TRUE(waitUntil(
         [&] { return x.activeWindow() == search.id && x.above(search.id, other.winId()); }, 5000))
-        << "active " << x.activeWindow();
+        << x.stackText();
+}
+
+// On a Wayland desktop the other program may have a Wayland window, which X programs do not see:
+// while it has the focus, no X window is active. A copy with an empty command line brings the
+// course back over it all the same.
+TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWaylandWindow) {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "not a Wayland desktop";
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    processes.push_back(std::make_unique<QProcess>());
+    QProcess& wayland = *processes.back();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    wayland.setProcessEnvironment(env);
+    wayland.start(QString(PROGRAM_DIR) + "/ch01test");
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == 0; }, 10000)) << x.stackText();
+
+    ASSERT_EQ(runCopy({}), 0);
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == viewer; }, 5000)) << x.stackText();
+    EXPECT_EQ(wayland.state(), QProcess::Running);
+}
+
+// On a Wayland desktop the course's windows are X windows on the desktop's Xwayland, where the
+// course can reach the simulators' windows, and the program says so once.
+TEST_F(DesktopTest, OnAWaylandDesktopTheCourseRunsOnXwaylandAndSaysSoOnce) {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "not a Wayland desktop";
+    QProcess& viewer = start({});
+    QByteArray log;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            log += viewer.readAll();
+            return log.contains("completed zrg.zr");
+        },
+        30000))
+        << log.toStdString();
+    EXPECT_NE(activeViewer(viewer), 0u);
+    EXPECT_EQ(log.count("a Wayland desktop: the windows open on its Xwayland"), 1)
+        << log.toStdString();
 }

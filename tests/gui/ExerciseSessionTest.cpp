@@ -44,12 +44,7 @@ protected:
                 return box.id != 0;
             },
             5000))
-            << [&] {
-                   std::string all = "windows, bottom to top:";
-                   for (auto id : x.stacking())
-                       all += "\n  " + x.describe(id).text();
-                   return all;
-               }();
+            << x.stackText();
         return box;
     }
 

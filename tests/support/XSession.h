@@ -105,6 +105,14 @@ public:
         return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
     }
 
+    // For a failure's message: the windows from the bottom of the stack up, and the active one.
+    std::string stackText() {
+        std::string out = "active " + std::to_string(activeWindow()) + "; windows, bottom to top:";
+        for (std::uint32_t id : stacking())
+            out += "\n  " + std::to_string(id) + " " + describe(id).text();
+        return out;
+    }
+
     // The part of the screen that windows may take, the desktop's panels left out. A window
     // manager that publishes none (KWin to its Xwayland's programs) gives the whole screen.
     struct Area {
