@@ -46,8 +46,17 @@ protected:
         other.show();
         ASSERT_TRUE(waitUntil([&] { return other.windowHandle()->isExposed(); }, 5000));
         makeSystemWindowActivator()->activateByTitle("Another program");
-        ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.winId(); }, 5000))
+        ASSERT_TRUE(waitUntil(
+            [&] { return x.activeWindow() == other.winId() && onTop(other.winId()); }, 5000))
             << x.stackText();
+    }
+
+    // Above every other window of the stack, those that stay on top aside.
+    bool onTop(std::uint32_t window) {
+        for (std::uint32_t w : x.stacking())
+            if (w != window && !describe(w).hasState("ABOVE") && !x.above(window, w))
+                return false;
+        return true;
     }
 
     int runCopy(const QStringList& args) {
@@ -76,7 +85,6 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
     ASSERT_NE(viewer, 0u);
     QWidget other;
     anotherProgramInFront(other);
-    ASSERT_TRUE(x.above(other.winId(), viewer));
 
     ASSERT_EQ(runCopy({}), 0);
     EXPECT_TRUE(waitUntil(

@@ -100,8 +100,16 @@ protected:
     std::vector<XSession::Window> windowsOf(const QProcess& p, const std::string& title = {}) {
         return x.windowsOf(static_cast<std::uint32_t>(p.processId()), title);
     }
+    // A window of the process with the title given, mapped: a click at its place reaches it.
     bool waitForWindow(const QProcess& p, const std::string& title, int timeoutMs = 20000) {
-        return waitUntil([&] { return !windowsOf(p, title).empty(); }, timeoutMs);
+        return waitUntil(
+            [&] {
+                for (const auto& w : windowsOf(p, title))
+                    if (w.viewable)
+                        return true;
+                return false;
+            },
+            timeoutMs);
     }
 
     // The stand-in simulators this session's copies started, found by their window title.

@@ -206,7 +206,8 @@ TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
                     test = w;
             return test.id != 0 && x.activeWindow() == test.id;
         },
-        10000));
+        10000))
+        << x.stackText();
     EXPECT_FALSE(test.hasState("MAXIMIZED_VERT"));
     ::kill(static_cast<pid_t>(test.pid), SIGTERM);
 }

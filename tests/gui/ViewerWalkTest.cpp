@@ -1,6 +1,7 @@
 #include "QtMessageBoxes.h"
 #include "ViewerFixture.h"
 #include "WaitOneSecond.h"
+#include "XSession.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -158,8 +159,14 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
     openOnContents(*v);
     v->setWindowState(Qt::WindowNoState);
     v->setGeometry(200, 150, 900, 600);
-    ASSERT_TRUE(
-        waitUntil([&] { return !v->isMaximized() && v->frameGeometry().top() > 100; }, 5000));
+    test::XSession x; // the window manager has given the window its new place and state
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto w = x.describe(static_cast<std::uint32_t>(v->winId()));
+            return !w.hasState("MAXIMIZED_VERT") && w.x == 200 && w.y == 150 &&
+                   v->frameGeometry().top() > 100;
+        },
+        5000));
 
     QPoint boxCorner, windowCorner;
     QString text;

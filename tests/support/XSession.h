@@ -20,6 +20,7 @@ public:
         std::vector<std::string> types, states;
         int x = 0, y = 0, width = 0, height = 0; // on the root window, frame excluded
         int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0; // the decoration's widths
+        bool viewable = false; // mapped, on a mapped root: what a click at its place reaches
         int frameX() const { return x - frameLeft; }
         int frameY() const { return y - frameTop; }
         int frameWidth() const { return width + frameLeft + frameRight; }
@@ -171,6 +172,11 @@ public:
             for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
                 w.states.push_back(atomName(atoms.atoms[i]));
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        }
+        if (auto* a =
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr)) {
+            w.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(a);
         }
         xcb_ewmh_get_extents_reply_t extents{};
         if (xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, id),

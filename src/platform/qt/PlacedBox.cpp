@@ -1,5 +1,7 @@
 #include "PlacedBox.h"
 
+#include "WindowFrame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,7 +14,8 @@ int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
     const std::string caption = title.value_or(kAppTitle);
     if (!owner)
         return boxes.show(prompt, buttons, caption);
-    QRect r = owner->frameGeometry();
+    const WindowFrame frame = frameOf(*owner);
+    QRect r(frame.corner(), owner->geometry().size().grownBy(frame.decoration));
     if (useDesktop && QGuiApplication::primaryScreen())
         r = QGuiApplication::primaryScreen()->geometry();
     const ScreenRect reference{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};

@@ -1,9 +1,13 @@
 #include "QtMessageBoxes.h"
 
+#include "WindowFrame.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <optional>
 #include <vector>
 
 namespace halcyra {
@@ -50,6 +54,47 @@ QMessageBox::Icon iconFor(MessageIcon i) {
     return QMessageBox::NoIcon;
 }
 
+// Once the window manager has framed the box, its frame goes on the corner asked for: the box's
+// decoration, known only then, may differ from its parent's that stood in for it (a maximised
+// parent gives up borders that a box keeps). The frame's arrival sends no event, so the box is
+// looked at for a while after it shows; one correction at most.
+class FrameCornerKeeper final : public QObject {
+public:
+    FrameCornerKeeper(QWidget& box, QPoint corner) : box_(box), corner_(corner) {
+        box.installEventFilter(this);
+        timer_.setInterval(kLookMs);
+        connect(&timer_, &QTimer::timeout, this, &FrameCornerKeeper::look);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && looks_ < kLooks)
+            timer_.start();
+        return false;
+    }
+
+private:
+    static constexpr int kLookMs = 25;
+    static constexpr int kLooks = 40;
+
+    void look() {
+        const WindowFrame frame = frameOf(box_);
+        if (frame.framed) {
+            if (frame.corner() != corner_)
+                box_.setGeometry(
+                    QRect(corner_ + QPoint(frame.decoration.left(), frame.decoration.top()),
+                          box_.size()));
+            looks_ = kLooks;
+        }
+        if (++looks_ >= kLooks)
+            timer_.stop();
+    }
+
+    QWidget& box_;
+    QPoint corner_;
+    QTimer timer_;
+    int looks_ = 0;
+};
+
 } // namespace
 
 int QtMessageBoxes::show(const std::string& prompt, int style, const std::string& title) {
@@ -64,6 +109,7 @@ int QtMessageBoxes::showPlaced(const std::string& prompt, int style, const std::
 int QtMessageBoxes::run(const std::string& prompt, int style, const std::string& title,
                         const ScreenRect* reference, BoxAxis x, BoxAxis y) {
     const MessageBoxStyle s = decodeMessageBoxStyle(style);
+    std::optional<FrameCornerKeeper> cornerKeeper;
     QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
     QMessageBox box(iconFor(s.icon), QString::fromStdString(title), QString::fromStdString(prompt),
                     QMessageBox::NoButton, parent);
@@ -78,19 +124,15 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (reference) {
         // The box's own decoration is not known before it is shown; the parent's stands in for
-        // it (the same window manager draws both). The inside of the box is placed so that its
-        // frame lands on the corner.
+        // it (the same window manager draws both), and the keeper puts the box right once the
+        // window manager has framed it.
         box.adjustSize();
-        QMargins frame;
-        if (parent)
-            frame = QMargins(parent->geometry().left() - parent->frameGeometry().left(),
-                             parent->geometry().top() - parent->frameGeometry().top(),
-                             parent->frameGeometry().right() - parent->geometry().right(),
-                             parent->frameGeometry().bottom() - parent->geometry().bottom());
+        const QMargins frame = parent ? frameOf(*parent).decoration : QMargins();
         const QSize inside = box.sizeHint();
         const BoxPosition at = placeBox(*reference, inside.width() + frame.left() + frame.right(),
                                         inside.height() + frame.top() + frame.bottom(), x, y);
         box.setGeometry(QRect(QPoint(at.left + frame.left(), at.top + frame.top()), inside));
+        cornerKeeper.emplace(box, QPoint(at.left, at.top));
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
