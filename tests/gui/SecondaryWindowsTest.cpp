@@ -1,5 +1,6 @@
 #include "SecondaryWindow.h"
 #include "ViewerFixture.h"
+#include "XSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -153,7 +154,8 @@ TEST_F(SecondaryWindowsTest, QuitFromASecondaryWindowAndItsHelp) {
     EXPECT_EQ(ended, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Quit Halcyra?");
-    EXPECT_EQ(boxes.shown[0].reference->left, hist->frameGeometry().left());
+    EXPECT_EQ(boxes.shown[0].reference->left,
+              test::XSession().describe(static_cast<std::uint32_t>(hist->winId())).frameX());
 
     boxes.answerNext(mb::Yes);
     hist->close();

@@ -117,8 +117,10 @@ TEST_F(ViewerWalkTest, QuitQuestionNoChangesNothingYesEndsWithoutTheLog) {
     EXPECT_EQ(asked.title, "Quit Halcyra?");
     EXPECT_EQ(asked.style, 65572);
     ASSERT_TRUE(asked.reference);
-    EXPECT_EQ(asked.reference->left, v->frameGeometry().left());
-    EXPECT_EQ(asked.reference->top, v->frameGeometry().top());
+    // the window's frame as the window manager shows it
+    const auto frame = test::XSession().describe(static_cast<std::uint32_t>(v->winId()));
+    EXPECT_EQ(asked.reference->left, frame.frameX());
+    EXPECT_EQ(asked.reference->top, frame.frameY());
     EXPECT_EQ(asked.x.offset, 100);
     EXPECT_EQ(asked.y.offset, 80);
     EXPECT_TRUE(v->isVisible());
@@ -183,9 +185,11 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
         if (!box)
             return;
         waitUntil([] { return false; }, 300); // let the window manager finish placing it
-        boxCorner = box->frameGeometry().topLeft();
-
-        windowCorner = v->frameGeometry().topLeft();
+        // both frames as the window manager shows them
+        const auto boxFrame = x.describe(static_cast<std::uint32_t>(box->winId()));
+        const auto windowFrame = x.describe(static_cast<std::uint32_t>(v->winId()));
+        boxCorner = QPoint(boxFrame.frameX(), boxFrame.frameY());
+        windowCorner = QPoint(windowFrame.frameX(), windowFrame.frameY());
         text = box->text();
         box->button(QMessageBox::No)->click();
     });
