@@ -228,13 +228,7 @@ TEST_F(DesktopTest, OnAWaylandDesktopTheCourseRunsOnXwaylandAndSaysSoOnce) {
         GTEST_SKIP() << "not a Wayland desktop";
     QProcess& viewer = start({});
     QByteArray log;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            log += viewer.readAll();
-            return log.contains("completed zrg.zr");
-        },
-        30000))
-        << log.toStdString();
+    ASSERT_TRUE(showsTheCourse(viewer, &log)) << log.toStdString();
     EXPECT_NE(activeViewer(viewer), 0u);
     EXPECT_EQ(log.count("a Wayland desktop: the windows open on its Xwayland"), 1)
         << log.toStdString();

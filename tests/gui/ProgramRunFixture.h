@@ -72,12 +72,14 @@ protected:
     }
 
     // A first copy shows the course (a second copy never loads a page).
-    static bool showsTheCourse(QProcess& p) {
-        QByteArray log;
+    // What it wrote until then is added to `log` when one is given.
+    static bool showsTheCourse(QProcess& p, QByteArray* log = nullptr) {
+        QByteArray own;
+        QByteArray& read = log ? *log : own;
         return waitUntil(
             [&] {
-                log += p.readAll();
-                return log.contains("completed zrg.zr");
+                read += p.readAll();
+                return read.contains("completed zrg.zr");
             },
             30000);
     }
