@@ -8,7 +8,7 @@ declare -A sets
 # Building the program, and generating the demo course.
 sets[build]="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev
-  libxcb1-dev libxcb-ewmh-dev libcpp-httplib-dev libcups2-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libssl-dev libcpp-httplib-dev libcups2-dev
   python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core"
 # Running it: what is loaded at run time beside the libraries it links.
 sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav"
@@ -19,7 +19,7 @@ sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plu
 sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
   xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils cups cups-client cups-filters
-  dbus-daemon at-spi2-core python3-pyatspi
+  dbus-daemon dbus-bin x11-xserver-utils openssl gstreamer1.0-tools at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils appstream
   mutter kwin-wayland xwayland qt6-wayland"
 

@@ -13,6 +13,7 @@ set -euo pipefail
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/halcyra-session.XXXXXX")
 chmod 755 "$session_dir"
 session_pids=()
+session_displays=() # X display numbers of this session's own X servers
 
 stop_session() {
   local pid
@@ -27,6 +28,17 @@ stop_session() {
       sleep 0.1
     done
     kill -9 "$pid" 2>/dev/null || true
+  done
+  # An X server ended by force, or with the compositor that made its sockets, can leave its
+  # socket and lock file behind; only this session's own, and only once nobody holds them.
+  local number holder
+  for number in "${session_displays[@]:-}"; do
+    [ -n "$number" ] || continue
+    holder=""
+    [ ! -f "/tmp/.X$number-lock" ] || holder=$(tr -d ' ' <"/tmp/.X$number-lock")
+    if [ -z "$holder" ] || ! kill -0 "$holder" 2>/dev/null; then
+      rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
+    fi
   done
   rm -rf "$session_dir"
 }
@@ -52,13 +64,18 @@ start_virtual_display() {
   Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
   session_pids+=($!)
   read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
+  session_displays+=("$display_number")
   export DISPLAY=":$display_number"
 }
 wait_for_window_manager() { # name
   wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
 }
+# The session's programs reach a bus of the session's own: none of them autolaunches one (as
+# dbus-x11's dbus-launch would, where it is installed) that would outlive the session.
 start_session_bus() {
+  [ -z "${session_bus_started:-}" ] || return 0
+  session_bus_started=1
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_dir/bus" \
     >"$session_dir/bus.log" 2>&1 &
   session_pids+=($!)
@@ -95,6 +112,10 @@ read_display_report() { # name
   # The socket by its whole path: programs that the tests start with a runtime folder of their
   # own still find the compositor, as every program of a real session does.
   [[ $WAYLAND_DISPLAY == /* ]] || export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+  if [ -n "${DISPLAY:-}" ]; then
+    local number=${DISPLAY#:}
+    session_displays+=("${number%%.*}")
+  fi
 }
 
 if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
@@ -106,6 +127,8 @@ if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
   [ -f "$desktop_script" ] || { echo "no desktop named $desktop (scripts/desktops/)" >&2; exit 2; }
   source "$desktop_script"
 fi
+
+start_session_bus
 
 if ! pactl info >/dev/null 2>&1; then
   # A sound server of this session's own, on a socket in its own folder.
@@ -179,6 +202,12 @@ EOF
   # stays as it was.
   export PRINTER=HalcyraPDF LPDEST=HalcyraPDF
 fi
+
+# The media framework's plugin registry of this session's own, made before the first test: made
+# at a program's first video instead, on a fresh machine, it held that video up for seconds (and
+# it would be left in the user's cache).
+export GST_REGISTRY="$session_dir/gstreamer-registry.bin"
+gst-inspect-1.0 >/dev/null 2>&1 || true
 
 # The web engine refuses to run as root with its sandbox; everyone else keeps it.
 if [ "$(id -u)" -eq 0 ]; then

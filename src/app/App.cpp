@@ -137,6 +137,7 @@ int App::run() {
         {},
         // the user's own settings file, the first looked in
         KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
+    p.metrics.follow(&p.course->viewer());
     // Wrong settings are told once: in the log, and on the page shown instead of the course.
     QStringList problems;
     for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {

@@ -98,7 +98,7 @@ void CourseWindows::exerciseOpen(bool open) {
     if (floatingWindow_)
         return;
     floatingWindow_ = new FloatingWindow(deps_.channels, deps_.activator, deps_.boxes,
-                                         deps_.metrics.screenWidth());
+                                         deps_.metrics.screenArea());
     connect(floatingWindow_, &FloatingWindow::unloadWanted, this,
             &CourseWindows::unloadFloatingWindow);
     connect(floatingWindow_, &FloatingWindow::quitConfirmed, this, [this](bool fromPressedLook) {

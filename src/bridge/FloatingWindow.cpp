@@ -43,7 +43,7 @@ QImage drawReturnButton(bool pressed) {
 }
 
 FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
-                               int screenWidth)
+                               const ScreenRect& monitor)
     // A window of its own rather than a tool window: some desktops (KWin) hide an application's
     // tool windows while another application is active, which is when this one is wanted. It
     // takes clicks, never the focus.
@@ -66,7 +66,7 @@ FloatingWindow::FloatingWindow(Channels& channels, WindowActivator& activator, M
     pressedLook_->installEventFilter(this);
     installEventFilter(this);
 
-    setGeometry(screenWidth - 322, 0, 178, 65);
+    setGeometry(monitor.right - 322, monitor.top, 178, 65);
     keepOutOfTaskBar(*this);
     show();
     raise();

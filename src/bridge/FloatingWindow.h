@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoxPlacement.h"
 #include "Channels.h"
 #include "MessageBoxes.h"
 #include "WindowActivation.h"
@@ -17,8 +18,9 @@ class FloatingWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(FloatingWindow)
 
 public:
+    // At the top of the course's monitor, 322 pixels from its right edge.
     FloatingWindow(Channels& channels, WindowActivator& activator, MessageBoxes& boxes,
-                   int screenWidth);
+                   const ScreenRect& monitor);
 
     // The quit question stands: the window must stay until it is answered.
     bool isAsking() const { return asking_; }

@@ -1,6 +1,6 @@
 #include "PopupWindow.h"
 
-#include "Twips.h"
+#include "DevicePixels.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +12,8 @@ namespace halcyra {
 
 PopupWindow::PopupWindow(std::string courseAddress, Pointer& pointer,
                          std::function<void()> endProgram)
-    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint),
+    // Above the course while it stands: a click on the course must not bury it.
+    : QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       courseAddress_(std::move(courseAddress)), pointer_(pointer),
       endProgram_(std::move(endProgram)) {
     setObjectName("frmPopup");
@@ -36,16 +37,16 @@ bool PopupWindow::showRequest(const std::string& commandLine) {
         return false;
     picturePage_ = request->picturePage;
     loadPicture();
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->geometry()
-                             : QRect(0, 0, 1024, 768);
+    // At the pointer, on the monitor under it.
     const auto at = pointer_.query().value_or(PointerState{});
-    const PopupPlace place = placePopup(*request, at.x, at.y, pixelsToTwips(screen.width()),
-                                        pixelsToTwips(screen.height()), kTwipsPerPixel);
-    const QSize size(twipsToPixels(place.width), twipsToPixels(place.height));
+    const QScreen* screen = screenAtLogical(QPoint(at.x, at.y));
+    const QRect m = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const PopupRect place = popupOnMonitor(
+        *request, at.x, at.y, {m.left(), m.top(), m.left() + m.width(), m.top() + m.height()});
+    const QSize size(place.width, place.height);
     pictureView_->setGeometry(QRect(QPoint(0, 0), size));
     resize(size);
-    move(twipsToPixels(place.left), twipsToPixels(place.top));
+    move(place.left, place.top);
     raise();
     QCoreApplication::processEvents();
     show();

@@ -1,5 +1,6 @@
 #include "SecondCopy.h"
 
+#include "LogicalPointer.h"
 #include "PlacedBox.h"
 #include "StartStyleWatch.h"
 
@@ -49,7 +50,7 @@ void SecondCopy::carryOut(const std::string& commandLine) {
             deps_.endProgram();
         return;
     case HandOnOutcome::NeedsPopup:
-        pointer_ = makeSystemPointer();
+        pointer_ = makeLogicalPointer(makeSystemPointer());
         popup_ = std::make_unique<PopupWindow>(deps_.courseAddress(), *pointer_, deps_.endProgram);
         // A request without its size shows nothing: the copy does not stay unseen.
         if (!popup_->showRequest(commandLine))

@@ -6,7 +6,7 @@
 namespace halcyra {
 
 struct PointerState {
-    int x = 0, y = 0;      // on the screen, pixels
+    int x = 0, y = 0;      // on the screen, in the display server's device pixels
     bool leftDown = false; // the left button is down at this moment, wherever the pointer is
 };
 

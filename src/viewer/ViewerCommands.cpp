@@ -16,10 +16,7 @@ void ViewerWindow::connectToolbar() {
     using P = ToolbarPosition;
     const ToolbarRow& t = *toolbar_;
     const auto go = [this](std::string ViewerWindow::*link) {
-        return [this, link] {
-            helpOverlay_->hide();
-            navigate(this->*link);
-        };
+        return [this, link] { followLink(link); };
     };
     t.onClick(P::Contents, this, [this] { showContents(); });
     // Print leaves the help overlay as it is: the overlay decides what prints.
@@ -41,6 +38,17 @@ void ViewerWindow::connectToolbar() {
     });
     t.onClick(P::Help, this, [this] { helpOverlay_->toggle(); });
     t.onClick(P::Section, this, go(&ViewerWindow::sectionLink_));
+}
+
+// Section, << and >> follow the page on show's links; while a page just completed has its links
+// read, the command waits for them rather than follow the page before's.
+void ViewerWindow::followLink(std::string ViewerWindow::*link) {
+    helpOverlay_->hide();
+    if (linksPending_) {
+        waitingLink_ = link;
+        return;
+    }
+    navigate(this->*link);
 }
 
 // Contents: the contents page, or on the contents page its alternative page. This command knows

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -34,14 +35,17 @@ QString jsString(const std::string& s) {
 
 } // namespace
 
-void ViewerWindow::loadEnded(bool ok) {
-    const std::string location = browser_->url().toString(QUrl::FullyEncoded).toStdString();
-    if (!ok && !coursePageShown_ && !problemShown_) {
-        // The first course page did not arrive: explain instead of staying hidden.
-        showCourseProblem(QString::fromStdString(location), "the course server did not answer");
+void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
+    // A load stopped, or replaced by another before it ended, shows no page of its own.
+    if (load.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        return;
+    if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        loadFailed(load);
         return;
     }
-    if (isOutsideCourse(location)) {
+    const std::string location = browser_->url().toString(QUrl::FullyEncoded).toStdString();
+    const auto page = pageNameIn(location, deps_.courseAddress);
+    if (!page) {
         handleCompletedPage(location, {});
         return;
     }
@@ -49,31 +53,76 @@ void ViewerWindow::loadEnded(bool ok) {
     // The window shows as soon as a course page has loaded, while its links are read.
     if (!isVisible())
         showViewer();
-    if (!pageNeedsLinks(classifyPage(pageNameOf(location)))) {
+    if (!pageNeedsLinks(classifyPage(*page))) {
         handleCompletedPage(location, {});
         return;
     }
+    linksPending_ = true;
+    const int generation = ++linksGeneration_;
     QPointer<ViewerWindow> self(this);
     browser_->page()->runJavaScript(kReadLinks, QWebEngineScript::ApplicationWorld,
-                                    [self, location](const QVariant& result) {
+                                    [self, location, generation](const QVariant& result) {
                                         if (!self || self->closing_)
                                             return;
                                         std::vector<std::string> links;
                                         for (const QVariant& href : result.toList())
                                             links.push_back(href.toString().toStdString());
-                                        self->handleCompletedPage(location, links);
+                                        auto handle = [self, location, generation, links] {
+                                            if (!self || self->closing_)
+                                                return;
+                                            if (generation == self->linksGeneration_)
+                                                self->linksPending_ = false;
+                                            self->handleCompletedPage(location, links);
+                                        };
+                                        if (self->linksGate_)
+                                            self->linksGate_(handle);
+                                        else
+                                            handle();
                                     });
+}
+
+// A page that did not arrive is no completed page: it is not logged and gives no links; the
+// viewer says what it tried and why it failed, instead of the browser's own error page.
+void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
+    constexpr int kAbortedByAnotherLoad = -3;
+    if (load.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
+        load.errorCode() == kAbortedByAnotherLoad)
+        return;
+    linksPending_ = false;
+    waitingLink_ = nullptr;
+    relayoutReload_ = false;
+    const QString address = load.url().toString();
+    QString reason;
+    switch (load.errorDomain()) {
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        reason = QString("the course server answered with the error %1").arg(load.errorCode());
+        break;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        reason = certificateProblem_.isEmpty()
+                     ? "the server's certificate was refused (" + load.errorString() + ")"
+                     : certificateProblem_;
+        break;
+    default:
+        reason = "the course server did not answer (" + load.errorString() + ")";
+        break;
+    }
+    certificateProblem_.clear();
+    qCWarning(lcPageLoad) << "failed" << address << reason;
+    showCourseProblem(address, reason);
 }
 
 void ViewerWindow::handleCompletedPage(const std::string& location,
                                        const std::vector<std::string>& links) {
     ++pagesHandled_;
-    currentPage_ = location;
-    if (!isOutsideCourse(location)) {
+    const auto page = pageNameIn(location, deps_.courseAddress);
+    currentPage_ = page.value_or(location);
+    // A page loaded again for a new layout is no visit: it is not logged again.
+    pageIsVisit_ = !relayoutReload_;
+    relayoutReload_ = false;
+    if (page) {
         if (!isVisible())
             showViewer();
         coursePageShown_ = true;
-        currentPage_ = pageNameOf(location);
         setWindowTitle(QString::fromStdString(captionFor(currentPage_)));
         qCInfo(lcPageLoad) << "completed" << currentPage_.c_str();
 
@@ -107,14 +156,25 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
         case PageKind::ContentsPage:
         case PageKind::Ordinary:
             readLinkTargets(links);
-            appendHistory(deps_.userDataDir, currentPage_);
+            logVisit();
             break;
         }
     }
     fitPageToWindow();
     backPressed_ = false;
+    // A command that came while the links were read follows this page's own.
+    if (waitingLink_ && !linksPending_) {
+        const auto link = waitingLink_;
+        waitingLink_ = nullptr;
+        navigate(this->*link);
+    }
     returnFreedMemorySoon(); // what the page before held
     emit pageHandled(QString::fromStdString(currentPage_));
+}
+
+void ViewerWindow::logVisit() {
+    if (pageIsVisit_)
+        appendHistory(deps_.userDataDir, currentPage_);
 }
 
 void ViewerWindow::readLinkTargets(const std::vector<std::string>& links) {
@@ -134,7 +194,7 @@ void ViewerWindow::openAlternativeContents(std::size_t linkCount) {
     if (linkCount > 5)
         browser_->page()->runJavaScript("document.links[5].href = " + jsString(contents) + ";",
                                         QWebEngineScript::ApplicationWorld);
-    appendHistory(deps_.userDataDir, currentPage_);
+    logVisit();
 }
 
 // A module or objectives start page forwards to the page made for the screen-size class.
@@ -149,7 +209,7 @@ void ViewerWindow::openClassVariant(const std::string& base,
     readLinkTargets(links);
     if (auto letter = classLetter(screenClass_))
         navigate(deps_.courseAddress + base + *letter + ".zr");
-    appendHistory(deps_.userDataDir, currentPage_);
+    logVisit();
 }
 
 } // namespace halcyra

@@ -2,6 +2,7 @@
 
 #include "ViewerWindow.h"
 
+#include "CertificateCheck.h"
 #include "CourseRequests.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
@@ -15,9 +16,11 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
@@ -77,6 +80,10 @@ void ViewerWindow::buildBrowser() {
     browser_->setObjectName("Web1");
     browser_->setAccessibleName("Course page");
     browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    connect(browser_->page(), &QWebEnginePage::certificateError, this,
+            [this](const QWebEngineCertificateError& error) {
+                certificateProblem_ = decideCertificate(error);
+            });
     // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
     // as it is: its end is no completed page.
     connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
@@ -86,7 +93,7 @@ void ViewerWindow::buildBrowser() {
                 if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     ++loadsStarted_;
                 else
-                    loadEnded(load.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                    loadEnded(load);
             });
 }
 
@@ -113,13 +120,32 @@ void ViewerWindow::classifyScreen() {
 }
 
 void ViewerWindow::navigate(const std::string& address) {
+    if (courseUnusable_) {
+        showProblemAgain();
+        return;
+    }
     ++navigationsAsked_;
+    relayoutReload_ = false;
+    waitingLink_ = nullptr;
     browser_->load(QUrl(QString::fromStdString(address)));
 }
 
 void ViewerWindow::goBack() {
+    if (courseUnusable_) {
+        showProblemAgain();
+        return;
+    }
     ++navigationsAsked_;
+    relayoutReload_ = false;
+    waitingLink_ = nullptr;
     browser_->back();
+}
+
+// No course page can be shown: the explanation stays (or comes back), never a blank window.
+void ViewerWindow::showProblemAgain() {
+    qCInfo(lcViewer) << "the course cannot be shown: the explanation stays on show";
+    if (browser_->url().scheme() != QLatin1String("data"))
+        browser_->setHtml(problemPage_);
 }
 
 // What the first page does not need is made when it is first used: the player (its media module
@@ -153,8 +179,11 @@ void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
     printer_->print(helpOverlay, window);
 }
 
+// The page fills the room under the toolbar, so that its last rows can be scrolled into view.
 void ViewerWindow::fitPageToWindow() {
-    browser_->resize(width(), height());
+    if (!browser_)
+        return;
+    browser_->resize(width(), std::max(0, height() - browser_->y()));
     if (extras_) // made after the browser
         extras_->place();
 }
@@ -231,7 +260,7 @@ const QString kHowToSet =
     "wins over the file: an address ending in <code>/zr_cbt/zr/</code>, or a local folder that "
     "holds <code>zr_cbt/zr/</code>. Start the viewer again after changing it.</p>";
 
-QString problemPage(const QString& heading, const QString& body) {
+QString problemPageFor(const QString& heading, const QString& body) {
     return QString("<html><head><title>Halcyra</title></head>"
                    "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
                    "<h2>%1</h2>%2%3</body></html>")
@@ -243,15 +272,24 @@ QString problemPage(const QString& heading, const QString& body) {
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
     problemShown_ = true;
     qCWarning(lcViewer) << "course not shown:" << address << reason;
-    browser_->setHtml(
-        problemPage("The course could not be shown",
-                    QString("<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>")
-                        .arg(address.toHtmlEscaped(), reason.toHtmlEscaped())));
-    showViewer();
+    QString body = QString("<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>")
+                       .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        body += QString("<p><a href='%1'>Try again</a></p>").arg(address.toHtmlEscaped());
+    problemPage_ = problemPageFor("The course could not be shown", body);
+    // A course folder that could not be served has no address a page could come from.
+    const QUrl course(QString::fromStdString(deps_.courseAddress));
+    courseUnusable_ =
+        course.scheme() != QLatin1String("http") && course.scheme() != QLatin1String("https");
+    browser_->setHtml(problemPage_);
+    if (!isVisible())
+        showViewer();
 }
 
 void ViewerWindow::showSettingsProblems(const QStringList& problems, bool courseUsable) {
     problemShown_ = true;
+    courseUnusable_ = !courseUsable;
     QString body = "<p>Some settings of the viewer cannot be used:</p><ul>";
     for (const QString& p : problems)
         body += "<li>" + p.toHtmlEscaped() + "</li>";
@@ -262,7 +300,8 @@ void ViewerWindow::showSettingsProblems(const QStringList& problems, bool course
                     .arg(QString::fromStdString(deps_.courseAddress +
                                                 contentsPageForClass(screenClass_))
                              .toHtmlEscaped());
-    browser_->setHtml(problemPage("The settings need attention", body));
+    problemPage_ = problemPageFor("The settings need attention", body);
+    browser_->setHtml(problemPage_);
     showViewer();
 }
 
@@ -272,6 +311,9 @@ void ViewerWindow::showSettingsProblems(const QStringList& problems, bool course
 // activation from the window the user is typing into.
 void ViewerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The page follows the window at once, also while the window settles after its first
+    // showing: a trainee never sees a small page in a big window.
+    fitPageToWindow();
     if (isVisible())
         relayout();
 }
@@ -330,8 +372,10 @@ void ViewerWindow::relayout() {
     const bool reload =
         !address.empty() && coursePageShown_ &&
         !(firstLayout && (loadsStarted_ != loadsStartedAtFirstShow_ || target == address));
-    if (reload)
+    if (reload) {
         navigate(target);
+        relayoutReload_ = true;
+    }
     if (firstLayout)
         emit firstShowingSettled(reload);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace halcyra {
@@ -94,6 +95,12 @@ public:
     int navigationsAsked() const { return navigationsAsked_; }
     // The window is being mapped and its size changes are not handled yet.
     bool isSettling() const { return settling_; }
+    // Every page's links pass this gate before the page is handled: it calls what it is given when
+    // they may go on. Tests hold them back, to put a command between a page's completion and the
+    // reading of its links.
+    void setLinksGate(std::function<void(std::function<void()>)> gate) {
+        linksGate_ = std::move(gate);
+    }
 
 signals:
     // The browser completed the page that opens a secondary window ("search.zr", ...).
@@ -124,16 +131,20 @@ private:
     void finishSettling();
     void checkSettled();
     void firstPageOverdue();
+    void showProblemAgain();
 
     // page-load handling (ViewerPageLoad.cpp)
-    void loadEnded(bool ok);
+    void loadEnded(const QWebEngineLoadingInfo& load);
+    void loadFailed(const QWebEngineLoadingInfo& load);
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
     void readLinkTargets(const std::vector<std::string>& links);
+    void logVisit();
     void openAlternativeContents(std::size_t linkCount);
     void openClassVariant(const std::string& base, const std::vector<std::string>& links);
 
     // commands and keys (ViewerCommands.cpp)
     void connectToolbar();
+    void followLink(std::string ViewerWindow::*link);
     void showContents();
     void goBackStepping();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, int character);
@@ -153,6 +164,21 @@ private:
     std::string currentPage_;
     std::string sectionLink_, previousLink_, nextLink_;
     bool backPressed_ = false; // the load in progress was started by Back
+    // A completed page's links are being read: until they are, Section, << and >> wait for them
+    // (the one asked for last is followed then) rather than follow the page before's.
+    bool linksPending_ = false;
+    int linksGeneration_ = 0;
+    std::string ViewerWindow::*waitingLink_ = nullptr;
+    std::function<void(std::function<void()>)> linksGate_;
+    // The load in progress lays the page on show out again: it is no visit of the trainee's.
+    bool relayoutReload_ = false;
+    bool pageIsVisit_ = true; // the page handled last is logged as a visit
+    // The page on show explains why the course cannot be shown; with courseUnusable_ no course
+    // page can be, and every command that would open one shows the explanation again.
+    QString problemPage_;
+    bool courseUnusable_ = false;
+    // Why the server's certificate was refused, for the page that explains the failed load.
+    QString certificateProblem_;
     bool closeWithoutQuestion_ = false;
     bool closing_ = false; // being destroyed: pending page results are dropped
     bool coursePageShown_ = false;

@@ -1,3 +1,4 @@
+#include "DeviceScale.h"
 #include "ProgramRunFixture.h"
 #include "WindowActivation.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace halcyra;
+using halcyra::test::onDevice;
 using halcyra::test::waitUntil;
 using Window = halcyra::test::XSession::Window;
 
@@ -121,10 +123,10 @@ TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
     ASSERT_TRUE(waitForWindow(*viewer_, "Return to text", 5000));
     Window button = windowsOf(*viewer_, "Return to text").at(0);
     const auto screenWidth = describe(viewer).frameWidth();
-    EXPECT_EQ(button.frameX(), screenWidth - 322) << button.text();
+    EXPECT_EQ(button.frameX(), screenWidth - onDevice(322)) << button.text();
     EXPECT_EQ(button.frameY(), 0) << button.text();
-    EXPECT_EQ(button.frameWidth(), 178) << button.text();
-    EXPECT_EQ(button.frameHeight(), 65) << button.text();
+    EXPECT_EQ(button.frameWidth(), onDevice(178)) << button.text();
+    EXPECT_EQ(button.frameHeight(), onDevice(65)) << button.text();
     EXPECT_TRUE(button.hasState("SKIP_TASKBAR")) << button.text();
     EXPECT_TRUE(button.hasState("ABOVE")) << button.text();
 
@@ -169,8 +171,10 @@ TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
         5000));
     waitUntil([] { return false; }, 300); // the window manager places the box it has mapped
     box = describe(box.id);
-    EXPECT_EQ(box.frameX(), course.frameX() + 100) << box.text() << " course " << course.text();
-    EXPECT_EQ(box.frameY(), course.frameY() + 80) << box.text() << " course " << course.text();
+    EXPECT_EQ(box.frameX(), course.frameX() + onDevice(100))
+        << box.text() << " course " << course.text();
+    EXPECT_EQ(box.frameY(), course.frameY() + onDevice(80))
+        << box.text() << " course " << course.text();
     QProcess::execute("xdotool", {"key", "n"});
     EXPECT_TRUE(waitUntil([&] { return windowsOf(*viewer_, "Quit Halcyra?").empty(); }, 5000));
     EXPECT_EQ(viewer_->state(), QProcess::Running);

@@ -24,18 +24,21 @@ TEST_F(FaultsTest, TheServerStopsMidWalkAndComesBack) {
 
     own.stop();
     v->findChild<QPushButton*>("cmdNext")->click();
-    // The browser's own page names the failure; the viewer stays up and asks nothing.
-    ASSERT_TRUE(waitUntil(
-        [&] { return v->currentPage() == "zr020004.zr" && !v->browser()->page()->isLoading(); }));
-    EXPECT_FALSE(pageText(*v).contains("Voltage as electrical pressure"));
+    // The viewer's own page names the address and the failure; it stays up and asks nothing, logs
+    // nothing, and keeps the links of the page before, so >> tries the same page again.
+    ASSERT_TRUE(waitUntil([&] {
+        return !v->browser()->page()->isLoading() && pageText(*v).contains("could not be shown") &&
+               pageText(*v).contains("zr020004.zr");
+    }));
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(v->nextLink(), own.courseAddress() + "zr020004.zr");
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
 
     CourseServer back(DEMO_COURSE_DIR);
     ASSERT_TRUE(back.start(port));
-    const auto handled = countHandledPages(*v);
-    v->browser()->reload();
-    ASSERT_TRUE(waitUntil([&] { return *handled > 0 && v->currentPage() == "zr020004.zr"; }));
+    v->findChild<QPushButton*>("cmdNext")->click();
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr"); }));
     EXPECT_TRUE(pageText(*v).contains("Voltage as electrical pressure"));
     v->findChild<QPushButton*>("cmdPrev")->click();
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));

@@ -3,8 +3,11 @@
 #include "Wait.h"
 #include "WindowActivation.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -102,25 +105,88 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     memory->close(c2);
 }
 
+// A picture opens at the pointer on the monitor under it, in the size its request gives (400 x
+// 300 pixels of picture in a frame of 447 x 320), moved back from that monitor's edges; all in the
+// X server's device pixels, twice the toolkit's at 200 %. Any left press ends it, however short.
 TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
-    QProcess::execute("xdotool", {"mousemove", "100", "120"});
+    struct Case {
+        QPoint pointer;
+        QRect popup;
+    };
+    std::vector<Case> cases;
+    const auto screens = QGuiApplication::screens();
+    const double scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    if (screens.size() == 2) // 1920 x 1080 and 1280 x 1024 to its right
+        cases = {{{100, 120}, {100, 120, 447, 320}},
+                 {{1900, 1060}, {1460, 747, 447, 320}},
+                 {{2500, 500}, {2500, 500, 447, 320}},
+                 {{3180, 1010}, {2740, 691, 447, 320}}};
+    else if (scale == 2) // 3840 x 2160 at 200 %
+        cases = {{{1200, 800}, {1200, 800, 894, 640}}, {{3800, 2100}, {2920, 1494, 894, 640}}};
+    else // 1920 x 1080
+        cases = {{{100, 120}, {100, 120, 447, 320}}, {{1900, 1060}, {1460, 747, 447, 320}}};
+    bool heldPress = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer.x());
+        QProcess::execute("xdotool", {"mousemove", QString::number(c.pointer.x()),
+                                      QString::number(c.pointer.y())});
+        QProcess copy;
+        copy.setProcessEnvironment(environment());
+        copy.start(VIEWER_BINARY, {"/POPJPG=c01/pic1.png /W=400 /H=300"});
+        const QString window = visibleWindowOf(copy, 20000);
+        ASSERT_FALSE(window.isEmpty());
+        QRect shown;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto w = x.describe(window.toUInt());
+                shown = QRect(w.x, w.y, w.width, w.height);
+                return shown == c.popup;
+            },
+            3000))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(copy.state(), QProcess::Running);
+
+        // A press far from the popup: held as a hand holds it, or as short as a click can be,
+        // shorter than any polling of the button would see.
+        const QString away = QString::number(c.popup.x() > 600 ? 300 : c.popup.right() + 300);
+        if (heldPress)
+            QProcess::execute("xdotool", {"mousemove", away, "700", "mousedown", "1", "sleep",
+                                          "0.3", "mouseup", "1"});
+        else
+            QProcess::execute("xdotool", {"mousemove", away, "700", "click", "1"});
+        heldPress = !heldPress;
+        ASSERT_TRUE(copy.waitForFinished(5000));
+        EXPECT_EQ(copy.exitCode(), 0);
+    }
+}
+
+// A click on another window while the picture stands (the course's, say: a right press, which
+// does not end the picture) raises that window; the picture stays above it, alive, and the next
+// left press ends it.
+TEST_F(SecondCopyProcessTest, APictureStaysAboveAWindowClickedMeanwhile) {
+    QWidget course;
+    course.setWindowTitle("Halcyra");
+    course.setGeometry(
+        QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 40, -20, -20));
+    course.show();
+    ASSERT_TRUE(waitUntil([&] { return course.windowHandle()->isExposed(); }, 5000));
+    QProcess::execute("xdotool", {"mousemove", "200", "200"});
     QProcess copy;
     copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c01/pic1.png /W=400 /H=300"});
     const QString window = visibleWindowOf(copy, 20000);
     ASSERT_FALSE(window.isEmpty());
-    QProcess geometry;
-    geometry.start("xdotool", {"getwindowgeometry", window});
-    geometry.waitForFinished(2000);
-    const QString g = QString::fromLatin1(geometry.readAllStandardOutput());
-    EXPECT_TRUE(g.contains("447x320"))
-        << g.toStdString(); // (400 x 15 + 700) / 15 by (300 x 15 + 300) / 15
-    EXPECT_TRUE(g.contains("Position: 100,120")) << g.toStdString();
-    EXPECT_EQ(copy.state(), QProcess::Running);
+    const std::uint32_t popup = window.toUInt();
+    ASSERT_TRUE(waitUntil([&] { return x.above(popup, course.winId()); }, 5000)) << x.stackText();
 
-    // A press far from the popup, held as a hand holds it (the button is polled every 50 ms).
     QProcess::execute(
-        "xdotool", {"mousemove", "900", "700", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+        "xdotool", {"mousemove", "900", "900", "mousedown", "3", "sleep", "0.3", "mouseup", "3"});
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(copy.state(), QProcess::Running);
+    EXPECT_TRUE(x.above(popup, course.winId())) << x.stackText();
+    EXPECT_TRUE(x.describe(popup).viewable);
+
+    QProcess::execute("xdotool", {"click", "1"});
     ASSERT_TRUE(copy.waitForFinished(5000));
     EXPECT_EQ(copy.exitCode(), 0);
 }

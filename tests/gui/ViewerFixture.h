@@ -45,14 +45,16 @@ protected:
     }
 
     // The course's windows, made anew; the viewer among them.
+    // With `metrics`, the course measures the real monitors instead of the test's screen.
     ViewerWindow* makeViewer(const std::string& courseAddress, MessageBoxes* realBoxes = nullptr,
-                             bool startedWithCommandLine = false) {
+                             bool startedWithCommandLine = false,
+                             ScreenMetrics* metrics = nullptr) {
         windows.reset();
         channels.open();
         windows = std::make_unique<CourseWindows>(CourseDeps{
             courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
-            screen, realBoxes ? *realBoxes : boxes, *starter, *activator, channels,
-            [this] { ++ended; }, [this] { switchWait(); }, makePlayback});
+            metrics ? *metrics : screen, realBoxes ? *realBoxes : boxes, *starter, *activator,
+            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback});
         return &windows->viewer();
     }
 

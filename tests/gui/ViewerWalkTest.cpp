@@ -1,3 +1,4 @@
+#include "DeviceScale.h"
 #include "QtMessageBoxes.h"
 #include "ViewerFixture.h"
 #include "WaitOneSecond.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 using namespace halcyra;
+using halcyra::test::onDevice;
 using halcyra::test::waitUntil;
 
 class ViewerWalkTest : public test::ViewerFixture {
@@ -165,7 +167,7 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto w = x.describe(static_cast<std::uint32_t>(v->winId()));
-            return !w.hasState("MAXIMIZED_VERT") && w.x == 200 && w.y == 150 &&
+            return !w.hasState("MAXIMIZED_VERT") && w.x == onDevice(200) && w.y == onDevice(150) &&
                    v->frameGeometry().top() > 100;
         },
         5000));
@@ -195,7 +197,7 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
     });
     v->close();
     EXPECT_EQ(text, "Do you want to quit?");
-    EXPECT_EQ(boxCorner, windowCorner + QPoint(100, 80));
+    EXPECT_EQ(boxCorner, windowCorner + QPoint(onDevice(100), onDevice(80)));
     EXPECT_EQ(ended, 0);
     v->hide();
 }

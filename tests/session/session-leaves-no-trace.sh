@@ -9,9 +9,11 @@ machine_printers() { # the machine's own spooler, whatever the caller's session 
   env -u CUPS_SERVER lpstat -v 2>&1 || true
 }
 processes() { ps -eo pid= | sort -n; }
+x_displays() { ls -a /tmp/.X11-unix/ /tmp/ 2>/dev/null | grep -E '^(X[0-9]+|\.X[0-9]+-lock)$' | sort; }
 
 printers_before=$(machine_printers)
 processes_before=$(processes)
+displays_before=$(x_displays)
 
 for run in 1 2; do
   (
@@ -20,6 +22,10 @@ for run in 1 2; do
     lpstat -d | grep -q HalcyraPDF # the session's own spooler, with its default printer
     xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
     pactl info >/dev/null
+    # a program asking for the session bus, as the desktop's programs do: it must find the
+    # session's own (where dbus-x11 is installed, one that finds none launches one)
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetId >/dev/null
   )
 done
 
@@ -29,7 +35,13 @@ if [ "$printers_before" != "$printers_after" ]; then
   diff <(echo "$printers_before") <(echo "$printers_after") || true
   exit 1
 fi
-# Processes started since and still running are what the sessions left behind.
+if [ "$displays_before" != "$(x_displays)" ]; then
+  echo "an X display's socket or lock file was left behind:"
+  diff <(echo "$displays_before") <(x_displays) || true
+  exit 1
+fi
+# Processes started since and still running are what the sessions left behind (a session bus
+# that a program autolaunched among them).
 sleep 1
 left=()
 for pid in $(comm -13 <(echo "$processes_before") <(processes)); do

@@ -1,21 +1,56 @@
 #include "PageDispatch.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace halcyra;
 
-TEST(PageDispatch, OutsideTheCourse) {
-    for (const char* location : {"", "FILE:///", "file:///", "File:///", "HTTP:///", "about:blank",
-                                 "http://example.org/other.html"})
-        EXPECT_TRUE(isOutsideCourse(location)) << location;
-    EXPECT_FALSE(isOutsideCourse("http://s/zr_cbt/zr/zra.zr"));
-    EXPECT_FALSE(isOutsideCourse("file:///c/zr/x"));
-}
-
-TEST(PageDispatch, PageNameAfterTheFirstZrSlash) {
-    EXPECT_EQ(pageNameOf("http://s/zr_cbt/zr/zr070015.zr"), "zr070015.zr");
-    EXPECT_EQ(pageNameOf("http://s/a/zr/b/zr/c.zr"), "b/zr/c.zr");
-    EXPECT_EQ(pageNameOf("http://s/x.html"), "http://s/x.html");
+// A page's name is what follows the course address, wherever a school puts the course: folders
+// that hold "zr/", "mod" or "obj" before the course's own are no part of it.
+TEST(PageDispatch, PageNameFollowsTheCourseAddress) {
+    const std::string school = "https://school.example/training/hvac-zr/modules/zr_cbt/zr/";
+    struct Case {
+        std::string course;
+        std::string location;
+        std::optional<std::string> page;
+    };
+    const Case cases[] = {
+        {"http://s/zr_cbt/zr/", "http://s/zr_cbt/zr/zr070015.zr", "zr070015.zr"},
+        {school, school + "zr070015.zr", "zr070015.zr"},
+        {school, school + "mod03g.zr", "mod03g.zr"},
+        {"https://s/obj/mod/zr_cbt/zr/", "https://s/obj/mod/zr_cbt/zr/zrg.zr", "zrg.zr"},
+        {"http://s/a/zr/b/zr_cbt/zr/", "http://s/a/zr/b/zr_cbt/zr/c07/x.zr", "c07/x.zr"},
+        // what follows the page's path is not its name
+        {school, school + "zr070015.zr?from=search#part2", "zr070015.zr"},
+        {school, school + "zrg.zr#top", "zrg.zr"},
+        // a port: kept when it is not the scheme's own, the same as none when it is
+        {"http://127.0.0.1:8080/zr_cbt/zr/", "http://127.0.0.1:8080/zr_cbt/zr/zra.zr", "zra.zr"},
+        {"https://s:443/zr_cbt/zr/", "https://s/zr_cbt/zr/zra.zr", "zra.zr"},
+        {"http://s/zr_cbt/zr/", "http://s:80/zr_cbt/zr/zra.zr", "zra.zr"},
+        {"http://s:8080/zr_cbt/zr/", "http://s:8081/zr_cbt/zr/zra.zr", std::nullopt},
+        {"http://s:8080/zr_cbt/zr/", "http://s/zr_cbt/zr/zra.zr", std::nullopt},
+        // scheme and host in any letter case, as the browser shows them; the path as it is
+        {"HTTPS://School.Example/Training/zr_cbt/zr/",
+         "https://school.example/Training/zr_cbt/zr/zrb.zr", "zrb.zr"},
+        {"https://s/Training/zr_cbt/zr/", "https://s/training/zr_cbt/zr/zrb.zr", std::nullopt},
+        // escaped characters as the browser writes them
+        {"https://s/hvac course/zr_cbt/zr/", "https://s/hvac%20course/zr_cbt/zr/zrb.zr", "zrb.zr"},
+        {"http://s/zr_cbt/zr/", "http://s/zr_cbt/zr/100%25.zr", "100%.zr"},
+        // the course address itself
+        {"http://s/zr_cbt/zr/", "http://s/zr_cbt/zr/", ""},
+        // not under the course address
+        {school, "https://school.example/training/zr_cbt/zr/zra.zr", std::nullopt},
+        {school, "https://other.example/training/hvac-zr/modules/zr_cbt/zr/zra.zr", std::nullopt},
+        {school, "http://school.example/training/hvac-zr/modules/zr_cbt/zr/zra.zr", std::nullopt},
+        {"http://s/zr_cbt/zr/", "", std::nullopt},
+        {"http://s/zr_cbt/zr/", "about:blank", std::nullopt},
+        {"http://s/zr_cbt/zr/", "data:text/html;charset=UTF-8,%3Chtml%3E", std::nullopt},
+        {"http://s/zr_cbt/zr/", "HTTP:///", std::nullopt},
+        {"http://s/zr_cbt/zr/", "file:///c/zr/x", std::nullopt},
+        {"http://s/zr_cbt/zr/", "http://example.org/zr/zra.zr", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pageNameIn(c.location, c.course), c.page) << c.course << " " << c.location;
 }
 
 TEST(PageDispatch, Captions) {

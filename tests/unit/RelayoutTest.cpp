@@ -47,3 +47,26 @@ TEST(Relayout, AddressForTheNewClass) {
     for (const auto& c : cases)
         EXPECT_EQ(relayoutAddress(c.address, c.cls, base), c.expected) << c.address;
 }
+
+// Only the page's own name decides, wherever the course is: a folder called "modules" or
+// "hvac-zr" before it changes nothing, and an address outside the course stays as it is.
+TEST(Relayout, AddressForTheNewClassUnderAnyCourseAddress) {
+    const std::string base = "https://school.example/training/hvac-zr/modules/objects/zr_cbt/zr/";
+    struct Case {
+        std::string address;
+        ScreenClass cls;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {base + "zr070015.zr", 5, base + "zr070015.zr"},
+        {base + "mod03a.zr", 6, base + "mod03f.zr"},
+        {base + "obj11b.zr", 3, base + "obj11c.zr"},
+        {base + "zrb.zr", 1, base + "zra.zr"},
+        {base + "zrb.zr?x=1", 11, base + "zrk.zr"},
+        {base + "vmod01.zr", 5, base + "vmod01.zr"},
+        {base + "xzrb.zr", 5, base + "xzrb.zr"},
+        {"https://other.example/modules/mod03a.zr", 6, "https://other.example/modules/mod03a.zr"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relayoutAddress(c.address, c.cls, base), c.expected) << c.address;
+}

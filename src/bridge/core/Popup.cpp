@@ -1,6 +1,7 @@
 #include "Popup.h"
 
 #include "ClassicNumber.h"
+#include "Twips.h"
 
 namespace halcyra {
 namespace {
@@ -44,6 +45,15 @@ PopupPlace placePopup(const PopupRequest& r, int pointerX, int pointerY, int scr
     if (p.left + p.width > screenWidthTwips)
         p.left = screenWidthTwips - p.width - 200;
     return p;
+}
+
+PopupRect popupOnMonitor(const PopupRequest& request, int pointerX, int pointerY,
+                         const ScreenRect& monitor) {
+    const PopupPlace place =
+        placePopup(request, pointerX - monitor.left, pointerY - monitor.top,
+                   pixelsToTwips(monitor.width()), pixelsToTwips(monitor.height()), kTwipsPerPixel);
+    return {monitor.left + twipsToPixels(place.left), monitor.top + twipsToPixels(place.top),
+            twipsToPixels(place.width), twipsToPixels(place.height)};
 }
 
 } // namespace halcyra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoxPlacement.h"
+
 #include <optional>
 #include <string>
 
@@ -25,5 +27,16 @@ struct PopupPlace {
 // from an edge it would pass.
 PopupPlace placePopup(const PopupRequest& request, int pointerX, int pointerY, int screenWidthTwips,
                       int screenHeightTwips, int twipsPerPixel = 15);
+
+struct PopupRect {
+    int left = 0, top = 0, width = 0, height = 0; // pixels
+    bool operator==(const PopupRect&) const = default;
+};
+
+// The popup on the monitor under the pointer (pointer and monitor in the same pixels): the twips
+// arithmetic above taken from that monitor's corner, so that the popup opens at the pointer and
+// is moved back from that monitor's edges, wherever the monitor stands.
+PopupRect popupOnMonitor(const PopupRequest& request, int pointerX, int pointerY,
+                         const ScreenRect& monitor);
 
 } // namespace halcyra

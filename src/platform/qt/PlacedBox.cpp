@@ -16,8 +16,8 @@ int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
         return boxes.show(prompt, buttons, caption);
     const WindowFrame frame = frameOf(*owner);
     QRect r(frame.corner(), owner->geometry().size().grownBy(frame.decoration));
-    if (useDesktop && QGuiApplication::primaryScreen())
-        r = QGuiApplication::primaryScreen()->geometry();
+    if (useDesktop && owner->screen())
+        r = owner->screen()->geometry();
     const ScreenRect reference{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return boxes.showPlaced(prompt, buttons, caption, reference, x, y);
 }

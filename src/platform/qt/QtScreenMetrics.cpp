@@ -6,14 +6,26 @@
 
 namespace halcyra {
 
+const QScreen* QtScreenMetrics::screen() const {
+    if (window_ && window_->screen())
+        return window_->screen();
+    return QGuiApplication::primaryScreen();
+}
+
 int QtScreenMetrics::screenWidth() const {
-    auto* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 0;
+    return screenArea().width();
 }
 
 int QtScreenMetrics::screenHeight() const {
-    auto* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 0;
+    return screenArea().height();
+}
+
+ScreenRect QtScreenMetrics::screenArea() const {
+    const QScreen* s = screen();
+    if (!s)
+        return {};
+    const QRect g = s->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 int QtScreenMetrics::captionHeight() const {

@@ -9,12 +9,6 @@
 namespace halcyra {
 namespace {
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 // Two characters read as a number the way the classic numeric test does, rounded to an integer.
 std::optional<int> twoCharNumber(const std::string& s) {
     if (s.size() != 2)
@@ -29,20 +23,82 @@ std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-} // namespace
-
-bool isOutsideCourse(const std::string& location) {
-    if (location.empty())
-        return true;
-    const std::string u = upper(location);
-    if (u == "HTTP:///" || u == "FILE:///")
-        return true;
-    return location.find("zr/") == std::string::npos;
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
 }
 
-std::string pageNameOf(const std::string& location) {
-    const auto at = location.find("zr/");
-    return at == std::string::npos ? location : location.substr(at + 3);
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// An address taken apart as far as telling whether a location is under the course address needs.
+struct AddressParts {
+    std::string origin; // scheme and host in lower case, with the port unless it is the default
+    std::string path;   // unescaped, without query or fragment
+};
+
+std::optional<AddressParts> partsOf(const std::string& address) {
+    const auto schemeEnd = address.find("://");
+    if (schemeEnd == std::string::npos || schemeEnd == 0)
+        return std::nullopt;
+    const std::string scheme = lower(address.substr(0, schemeEnd));
+    const auto authorityStart = schemeEnd + 3;
+    auto pathStart = address.find_first_of("/?#", authorityStart);
+    if (pathStart == std::string::npos)
+        pathStart = address.size();
+    std::string authority = lower(address.substr(authorityStart, pathStart - authorityStart));
+    if (const auto at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    const bool bracketed = !authority.empty() && authority.front() == '[';
+    const auto colon = authority.rfind(':');
+    if (colon != std::string::npos && (!bracketed || authority.find(']') < colon)) {
+        const std::string port = authority.substr(colon + 1);
+        if (port.empty() || (scheme == "http" && port == "80") ||
+            (scheme == "https" && port == "443"))
+            authority.erase(colon);
+    }
+    if (authority.empty())
+        return std::nullopt;
+    auto pathEnd = address.find_first_of("?#", pathStart);
+    if (pathEnd == std::string::npos)
+        pathEnd = address.size();
+    std::string path = percentDecoded(address.substr(pathStart, pathEnd - pathStart));
+    if (path.empty())
+        path = "/";
+    return AddressParts{scheme + "://" + authority, path};
+}
+
+} // namespace
+
+std::optional<std::string> pageNameIn(const std::string& location,
+                                      const std::string& courseAddress) {
+    const auto page = partsOf(location);
+    const auto course = partsOf(courseAddress);
+    if (!page || !course || page->origin != course->origin || !page->path.starts_with(course->path))
+        return std::nullopt;
+    return page->path.substr(course->path.size());
 }
 
 std::string captionFor(const std::string& p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace halcyra {
@@ -20,13 +21,13 @@ enum class PageKind {
     Ordinary,
 };
 
-// True when a browser location is not a course page at all: empty, "HTTP:///" or "FILE:///" in
-// any letter case, or without "zr/".
-bool isOutsideCourse(const std::string& location);
-
-// The page name: what follows the first "zr/" of the location (the location itself when it holds
-// none).
-std::string pageNameOf(const std::string& location);
+// The page's name: what follows the course address in a browser location, wherever the course
+// is served ("zr070015.zr"), without the query or fragment. Nothing when the location is not under
+// the course address: another site, a page of the viewer's own, an empty location. Scheme and
+// host compare in any letter case, a default port is the same as none, and escaped characters as
+// their plain selves, as a browser shows an address it was given; the path's letter case counts.
+std::optional<std::string> pageNameIn(const std::string& location,
+                                      const std::string& courseAddress);
 
 // "Halcyra - Module N" for a numbered, module or objectives page, else "Halcyra".
 std::string captionFor(const std::string& curPage);

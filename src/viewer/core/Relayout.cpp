@@ -1,6 +1,6 @@
 #include "Relayout.h"
 
-#include <array>
+#include "PageDispatch.h"
 
 namespace halcyra {
 
@@ -27,37 +27,20 @@ ResizeDims resizeDims(const ResizeMeasure& m, std::int16_t previousWidth,
     return d;
 }
 
-namespace {
-
-// "mod" or "obj" followed by two characters becomes that page in the class variant.
-void classVariant(std::string& address, const std::string& kind, ScreenClass cls,
-                  const std::string& courseAddress) {
-    const auto at = address.find(kind);
-    if (at == std::string::npos)
-        return;
-    const auto letter = classLetter(cls);
-    if (!letter)
-        return;
-    address = courseAddress + kind + address.substr(at + 3, 2) + *letter + ".zr";
-}
-
-} // namespace
-
 std::string relayoutAddress(const std::string& address, ScreenClass cls,
                             const std::string& courseAddress) {
-    std::string a = address;
-    classVariant(a, "mod", cls, courseAddress);
-    classVariant(a, "obj", cls, courseAddress);
-    static const std::array<const char*, 11> contents = {"zra.zr", "zrb.zr", "zrc.zr", "zrd.zr",
-                                                         "zre.zr", "zrf.zr", "zrg.zr", "zrh.zr",
-                                                         "zri.zr", "zrj.zr", "zrk.zr"};
-    for (const char* page : contents) {
-        if (a.find(page) != std::string::npos) {
-            a = courseAddress + contentsPageForClass(cls);
-            break;
-        }
-    }
-    return a;
+    const auto page = pageNameIn(address, courseAddress);
+    if (!page)
+        return address;
+    // A module or objectives page ("mod" or "obj" and two characters) becomes that page in the
+    // class variant.
+    const auto letter = classLetter(cls);
+    for (const char* kind : {"mod", "obj"})
+        if (page->starts_with(kind) && letter)
+            return courseAddress + kind + page->substr(3, 2) + *letter + ".zr";
+    if (classifyPage(*page) == PageKind::ContentsPage)
+        return courseAddress + contentsPageForClass(cls);
+    return address;
 }
 
 } // namespace halcyra

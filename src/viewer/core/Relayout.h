@@ -29,8 +29,8 @@ struct ResizeDims {
 ResizeDims resizeDims(const ResizeMeasure& m, std::int16_t previousWidth,
                       std::int16_t previousHeight);
 
-// The address to load after a resize: a module ("mod"), objectives ("obj") or contents page in
-// the variant of the class; any other address unchanged (it is loaded again).
+// The address to load after a resize: a module ("mod"), objectives ("obj") or contents page of the
+// course in the variant of the class; any other address unchanged (it is loaded again).
 std::string relayoutAddress(const std::string& address, ScreenClass cls,
                             const std::string& courseAddress);
 
