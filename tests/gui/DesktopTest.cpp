@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace halcyra;
@@ -171,9 +172,11 @@ TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
         5000));
     waitUntil([] { return false; }, 300); // the window manager places the box it has mapped
     box = describe(box.id);
-    EXPECT_EQ(box.frameX(), course.frameX() + onDevice(100))
+    // A window stands on whole toolkit pixels: at 200 % a border of one device pixel leaves the
+    // frame one device pixel short.
+    EXPECT_LE(std::abs(box.frameX() - course.frameX() - onDevice(100)), onDevice(1) - 1)
         << box.text() << " course " << course.text();
-    EXPECT_EQ(box.frameY(), course.frameY() + onDevice(80))
+    EXPECT_LE(std::abs(box.frameY() - course.frameY() - onDevice(80)), onDevice(1) - 1)
         << box.text() << " course " << course.text();
     QProcess::execute("xdotool", {"key", "n"});
     EXPECT_TRUE(waitUntil([&] { return windowsOf(*viewer_, "Quit Halcyra?").empty(); }, 5000));

@@ -86,7 +86,7 @@ TEST_F(ScreensTest, TheCourseIsLaidOutForItsOwnMonitorAndKeepsItsWindowsThere) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto d = x.describe(static_cast<std::uint32_t>(floatingWindow()->winId()));
-                return d.x == floating.right() + 1 - device(322, monitor) &&
+                return d.x == floating.left() + device(floating.width() - 322, monitor) &&
                        d.y == floating.top() && d.width == device(178, monitor);
             },
             5000))
@@ -128,8 +128,12 @@ TEST_F(ScreensTest, TheCourseIsLaidOutForItsOwnMonitorAndKeepsItsWindowsThere) {
             question->button(QMessageBox::No)->click();
         });
         v->close();
-        EXPECT_EQ(box.topLeft(),
-                  course.topLeft() + QPoint(device(100, monitor), device(80, monitor)));
+        // A window stands on whole toolkit pixels: at 200 % a border of one device pixel leaves
+        // the frame one device pixel short.
+        const QPoint offset = box.topLeft() - course.topLeft();
+        EXPECT_LE(std::abs(offset.x() - device(100, monitor)), device(1, monitor) - 1)
+            << offset.x();
+        EXPECT_LE(std::abs(offset.y() - device(80, monitor)), device(1, monitor) - 1) << offset.y();
         EXPECT_TRUE(onX.contains(box.topLeft()));
         v->hide();
         windows.reset();
