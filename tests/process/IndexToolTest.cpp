@@ -128,7 +128,7 @@ TEST_F(IndexToolTest, NothingToIndexIsAnErrorAndTheOldFilesStay) {
         {(root / "course" / "zr_cbt").string() + " " + out,
          "no pages (*.zr files) found in " + (root / "course" / "zr_cbt").string()},
         {"--skip '*' " + (root / "course").string() + " " + out,
-         "no pages (*.zr files) found in " + pages.string() + " and not left out by --skip"},
+         "no pages (*.zr files) found in " + pages.string() + " that --skip leaves in"},
         {(root / "binary").string() + " " + out, "pic.zr passed over: binary data"},
         {(root / "course").string() + " " + pages.string(), "is the pages folder"},
     };

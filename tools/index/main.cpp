@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
         std::error_code statError;
         const fs::file_status status = it->status(statError);
         if (statError) {
-            passOver(name, statError.message());
+            passOver(name, statError == std::errc::no_such_file_or_directory
+                               ? "a link that leads nowhere"
+                               : statError.message());
             continue;
         }
         if (!fs::is_regular_file(status)) {
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     if (index.pageCount() == 0)
         return fail("no pages (*.zr files) found in " + pagesDir.string() +
                     (passedOver ? " that can be read" : "") +
-                    (skip.empty() ? "" : " and not left out by --skip") + "; nothing was written");
+                    (skip.empty() ? "" : " that --skip leaves in") + "; nothing was written");
     if (auto problem = index.problem())
         return fail(*problem + "; nothing was written");
     fs::create_directories(out, ec);
