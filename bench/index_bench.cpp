@@ -1,10 +1,22 @@
-// Indexing a generated course of 12,400 pages with halcyra-index's core: pages per second.
+// Indexing a generated course of 12,400 pages with halcyra-index's core: pages per second. And
+// halcyra-index itself, the whole program, on two costly pages: 4.8 MB of text full of '&' that
+// begin no reference, and a page of 50 MB: its speed and its peak memory against the page's size.
 #include "CourseIndex.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -54,6 +66,89 @@ void BM_IndexCourse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(course.size()));
 }
 BENCHMARK(BM_IndexCourse)->Unit(benchmark::kMillisecond);
+
+// The costly pages: text where '&' begins no reference and no ';' follows (4.8 MB), and a long
+// page of paragraphs, headings and lists (50 MB).
+std::string costlyPage(int which) {
+    std::string html = "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Costly</title>"
+                       "</head><body><p>";
+    if (which == 0) {
+        const std::string line = "Salt & pepper, volts & amps, R&D & Q&A notes & more words\n";
+        while (html.size() < 4800000)
+            html += line;
+    } else {
+        std::mt19937 random(50);
+        std::vector<std::string> vocabulary;
+        for (int i = 0; i < 3000; ++i) {
+            std::string word = "w";
+            for (int n = i; n > 0 || word.size() < 5; n /= 26)
+                word += static_cast<char>('a' + n % 26);
+            vocabulary.push_back(word);
+        }
+        std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
+        while (html.size() < 50000000) {
+            html += "<h2>" + vocabulary[pick(random)] + "</h2><p>";
+            for (int w = 0; w < 60; ++w)
+                html += vocabulary[pick(random)] + (w % 9 == 8 ? ", " : " ");
+            html +=
+                "caf&eacute; &amp; 4-20mA.</p><ul><li>" + vocabulary[pick(random)] + "</li></ul>\n";
+        }
+    }
+    return html + "</p></body></html>";
+}
+
+// halcyra-index run on a course of the one page: real time, and the counters peak_MB (the
+// program's peak resident memory), page_MB, peak_per_page_MB (their ratio) and MB_per_s.
+void BM_IndexToolOnCostlyPage(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("halcyra-index-bench-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(state.range(0)));
+    fs::create_directories(dir / "course");
+    const std::string page = costlyPage(static_cast<int>(state.range(0)));
+    std::ofstream(dir / "course" / "page.zr", std::ios::binary) << page;
+    const std::string binary = INDEX_BINARY, course = (dir / "course").string(),
+                      out = (dir / "out").string();
+    char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(course.c_str()),
+                    const_cast<char*>(out.c_str()), nullptr};
+    double peakMb = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start halcyra-index");
+            break;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("halcyra-index failed");
+            break;
+        }
+        peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
+    }
+    const double pageMb = page.size() / 1e6;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["page_MB"] = pageMb;
+    state.counters["peak_per_page_MB"] = peakMb / pageMb;
+    state.counters["MB_per_s"] = benchmark::Counter(
+        pageMb * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_IndexToolOnCostlyPage)
+    ->ArgName("page")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -95,11 +95,25 @@ def main():
     out = subprocess.run([os.path.join(build, "bin", "index-bench"), "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True).stdout
+    costly = {"page:0": "a page of 4.8 MB of text full of '&' that begin no reference",
+              "page:1": "a page of 50 MB"}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
+        if b.get("aggregate_name") != "median":
+            continue
+        if b["run_name"].startswith("BM_IndexCourse"):
             rows.append(("halcyra-index on a generated course of 12,400 pages (3 repetitions)",
                          "%.0f pages/s" % b["items_per_second"], "-", float("nan"),
                          "none: the indexer's own speed"))
+            continue
+        page = next((costly[k] for k in costly if "/" + k in b["run_name"]), None)
+        if page is None:
+            continue
+        rows.append(("halcyra-index, the whole program, on %s (3 runs): time" % page,
+                     "%.2f s (%.1f MB/s)" % (b["real_time"] / 1000, b["MB_per_s"]), "-",
+                     float("nan"), "none: the indexer's own speed"))
+        rows.append(("halcyra-index, the whole program, on %s (3 runs): peak memory" % page,
+                     "%.0f MB" % b["peak_MB"], "%.1f MB" % b["page_MB"], b["peak_per_page_MB"],
+                     "the page's own size"))
 
     print("Machine: %s" % machine())
     print()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,9 +18,13 @@ struct IndexerRun {
     std::string output; // standard output and error
 };
 
-IndexerRun runIndexer(const std::string& arguments) {
+// The indexer run by the shell with these arguments; `limits` are shell commands run before it
+// ("ulimit -f 2").
+IndexerRun runIndexer(const std::string& arguments, const std::string& limits = {}) {
     IndexerRun run;
-    FILE* p = ::popen((std::string(INDEX_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    const std::string command =
+        (limits.empty() ? "" : limits + "; exec ") + INDEX_BINARY + " " + arguments + " 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
     if (!p)
         return run;
     std::array<char, 4096> buffer{};
@@ -50,6 +56,21 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     std::string args(const std::string& options = {}) const {
         return options + " " + (root / "course").string() + " " + (root / "out").string();
+    }
+    // Data files as an earlier run left them, and whether they are still all the output folder
+    // holds.
+    void writeOldPair() {
+        write(root / "out" / "files.zr", "old files");
+        write(root / "out" / "words.zr", "old words");
+    }
+    bool oldPairKept() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root / "out"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names == std::vector<std::string>{"files.zr", "words.zr"} &&
+               read(root / "out" / "files.zr") == "old files" &&
+               read(root / "out" / "words.zr") == "old words";
     }
     fs::path root;
 };
@@ -90,4 +111,87 @@ TEST_F(IndexToolTest, ACourseOverTheLimitIsNamedAndNothingIsWritten) {
 
     EXPECT_EQ(runIndexer("").status, 2);
     EXPECT_EQ(runIndexer((root / "nowhere").string() + " " + (root / "out").string()).status, 1);
+}
+
+// Runs that find nothing to index fail, name the folder they looked in and leave the data files
+// as they were: a folder one level too deep, patterns that leave every page out, pages that are
+// all binary data, and an output folder that is the pages folder.
+TEST_F(IndexToolTest, NothingToIndexIsAnErrorAndTheOldFilesStay) {
+    const fs::path pages = root / "course" / "zr_cbt" / "zr";
+    write(pages / "zr010001.zr", "<title>Safety</title><p>Isolate first.</p>");
+    write(root / "binary" / "pic.zr", "\x89PNG\r\n\x1a\n" + std::string(16, '\0'));
+    const std::string out = (root / "out").string();
+    const struct {
+        std::string arguments;
+        std::string message;
+    } runs[] = {
+        {(root / "course" / "zr_cbt").string() + " " + out,
+         "no pages (*.zr files) found in " + (root / "course" / "zr_cbt").string()},
+        {"--skip '*' " + (root / "course").string() + " " + out,
+         "no pages (*.zr files) found in " + pages.string() + " that --skip leaves in"},
+        {(root / "binary").string() + " " + out, "pic.zr passed over: binary data"},
+        {(root / "course").string() + " " + pages.string(), "is the pages folder"},
+    };
+    for (const auto& r : runs) {
+        writeOldPair();
+        const IndexerRun run = runIndexer(r.arguments);
+        EXPECT_EQ(run.status, 1) << r.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(r.message), std::string::npos) << r.arguments << "\n"
+                                                                 << run.output;
+        EXPECT_TRUE(oldPairKept()) << r.arguments;
+    }
+    EXPECT_FALSE(fs::exists(pages / "files.zr"));
+}
+
+// A write that fails half-way (here words.zr, past a file size limit) leaves the old pair whole
+// and no new file behind, and says which file and why.
+TEST_F(IndexToolTest, AFailedWriteKeepsTheOldPair) {
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "word" + std::to_string(i) + "x ";
+    write(root / "course" / "zr010001.zr", "<title>Big</title><p>" + text + "</p>");
+    writeOldPair();
+    // 2 blocks of 512 bytes: files.zr fits, words.zr does not
+    const IndexerRun run = runIndexer(args(), "trap '' XFSZ; ulimit -f 2");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write " + (root / "out" / "words.zr").string() +
+                              " (File too large)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(oldPairKept());
+
+    const IndexerRun unlimited = runIndexer(args());
+    EXPECT_EQ(unlimited.status, 0) << unlimited.output;
+    EXPECT_EQ(read(root / "out" / "files.zr"), "1\tzr010001.zr\tBig\r\n");
+    EXPECT_FALSE(fs::exists(root / "out" / "files.zr.new"));
+}
+
+// Files that cannot be pages are named and passed over, and the run goes on: a link loop, a link
+// to nothing, names files.zr cannot hold or the viewer cannot ask for, binary data. A page whose
+// name ends in upper case is a page, as the course server serves it as one.
+TEST_F(IndexToolTest, FilesThatCannotBePagesAreNamedAndPassedOver) {
+    const fs::path pages = root / "course";
+    write(pages / "zr010001.zr", "<title>Safety</title><p>Isolate</p>");
+    write(pages / "UPPER.ZR", "<title>Upper</title><p>Capitals</p>");
+    write(pages / "\xe4\xb8\xad.zr", "<p>Hanzi</p>");
+    write(pages / "tab\there.zr", "<p>Tabbed</p>");
+    write(pages / "line\nend.zr", "<p>Lined</p>");
+    write(pages / "a#b.zr", "<p>Hashed</p>");
+    write(pages / "pic.zr", "\x89PNG\r\n\x1a\n" + std::string(16, '\0') + "garbage words here");
+    fs::create_symlink("loop.zr", pages / "loop.zr");
+    fs::create_symlink("gone.html", pages / "gone.zr");
+    fs::create_directories(pages / "folder.zr");
+    const IndexerRun run = runIndexer(args());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* named :
+         {"loop.zr passed over: Too many levels of symbolic links",
+          "gone.zr passed over: a link that leads nowhere", "folder.zr passed over: not a file",
+          "\xe4\xb8\xad.zr passed over: its name holds \xe4\xb8\xad, which files.zr",
+          "tab\there.zr passed over: its name holds a tab",
+          "line\nend.zr passed over: its name holds a line end",
+          "a#b.zr passed over: its name holds '#'", "pic.zr passed over: binary data"})
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+    EXPECT_EQ(read(root / "out" / "files.zr"), "1\tUPPER.ZR\tUpper\r\n2\tzr010001.zr\tSafety\r\n");
+    EXPECT_EQ(read(root / "out" / "words.zr"),
+              "capitals\t1\t\r\nisolate\t2\t\r\nsafety\t2\t\r\nupper\t1\t\r\n");
 }

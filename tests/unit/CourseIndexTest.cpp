@@ -39,10 +39,192 @@ TEST(CourseIndexTest, WordsAreLowerCasedWholeWordsOfThreeLettersOrMore) {
                            "CURIT\xc3\x89 co-operate it's "
                            "a1b the -dash- \xe2\x82\xac"
                            "uro"),
-              (std::vector<std::string>{"motor", "motor", "motors",
+              (std::vector<std::string>{"motor", "motor", "motor", "motors",
                                         "s\xc3\xa9"
                                         "curit\xc3\xa9",
-                                        "co-operate", "dash", "uro"}));
+                                        "co-operate", "a1b", "dash", "uro"}));
+}
+
+// Words as a trainee looks for them: possessives by their stem, model numbers and quantities
+// whole, every letter Windows-1252 holds, and nothing made of what only looks like a reference.
+TEST(CourseIndexTest, WordsKeepStemsModelNumbersAndEveryWindows1252Letter) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"Ohm's law, Kirchhoff's laws, the operator's panel, Ohm\xe2\x80\x99s",
+         {"ohm", "law", "kirchhoff", "laws", "operator", "panel", "ohm"}},
+        {"the operators' room, it's, what's", {"operators", "room"}},
+        {"RS485 24V S7-300 M12 4-20mA IEC61131 PLC",
+         {"rs485", "24v", "s7-300", "m12", "4-20ma", "iec61131", "plc"}},
+        {"2024 12-24 -5V 1.5mm 3kW", {"5mm", "3kw"}},
+        {"\xc5\x93uvre \xc5\x92UVRE \xc5\xa0koda \xc5\xbdilina \xc5\xb8les \xc6\x92oo",
+         {"\xc5\x93uvre", "\xc5\x93uvre", "\xc5\xa1koda", "\xc5\xbeilina", "\xc3\xbfles",
+          "\xc6\x92oo"}},
+        {"\xce\xa9mega \xe4\xb8\xad\xe6\x96\x87text", {"mega", "text"}},
+        {"&foo; &rsquo; AT&amp;T barrier&x1;", {"barrier"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(indexWordsOf(c.text), c.words) << c.text;
+}
+
+// Pages as authors write them, and the words a reader sees in them: nothing lost after a '<' in a
+// script or in the text, no words glued across blocks, references decoded by the whole table.
+TEST(CourseIndexTest, PagesGiveTheWordsAReaderSees) {
+    struct Case {
+        const char* html;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        // a '<' in a script, or a "<script>" string, does not end it: its end tag does
+        {"<script>for(i=0;i<n;i++)go();</script><p>bbbword</p><p>cccword</p>",
+         {"bbbword", "cccword"}},
+        {"<script>if (a < b) run();</script><p>after</p>", {"after"}},
+        {"<script>var s = \"<script>\"; var t = '</scripts>';</SCRIPT ><p>after</p>", {"after"}},
+        {"<style>a<b{color:red}</style><p>shown</p>", {"shown"}},
+        // a '<' that starts no tag is text
+        {"<p>I<10 mA here</p>", {"here"}},
+        {"<p>when volts < limit <= margin stop</p>", {"volts", "limit", "margin", "stop"}},
+        {"<p>list </> stays <!-- a <p>note</p> --> clean <!DOCTYPE x> and <?pi x?> done</p>",
+         {"list", "stays", "clean", "done"}},
+        // block and table elements separate words, inline ones do not
+        {"<dl><dt>Voltage</dt><dd>Electrical pressure</dd></dl>",
+         {"voltage", "electrical", "pressure"}},
+        {"<h2>Wiring</h2><h3>Earthing</h3><h6>Bonding</h6>", {"wiring", "earthing", "bonding"}},
+        {"<blockquote>Quoted</blockquote><figure><img src=a.png><figcaption>Caption</figcaption>"
+         "</figure>",
+         {"quoted", "caption"}},
+        {"<table><caption>Ratings</caption><tr><th>Volts</th><td>Amps</td></tr></table>",
+         {"ratings", "volts", "amps"}},
+        {"<select><option>Red</option><option>Green</option></select><ul><li>Fuse</li><li>Breaker"
+         "</ul>",
+         {"red", "green", "fuse", "breaker"}},
+        {"<p>Bold<b>face</b> and <em>un</em>der<span>line</span>d</p>", {"boldface", "underlined"}},
+        // named references from the whole table; an unknown one is no word
+        {"<p>Ohm&rsquo;s &ldquo;law&rdquo;&hellip; 20&deg;C 10&micro;F &plusmn;5 &Omega;m "
+         "Stra&szlig;e &Eacute;cole &sect;4 &bull;item</p>",
+         {"ohm", "law",
+          "10\xc2\xb5"
+          "f",
+          "stra\xc3\x9f"
+          "e",
+          "\xc3\xa9"
+          "cole",
+          "item"}},
+        {"<p>&foo; &unknownname; caf&eacute au lait &notit; mega&#150;watt caf&#xE9;s &#0;x</p>",
+         {"caf\xc3\xa9", "lait", "mega", "watt", "caf\xc3\xa9s"}},
+        // void elements marked data-noindex, and a head without its end tag, hide nothing after
+        {"<hr data-noindex><p>kept after rule</p>", {"kept", "after", "rule"}},
+        {"<input data-noindex value=x><p>still here</p><br data-noindex/>too",
+         {"still", "here", "too"}},
+        {"<html><head><meta charset=utf-8><title>T</title><body><p>body words</p>",
+         {"body", "words"}},
+        {"<head><link rel=x><p>text without head end</p>", {"text", "without", "head", "end"}},
+        // what is marked data-noindex ends where a browser ends it
+        {"<p data-noindex>Module 7<p>lesson text", {"lesson", "text"}},
+        {"<ul><li data-noindex>hidden<li>shown</ul>", {"shown"}},
+        {"<div data-noindex><div>inner</div>hidden</div>after", {"after"}},
+        {"<nav><script>x='</nav>'</script>menu</nav>content", {"content"}},
+        {"<svg><title>Icon</title><text>Label</text></svg>", {"label"}},
+    };
+    for (const Case& c : cases) {
+        const PageText page = readPageText(c.html);
+        EXPECT_EQ(indexWordsOf(page.text), c.words) << c.html << "\ntext: " << page.text;
+    }
+}
+
+// The title: the first <title> when it holds anything, else the first heading of any level; a
+// picture's own <title> is no page title.
+TEST(CourseIndexTest, TheTitleIsTheFirstTitleElseTheFirstHeading) {
+    struct Case {
+        const char* html;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"<p>x</p><h2>Second <em>level</em></h2><h1>Later</h1>", "Second level"},
+        {"<title> \n </title><h3>Fallback</h3>", "Fallback"},
+        {"<title></title><h6>Small</h6>", "Small"},
+        {"<svg><title>Icon</title></svg><h1>Real</h1>", "Real"},
+        {"<svg><title>Icon</title></svg><title>Page</title>", "Page"},
+        {"<title>First</title><title>Second</title>", "First"},
+        {"<title>A <b>tag</b> &amp; more</title><h1>H</h1>", "A <b>tag</b> & more"},
+        {"<nav><h1>Menu</h1></nav><h2>Lesson</h2>", "Lesson"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readPageText(c.html).title, c.title) << c.html;
+}
+
+// The page's bytes as it declares them: a byte order mark first, then its <meta>; a stray byte is
+// replaced and does not change how the rest is read.
+TEST(CourseIndexTest, ThePageIsReadInTheEncodingItDeclares) {
+    struct Case {
+        std::string bytes;
+        const char* text;
+    };
+    const std::string longStyle = "<style>" + std::string(2000, ' ') + "</style>";
+    const Case cases[] = {
+        {"<meta charset=\"utf-8\"><p>Mixed caf\xc3\xa9 and na\xefve</p>",
+         "Mixed caf\xc3\xa9 and na\xef\xbf\xbdve"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+         "<p>\xc3\xa9t\xc3\xa9</p>",
+         "\xc3\x83\xc2\xa9t\xc3\x83\xc2\xa9"},
+        {"<head><title>x</title>" + longStyle +
+             "<META CHARSET=ISO-8859-1></head><p>caf\xc3\xa9</p>",
+         "caf\xc3\x83\xc2\xa9"},
+        {"<meta charset=latin1><p>caf\xe9 \x80 \x9c</p>", "caf\xc3\xa9 \xe2\x82\xac \xc5\x93"},
+        {"\xef\xbb\xbf<meta charset=windows-1252><p>caf\xc3\xa9</p>", "caf\xc3\xa9"},
+        {std::string("\xff\xfe<\0p\0>\0\xe9\0t\0\xe9\0", 14), "\xc3\xa9t\xc3\xa9"},
+        {std::string("\xfe\xff\0<\0p\0>\0\xe9\0t\0\xe9", 14), "\xc3\xa9t\xc3\xa9"},
+        // no declaration: by the bytes, as before
+        {"<p>caf\xc3\xa9</p>", "caf\xc3\xa9"},
+        {"<p>caf\xe9</p>", "caf\xc3\xa9"},
+        // a declaration in the body is not the page's
+        {"<p>x</p><meta charset=windows-1252><p>caf\xc3\xa9</p>", "x caf\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        const PageEncoding encoding = pageEncodingOf(c.bytes);
+        EXPECT_EQ(readPageText(decodePage(c.bytes, encoding)).text, c.text) << c.bytes;
+    }
+
+    CourseIndex index;
+    index.addPage("koi.zr", "<meta charset=\"koi8-r\"><title>caf\xc3\xa9</title>");
+    ASSERT_EQ(index.notes().size(), 1u);
+    EXPECT_NE(index.notes()[0].find("koi.zr declares the encoding \"koi8-r\""), std::string::npos)
+        << index.notes()[0];
+    EXPECT_EQ(index.filesZr(), "1\tkoi.zr\tcaf\xe9\r\n");
+}
+
+// Which files can be pages: names files.zr can hold and the viewer can ask for, and text.
+TEST(CourseIndexTest, FilesThatCannotBePagesAreNamed) {
+    const struct {
+        const char* name;
+        bool page;
+    } names[] = {
+        {"zr010001.zr", true},      {"UPPER.ZR", true},      {"caf\xc3\xa9.zr", true},
+        {"\xc5\x92uvre.zr", true},  {"100%.zr", true},       {"a b.zr", true},
+        {"\xe4\xb8\xad.zr", false}, {"tab\there.zr", false}, {"line\nend.zr", false},
+        {"cr\r.zr", false},         {"a#b.zr", false},       {"a?b.zr", false},
+        {"a\\b.zr", false},         {"a%41.zr", false},      {"caf\xe9.zr", false},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(!pageNameProblem(n.name).has_value(), n.page) << n.name;
+    EXPECT_NE(pageNameProblem("\xe4\xb8\xad.zr")->find("\xe4\xb8\xad"), std::string::npos);
+
+    const struct {
+        std::string bytes;
+        bool binary;
+    } files[] = {
+        {"<p>page</p>\r\n", false},
+        {"<p>page</p>\x1a", false},
+        {std::string("\xff\xfe<\0p\0>\0", 8), false},
+        {"\x89PNG\r\n\x1a\n" + std::string(8, '\0'), true},
+        {std::string("PK\x03\x04\x14\0", 6), true},
+        {"<p>a\x01page</p>", true},
+        {std::string(2000, 'x') + '\0', false}, // only the first bytes are looked at
+    };
+    for (const auto& f : files)
+        EXPECT_EQ(looksBinary(f.bytes), f.binary) << f.bytes;
 }
 
 // A small course indexed, then read back by the program's own loaders and searched.
@@ -111,4 +293,10 @@ TEST(CourseIndexTest, TablesOverTheLimitAreNamedNotWritten) {
     wordsOver.addPage("all.zr", "<p>" + text + "</p>");
     ASSERT_TRUE(wordsOver.problem());
     EXPECT_NE(wordsOver.problem()->find("12401 different words"), std::string::npos);
+
+    // words past the table are not kept, so a page of many different words costs no more
+    wordsOver.addPage("more.zr", "<p>" + text + " qzzzzz qzzzzy</p>");
+    EXPECT_EQ(wordsOver.wordCount(), kMaxRecords + 1);
+    EXPECT_NE(wordsOver.problem()->find("more than 12401 different words"), std::string::npos)
+        << *wordsOver.problem();
 }

@@ -5,30 +5,9 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace halcyra {
-namespace {
-
-bool isUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int more = c < 0x80         ? 0
-                         : (c >> 5) == 6  ? 1
-                         : (c >> 4) == 14 ? 2
-                         : (c >> 3) == 30 ? 3
-                                          : -1;
-        if (more < 0 || (more > 0 && i + static_cast<std::size_t>(more) >= s.size()))
-            return false;
-        for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) >> 6) != 2)
-                return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 std::string toCp1252(const std::string& utf8) {
     std::string out;
@@ -39,18 +18,40 @@ std::string toCp1252(const std::string& utf8) {
     return out;
 }
 
-void CourseIndex::addPage(const std::string& file, const std::string& html) {
-    const PageText page = readPageText(isUtf8(html) ? html : cp1252ToUtf8(html));
+void CourseIndex::addPage(const std::string& file, std::string_view html) {
+    const PageEncoding encoding = pageEncodingOf(html);
+    if (!encoding.unknownDeclaration.empty())
+        notes_.push_back(file + " declares the encoding \"" + encoding.unknownDeclaration +
+                         "\", which the indexer cannot read: read as " +
+                         (encoding.kind == PageEncoding::Utf8 ? "UTF-8" : "Windows-1252"));
+    std::string decoded;
+    std::string_view utf8 = html;
+    if (encoding.kind != PageEncoding::Utf8 || encoding.bomLength || !isValidUtf8(html)) {
+        decoded = decodePage(html, encoding);
+        utf8 = decoded;
+    }
+    PageText page = readPageText(utf8);
+    decoded = std::string();
     pages_.emplace_back(file, page.title.empty() ? file : page.title);
     const int number = pageCount();
     if (!page.wordsIndexed)
         return;
     // The title's words are found too: a trainee looks for a page by what it is called.
-    for (std::string& word : indexWordsOf(page.title + " " + page.text)) {
-        std::vector<int>& holders = words_[std::move(word)];
+    const auto take = [&](std::string& word) {
+        auto found = words_.find(word);
+        if (found == words_.end()) {
+            if (wordCount() > kMaxRecords) {
+                wordsOver_ = true; // the run fails: the words past the table are not kept
+                return;
+            }
+            found = words_.emplace(std::move(word), std::vector<int>()).first;
+        }
+        std::vector<int>& holders = found->second;
         if (holders.empty() || holders.back() != number)
             holders.push_back(number);
-    }
+    };
+    forEachIndexWord(page.title, take);
+    forEachIndexWord(page.text, take);
 }
 
 std::optional<std::string> CourseIndex::problem() const {
@@ -58,8 +59,8 @@ std::optional<std::string> CourseIndex::problem() const {
         return "the course has " + std::to_string(pageCount()) +
                " pages; files.zr holds at most 12,400";
     if (wordCount() > kMaxRecords)
-        return "the course's pages hold " + std::to_string(wordCount()) +
-               " different words; words.zr holds at most 12,400";
+        return "the course's pages hold " + std::string(wordsOver_ ? "more than " : "") +
+               std::to_string(wordCount()) + " different words; words.zr holds at most 12,400";
     return std::nullopt;
 }
 
@@ -86,6 +87,46 @@ std::string CourseIndex::wordsZr() const {
         out += "\r\n";
     }
     return out;
+}
+
+std::optional<std::string> pageNameProblem(const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '\t' || c == '\n' || c == '\r')
+            return std::string("its name holds a ") + (c == '\t' ? "tab" : "line end") +
+                   ", which files.zr cannot hold";
+        if (c == '#' || c == '?' || c == '\\')
+            return std::string("its name holds '") + c +
+                   "', which the viewer's page address cannot carry";
+        if (c == '%' && i + 2 < name.size() &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 2])))
+            return "its name holds '" + name.substr(i, 3) +
+                   "', which the viewer's page address would read as an encoded character";
+    }
+    if (!isValidUtf8(name))
+        return std::string("its name is not UTF-8, so the viewer cannot ask for it");
+    std::string utf8;
+    for (char32_t c : utf8ToCodePoints(name))
+        if (!cp1252ByteFor(c)) {
+            appendUtf8(utf8, c);
+            return "its name holds " + utf8 + ", which files.zr (Windows-1252) cannot hold";
+        }
+    return std::nullopt;
+}
+
+bool looksBinary(std::string_view bytes) {
+    if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff"))
+        return false;
+    const std::size_t checked = std::min<std::size_t>(bytes.size(), 1445);
+    for (std::size_t i = 0; i < checked; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1a && i + 1 == bytes.size())
+            continue;
+        if (b <= 0x08 || b == 0x0b || (b >= 0x0e && b <= 0x1a) || (b >= 0x1c && b <= 0x1f))
+            return true;
+    }
+    return false;
 }
 
 } // namespace halcyra

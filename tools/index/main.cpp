@@ -2,20 +2,24 @@
 //
 // usage: halcyra-index [--skip PATTERN]... COURSE_FOLDER OUTPUT_FOLDER
 //
-// Reads every page (*.zr) of COURSE_FOLDER/zr_cbt/zr/ (or of COURSE_FOLDER itself when it has no
-// zr_cbt/zr/), in name order, leaving out those whose name matches a PATTERN (shell wildcards),
-// and writes OUTPUT_FOLDER/files.zr and OUTPUT_FOLDER/words.zr. Nothing is written when a table
-// would pass the 12,400 records the viewer reads.
+// Reads every page (*.zr, the ending in any case) of COURSE_FOLDER/zr_cbt/zr/ (or of COURSE_FOLDER
+// itself when it has no zr_cbt/zr/), in name order, leaving out those whose name matches a PATTERN
+// (shell wildcards), and writes OUTPUT_FOLDER/files.zr and OUTPUT_FOLDER/words.zr. A file that
+// cannot be a page (a name files.zr cannot hold or the viewer cannot open, a link that leads
+// nowhere, binary data) is named and passed over. Nothing is written when no page is found, when
+// a table would pass the 12,400 records the viewer reads, or when the output folder is the pages
+// folder; the two files are replaced together or not at all.
 
 #include "CourseIndex.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,17 +33,110 @@ int usage() {
     return 2;
 }
 
-bool writeFile(const fs::path& path, const std::string& bytes) {
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush())
-            return false;
+int fail(const std::string& message) {
+    std::cerr << "halcyra-index: " << message << "\n";
+    return 1;
+}
+
+bool endsWithZr(const std::string& name) {
+    if (name.size() <= 3)
+        return false;
+    const std::string end = name.substr(name.size() - 3);
+    return end[0] == '.' && (end[1] == 'z' || end[1] == 'Z') && (end[2] == 'r' || end[2] == 'R');
+}
+
+// The whole of a file, or the system's reason it cannot be read.
+bool readWhole(const fs::path& path, std::string& bytes, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
+    struct stat info {};
+    bytes.clear();
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Writes `bytes` to a new file `path` (one left by an earlier run is replaced), flushed to the
+// disk; the system's reason when it cannot.
+bool writeNew(const fs::path& path, const std::string& bytes, std::string& why) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// files.zr and words.zr written beside their targets, then both put in place: a failure leaves
+// the old pair as it was and no new file behind. The message when it fails.
+std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex& index) {
+    const std::pair<fs::path, std::string> files[] = {{out / "files.zr", index.filesZr()},
+                                                      {out / "words.zr", index.wordsZr()}};
+    std::vector<fs::path> written;
+    auto removeWritten = [&] {
+        for (const fs::path& path : written)
+            ::unlink(path.c_str());
+    };
+    for (const auto& [target, bytes] : files) {
+        const fs::path temporary = target.string() + ".new";
+        std::string why;
+        written.push_back(temporary);
+        if (!writeNew(temporary, bytes, why)) {
+            removeWritten();
+            return "cannot write " + target.string() + " (" + why +
+                   "); the files that were there are kept";
+        }
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (::rename(written[i].c_str(), files[i].first.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            for (std::size_t k = i; k < written.size(); ++k)
+                ::unlink(written[k].c_str());
+            return "cannot replace " + files[i].first.string() + " (" + why + ")" +
+                   (i > 0 ? "; files.zr was replaced, words.zr was not" : "");
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,51 +158,99 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(pagesDir, ec))
         pagesDir = folders[0];
-    if (!fs::is_directory(pagesDir, ec)) {
-        std::cerr << "halcyra-index: " << folders[0] << " is not a folder\n";
-        return 1;
-    }
+    if (!fs::is_directory(pagesDir, ec))
+        return fail(folders[0] + " is not a folder");
+    const fs::path out = folders[1];
+    if (fs::equivalent(out, pagesDir, ec))
+        return fail("the output folder " + out.string() + " is the pages folder, whose *.zr " +
+                    "files would be read as pages; nothing was written");
 
+    // The pages: every *.zr file of the folder that the patterns leave in and that can be one.
     std::vector<fs::path> pages;
-    for (const auto& entry : fs::directory_iterator(pagesDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || entry.path().extension() != ".zr")
+    int passedOver = 0;
+    auto passOver = [&](const std::string& name, const std::string& why) {
+        std::cerr << "halcyra-index: " << name << " passed over: " << why << "\n";
+        ++passedOver;
+    };
+    fs::directory_iterator it(pagesDir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!endsWithZr(name))
             continue;
         if (std::any_of(skip.begin(), skip.end(), [&](const std::string& pattern) {
                 return ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
             }))
             continue;
-        pages.push_back(entry.path());
+        std::error_code statError;
+        const fs::file_status status = it->status(statError);
+        if (statError) {
+            passOver(name, statError == std::errc::no_such_file_or_directory
+                               ? "a link that leads nowhere"
+                               : statError.message());
+            continue;
+        }
+        if (!fs::is_regular_file(status)) {
+            passOver(name, fs::exists(status) ? "not a file" : "a link that leads nowhere");
+            continue;
+        }
+        if (const auto why = halcyra::pageNameProblem(name)) {
+            passOver(name, *why);
+            continue;
+        }
+        pages.push_back(it->path());
     }
+    if (ec)
+        return fail("cannot list the pages folder " + pagesDir.string() + " (" + ec.message() +
+                    "); nothing was written");
     std::sort(pages.begin(), pages.end());
 
     const bool terminal = ::isatty(STDERR_FILENO);
+    bool progressShown = false;
     CourseIndex index;
+    std::string bytes;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        std::ifstream in(pages[i], std::ios::binary);
-        if (!in) {
-            std::cerr << "halcyra-index: cannot read " << pages[i].string() << "\n";
-            return 1;
+        const std::string name = pages[i].filename().string();
+        std::string why;
+        if (!readWhole(pages[i], bytes, why))
+            return fail("cannot read " + pages[i].string() + " (" + why + "); nothing was written");
+        if (halcyra::looksBinary(bytes)) {
+            if (progressShown)
+                std::cerr << "\n";
+            progressShown = false;
+            passOver(name, "binary data, not a page");
+            continue;
         }
-        std::ostringstream html;
-        html << in.rdbuf();
-        index.addPage(pages[i].filename().string(), html.str());
-        if (terminal && (i % 100 == 99 || i + 1 == pages.size()))
+        const std::size_t notesBefore = index.notes().size();
+        index.addPage(name, bytes);
+        for (std::size_t n = notesBefore; n < index.notes().size(); ++n) {
+            if (progressShown)
+                std::cerr << "\n";
+            progressShown = false;
+            std::cerr << "halcyra-index: " << index.notes()[n] << "\n";
+        }
+        if (terminal && (i % 100 == 99 || i + 1 == pages.size())) {
             std::cerr << "\rindexed " << i + 1 << " of " << pages.size() << " pages" << std::flush;
+            progressShown = true;
+        }
     }
-    if (terminal && !pages.empty())
+    bytes = std::string();
+    if (progressShown)
         std::cerr << "\n";
-    if (auto problem = index.problem()) {
-        std::cerr << "halcyra-index: " << *problem << "; nothing was written\n";
-        return 1;
-    }
-    const fs::path out = folders[1];
+    if (index.pageCount() == 0)
+        return fail("no pages (*.zr files) found in " + pagesDir.string() +
+                    (passedOver ? " that can be read" : "") +
+                    (skip.empty() ? "" : " that --skip leaves in") + "; nothing was written");
+    if (auto problem = index.problem())
+        return fail(*problem + "; nothing was written");
     fs::create_directories(out, ec);
-    if (!writeFile(out / "files.zr", index.filesZr()) ||
-        !writeFile(out / "words.zr", index.wordsZr())) {
-        std::cerr << "halcyra-index: cannot write into " << out.string() << "\n";
-        return 1;
-    }
+    if (ec)
+        return fail("cannot make the folder " + out.string() + " (" + ec.message() +
+                    "); nothing was written");
+    if (fs::equivalent(out, pagesDir, ec))
+        return fail("the output folder " + out.string() +
+                    " is the pages folder; nothing was written");
+    if (const auto problem = writeDataFiles(out, index))
+        return fail(*problem);
     std::cout << index.pageCount() << " pages, " << index.wordCount() << " words\n";
     return 0;
 }
