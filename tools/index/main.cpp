@@ -8,11 +8,11 @@
 // would pass the 12,400 records the viewer reads.
 
 #include "CourseIndex.h"
+#include "SkipPattern.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fnmatch.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         if (!entry.is_regular_file() || entry.path().extension() != ".zr")
             continue;
         if (std::any_of(skip.begin(), skip.end(), [&](const std::string& pattern) {
-                return ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+                return halcyra::skipPatternMatches(pattern, name);
             }))
             continue;
         pages.push_back(entry.path());
