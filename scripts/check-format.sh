@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_format=${1:-clang-format}
-git ls-files '*.cpp' '*.h' '*.c' | xargs "$clang_format" --dry-run --Werror
+git ls-files '*.cpp' '*.h' '*.c' ':!third_party' | xargs "$clang_format" --dry-run --Werror

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace halcyra {
@@ -64,7 +65,8 @@ std::map<std::string, std::string> parseSettingsFile(std::istream& in) {
 std::vector<SettingsFile> readSettingsFiles(const std::vector<std::string>& paths) {
     std::vector<SettingsFile> files;
     for (const std::string& path : paths) {
-        std::ifstream in(path);
+        // The path is UTF-8, whatever the system's own code page.
+        std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())));
         if (in.is_open())
             files.push_back({path, parseSettingsFile(in)});
     }

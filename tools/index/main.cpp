@@ -11,16 +11,15 @@
 // folder; the two files are replaced together or not at all.
 
 #include "CourseIndex.h"
+#include "DurableWrite.h"
+#include "SkipPattern.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fnmatch.h>
+#include <fstream>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,60 +46,18 @@ bool endsWithZr(const std::string& name) {
 
 // The whole of a file, or the system's reason it cannot be read.
 bool readWhole(const fs::path& path, std::string& bytes, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         why = std::strerror(errno);
         return false;
     }
-    struct stat info {};
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
     bytes.clear();
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-// Writes `bytes` to a new file `path` (one left by an earlier run is replaced), flushed to the
-// disk; the system's reason when it cannot.
-bool writeNew(const fs::path& path, const std::string& bytes, std::string& why) {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
+    if (!ec)
+        bytes.reserve(static_cast<std::size_t>(size));
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
         why = std::strerror(errno);
         return false;
     }
@@ -114,24 +71,28 @@ std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex
                                                       {out / "words.zr", index.wordsZr()}};
     std::vector<fs::path> written;
     auto removeWritten = [&] {
+        std::error_code ignored;
         for (const fs::path& path : written)
-            ::unlink(path.c_str());
+            fs::remove(path, ignored);
     };
     for (const auto& [target, bytes] : files) {
         const fs::path temporary = target.string() + ".new";
         std::string why;
         written.push_back(temporary);
-        if (!writeNew(temporary, bytes, why)) {
+        if (!writeDurably(temporary, bytes, why)) {
             removeWritten();
             return "cannot write " + target.string() + " (" + why +
                    "); the files that were there are kept";
         }
     }
     for (std::size_t i = 0; i < written.size(); ++i) {
-        if (::rename(written[i].c_str(), files[i].first.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
+        std::error_code renameError;
+        fs::rename(written[i], files[i].first, renameError);
+        if (renameError) {
+            const std::string why = renameError.message();
+            std::error_code ignored;
             for (std::size_t k = i; k < written.size(); ++k)
-                ::unlink(written[k].c_str());
+                fs::remove(written[k], ignored);
             return "cannot replace " + files[i].first.string() + " (" + why + ")" +
                    (i > 0 ? "; files.zr was replaced, words.zr was not" : "");
         }
@@ -178,7 +139,7 @@ int main(int argc, char** argv) {
         if (!endsWithZr(name))
             continue;
         if (std::any_of(skip.begin(), skip.end(), [&](const std::string& pattern) {
-                return ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+                return halcyra::skipPatternMatches(pattern, name);
             }))
             continue;
         std::error_code statError;
