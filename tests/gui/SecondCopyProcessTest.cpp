@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 #include "Wait.h"
 #include "WindowActivation.h"
@@ -102,7 +103,7 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
     memory->close(c2);
 }
 
-TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
+DESKTOP_TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
     QProcess::execute("xdotool", {"mousemove", "100", "120"});
     QProcess copy;
     copy.setProcessEnvironment(environment());
@@ -125,7 +126,7 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
     EXPECT_EQ(copy.exitCode(), 0);
 }
 
-TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
+DESKTOP_TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
     QProcess copy;
     copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c02/pic1.png /W=400 /H=300"});
@@ -175,7 +176,7 @@ void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earl
 
 // Programs are started with the style a user expects of them: a simulator maximised with the
 // focus (whatever it would do by itself), a practice test normal with the focus.
-TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
+DESKTOP_TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
     QProcessEnvironment env = environment();
     env.insert("HALCYRA_SIM_WINDOW", "normal"); // this simulator would come up as a plain window
     QProcess copy;

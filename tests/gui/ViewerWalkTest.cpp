@@ -1,3 +1,4 @@
+#include "OnEveryDesktop.h"
 #include "QtMessageBoxes.h"
 #include "ViewerFixture.h"
 #include "WaitOneSecond.h"
@@ -155,7 +156,7 @@ TEST_F(ViewerWalkTest, CopyWithACommandLineClosesWithoutAQuestion) {
     EXPECT_FALSE(v->isVisible());
 }
 
-TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
+DESKTOP_TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
     QtMessageBoxes realBoxes;
     auto v = makeViewer(course(), &realBoxes);
     openOnContents(*v);
