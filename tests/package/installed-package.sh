@@ -24,7 +24,9 @@ lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
 for deb in "${debs[@]}"; do
   dpkg-deb -x "$deb" "$root"
 done
-dpkg-deb -I "$work"/packages/halcyra-viewer_*.deb | grep -q 'Depends:.*libqt6webenginewidgets6' ||
+# Read whole first: grep -q ends at its match, and a writer cut off by that fails the pipeline.
+control=$(dpkg-deb -I "$work"/packages/halcyra-viewer_*.deb)
+grep -q 'Depends:.*libqt6webenginewidgets6' <<<"$control" ||
   { echo "the package does not depend on the web engine"; exit 1; }
 
 desktop-file-validate "$root/usr/share/applications/org.halcyra.HalcyraViewer.desktop"
