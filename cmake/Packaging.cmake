@@ -4,7 +4,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME halcyra-viewer)
 set(CPACK_PACKAGE_VENDOR "The Halcyra course team")
 set(CPACK_PACKAGE_CONTACT "The Halcyra course team <courses@halcyra.example.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Viewer for the Halcyra multimedia technical course")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -14,10 +13,17 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://halcyra.example.com/)
 set(CPACK_COMPONENTS_ALL viewer)
 
 set(CPACK_DEBIAN_VIEWER_PACKAGE_NAME halcyra-viewer)
-set(CPACK_COMPONENT_VIEWER_DESCRIPTION "Viewer for the Halcyra multimedia technical course
- Shows the course full-screen with a toolbar and keys to move through it, videos and narrations,
- a full-text search and a keyword index, a history of the pages visited, printing, and a bridge to
- the companion simulators.")
+# Each package's description in Debian's form: a synopsis, then lines of at most 80 characters.
+# (Without a summary of the whole project CPack puts no second synopsis in front.)
+set(CPACK_DEBIAN_VIEWER_DESCRIPTION "viewer for the Halcyra multimedia technical course
+Shows the pages of the Halcyra technical course full-screen, in the layout made
+for the screen, with a toolbar and keys to move through the course, videos and
+narrations, a full-text search and a keyword index, a history of the pages
+visited, printing, and a bridge to the companion circuit, laboratory and PLC
+simulators.
+.
+Also the tools for course authors: halcyra-index makes a course's search data
+from its pages, halcyra-course-server serves a course folder.")
 # The libraries are found by dpkg-shlibdeps; what is loaded at run time is named here: the media
 # back end, the display plugins, the icon's SVG support.
 set(CPACK_DEBIAN_VIEWER_PACKAGE_SHLIBDEPS ON)
@@ -30,9 +36,10 @@ if(HALCYRA_DEMO_COURSE)
   set(CPACK_DEBIAN_DEMO_PACKAGE_NAME halcyra-viewer-demo)
   set(CPACK_DEBIAN_DEMO_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "halcyra-viewer (= ${PROJECT_VERSION})")
-  set(CPACK_COMPONENT_DEMO_DESCRIPTION "Demo course for the Halcyra viewer
- Fourteen modules on electrical and control basics, with videos, narrations and pictures, the
- course's search data, and a stand-in for the companion simulators; halcyra-viewer-demo opens it.")
+  set(CPACK_DEBIAN_DEMO_DESCRIPTION "demo course for the Halcyra viewer
+Fourteen modules on electrical and control basics, with videos, narrations and
+pictures, the course's search data, and a stand-in for the companion
+simulators. The command halcyra-viewer-demo opens it.")
 endif()
 
 include(CPack)

@@ -1,4 +1,5 @@
 #include "DeviceScale.h"
+#include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 #include "WindowActivation.h"
 
@@ -73,7 +74,8 @@ protected:
 };
 
 // The course opens maximised over the work area, with the focus.
-TEST_F(DesktopTest, TheCourseOpensMaximisedOverTheWorkAreaWithTheFocus) {
+TEST_F_ON_DESKTOPS(DesktopTest, TheCourseOpensMaximisedOverTheWorkAreaWithTheFocus,
+                   "every scaled") {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
     Window w;
@@ -83,7 +85,7 @@ TEST_F(DesktopTest, TheCourseOpensMaximisedOverTheWorkAreaWithTheFocus) {
 
 // A copy with an empty command line brings the course back over another program's window, and
 // ends.
-TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
+DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
     QWidget other;
@@ -97,7 +99,7 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAnotherProgram) {
 
 // An exercise for a simulator that runs already brings the simulator's window, found by its
 // title, over another program's window.
-TEST_F(DesktopTest, AnExerciseBringsTheRunningSimulatorForward) {
+TEST_F_ON_DESKTOPS(DesktopTest, AnExerciseBringsTheRunningSimulatorForward, "every monitors") {
     ASSERT_NE(startTheCourse(), 0u);
     ASSERT_EQ(runCopy({"lab1.ckt"}), 0); // starts the simulator; ends once its window shows
     ASSERT_TRUE(waitUntil([&] { return simulators().size() == 1; }, 10000));
@@ -117,7 +119,7 @@ TEST_F(DesktopTest, AnExerciseBringsTheRunningSimulatorForward) {
 // pixels from its right edge, out of the task bar, over the course when the course has the focus
 // and still there when another program has it; a click on it brings the course forward and takes
 // it away.
-TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
+TEST_F_ON_DESKTOPS(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar, "every scaled") {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
     ASSERT_EQ(runCopy({"zr0000"}), 0);
@@ -156,7 +158,7 @@ TEST_F(DesktopTest, TheFloatingWindowStaysOnTopOutOfTheTaskBar) {
 
 // Closing the course asks first, in a box whose corner stands 100 pixels right of and 80 below
 // the corner of the course's window.
-TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
+TEST_F_ON_DESKTOPS(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner, "every scaled") {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
     Window course;
@@ -185,7 +187,7 @@ TEST_F(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner) {
 
 // A copy with an empty command line while the search window shows brings the search window, the
 // course's window on show, back over another program's window.
-TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
+DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
     ASSERT_NE(startTheCourse(), 0u);
     QProcess::execute("xdotool", {"key", "alt+s"});
     Window search;
@@ -210,7 +212,7 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
 // On a Wayland desktop the other program may have a Wayland window, which X programs do not see:
 // while it has the focus, no X window is active. A copy with an empty command line brings the
 // course back over it all the same.
-TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWaylandWindow) {
+WAYLAND_DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWaylandWindow) {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "not a Wayland desktop";
     const std::uint32_t viewer = startTheCourse();
@@ -230,7 +232,7 @@ TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWaylandWindow) {
 
 // On a Wayland desktop the course's windows are X windows on the desktop's Xwayland, where the
 // course can reach the simulators' windows, and the program says so once.
-TEST_F(DesktopTest, OnAWaylandDesktopTheCourseRunsOnXwaylandAndSaysSoOnce) {
+WAYLAND_DESKTOP_TEST_F(DesktopTest, OnAWaylandDesktopTheCourseRunsOnXwaylandAndSaysSoOnce) {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "not a Wayland desktop";
     QProcess& viewer = start({});

@@ -1,3 +1,4 @@
+#include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 
 #include <QProcess>
@@ -77,7 +78,7 @@ protected:
 
 // The exercise ends (the simulator clears its name) while the floating window's quit question
 // stands: the window stays until the question is answered, and the answer counts as given.
-TEST_F(ExerciseSessionTest, TheQuitQuestionOutlastsTheEndOfTheExercise) {
+DESKTOP_TEST_F(ExerciseSessionTest, TheQuitQuestionOutlastsTheEndOfTheExercise) {
     QProcess& viewer = startCourse();
     openExercise(viewer);
     auto box = askToQuitFromTheFloatingWindow(viewer);

@@ -1,8 +1,11 @@
 #include "CourseRequests.h"
 #include "DisplayPlatform.h"
+#include "OnEveryDesktop.h"
 
 #include <QApplication>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -10,6 +13,9 @@ int main(int argc, char** argv) {
     // Listing the tests needs no display: CTest lists them before it runs any, with or without one.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--list-desktop-tests") == 0)
+            return halcyra::test::listDesktopTests(std::cout, std::cerr);
     // The windows the tests make in this process stand where the program's own would; the
     // programs the tests start see the environment as it was.
     std::vector<char*> args(argv, argv + argc);
@@ -21,5 +27,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
     QApplication app(count, args.data());
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A test named by hand (a desktop's run, a developer's filter) that no longer exists would
+    // otherwise pass without running anything.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::cerr << "no test matches --gtest_filter=" << ::testing::GTEST_FLAG(filter) << "\n";
+        return 1;
+    }
+    return status;
 }

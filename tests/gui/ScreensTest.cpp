@@ -1,4 +1,5 @@
 #include "ChannelLayout.h"
+#include "OnEveryDesktop.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "ViewerFixture.h"
@@ -49,7 +50,8 @@ protected:
     }
 };
 
-TEST_F(ScreensTest, TheCourseIsLaidOutForItsOwnMonitorAndKeepsItsWindowsThere) {
+TEST_F_ON_DESKTOPS(ScreensTest, TheCourseIsLaidOutForItsOwnMonitorAndKeepsItsWindowsThere,
+                   "scaled monitors") {
     test::XSession x;
     for (QScreen* monitor : QGuiApplication::screens()) {
         SCOPED_TRACE(monitor->name().toStdString());

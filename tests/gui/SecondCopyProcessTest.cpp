@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 #include "Wait.h"
 #include "WindowActivation.h"
@@ -108,7 +109,8 @@ TEST_F(SecondCopyProcessTest, APLCRequestLandsInItsChannelAsWideText) {
 // A picture opens at the pointer on the monitor under it, in the size its request gives (400 x
 // 300 pixels of picture in a frame of 447 x 320), moved back from that monitor's edges; all in the
 // X server's device pixels, twice the toolkit's at 200 %. Any left press ends it, however short.
-TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere) {
+TEST_F_ON_DESKTOPS(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere,
+                   "every scaled monitors") {
     struct Case {
         QPoint pointer;
         QRect popup;
@@ -163,7 +165,8 @@ TEST_F(SecondCopyProcessTest, APictureShowsAtThePointerAndGoesWithAClickAnywhere
 // A click on another window while the picture stands (the course's, say: a right press, which
 // does not end the picture) raises that window; the picture stays above it, alive, and the next
 // left press ends it.
-TEST_F(SecondCopyProcessTest, APictureStaysAboveAWindowClickedMeanwhile) {
+TEST_F_ON_DESKTOPS(SecondCopyProcessTest, APictureStaysAboveAWindowClickedMeanwhile,
+                   "scaled monitors") {
     QWidget course;
     course.setWindowTitle("Halcyra");
     course.setGeometry(
@@ -191,7 +194,7 @@ TEST_F(SecondCopyProcessTest, APictureStaysAboveAWindowClickedMeanwhile) {
     EXPECT_EQ(copy.exitCode(), 0);
 }
 
-TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
+DESKTOP_TEST_F(SecondCopyProcessTest, APictureGoesWithAKey) {
     QProcess copy;
     copy.setProcessEnvironment(environment());
     copy.start(VIEWER_BINARY, {"/POPJPG=c02/pic1.png /W=400 /H=300"});
@@ -241,7 +244,7 @@ void SecondCopyProcessTest::expectGiveUpBox(const QString& commandLine, int earl
 
 // Programs are started with the style a user expects of them: a simulator maximised with the
 // focus (whatever it would do by itself), a practice test normal with the focus.
-TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
+DESKTOP_TEST_F(SecondCopyProcessTest, StartedProgramsComeUpInTheirWindowStyle) {
     QProcessEnvironment env = environment();
     env.insert("HALCYRA_SIM_WINDOW", "normal"); // this simulator would come up as a plain window
     QProcess copy;

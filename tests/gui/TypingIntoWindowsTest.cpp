@@ -1,4 +1,5 @@
 #include "LineListModel.h"
+#include "OnEveryDesktop.h"
 #include "ViewerFixture.h"
 #include "XSession.h"
 
@@ -45,7 +46,7 @@ protected:
     test::XSession x;
 };
 
-TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
+DESKTOP_TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     auto v = makeViewer(course());
     openOnContents(*v);
     for (const char* page : {"zr020003.zr", "zr020004.zr"}) {

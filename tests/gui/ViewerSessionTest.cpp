@@ -1,4 +1,5 @@
 #include "ChannelLayout.h"
+#include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 
 #include <cstring>
@@ -95,7 +96,7 @@ TEST_F(ViewerSessionTest, TheZoomIsKeptForTheNextSession) {
 }
 
 // The calculator comes up maximised with the focus, whatever it would do by itself.
-TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
+DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     processes.push_back(std::make_unique<QProcess>());
     QProcess& viewer = *processes.back();
     QProcessEnvironment env = environment();

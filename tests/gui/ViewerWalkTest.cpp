@@ -1,4 +1,5 @@
 #include "DeviceScale.h"
+#include "OnEveryDesktop.h"
 #include "QtMessageBoxes.h"
 #include "ViewerFixture.h"
 #include "WaitOneSecond.h"
@@ -157,7 +158,7 @@ TEST_F(ViewerWalkTest, CopyWithACommandLineClosesWithoutAQuestion) {
     EXPECT_FALSE(v->isVisible());
 }
 
-TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
+TEST_F_ON_DESKTOPS(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80, "every scaled") {
     QtMessageBoxes realBoxes;
     auto v = makeViewer(course(), &realBoxes);
     openOnContents(*v);

@@ -1,4 +1,5 @@
 #include "WindowActivation.h"
+#include "OnEveryDesktop.h"
 #include "Wait.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 using namespace halcyra;
 using halcyra::test::waitUntil;
 
-TEST(WindowActivation, ByEqualTitleThenByPrefixOnTheDesktop) {
+TEST_ON_DESKTOPS(WindowActivation, ByEqualTitleThenByPrefixOnTheDesktop, "every monitors") {
     QWidget plain, lab, other;
     plain.setWindowTitle("Voxhall");
     lab.setWindowTitle("Voxhall - lab1.cir");

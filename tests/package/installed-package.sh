@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The packages as a user gets them: made by CPack from the build tree, unpacked into a staging root
-# of their own, their desktop entry and metainfo validated, and the installed program run on the
-# installed demo course: it opens the contents page and answers a second copy.
+# The packages as a user gets them: made by CPack from the build tree, checked by lintian, unpacked
+# into a staging root of their own, their desktop entry and metainfo validated, and the installed
+# program run on the installed demo course: it opens the contents page and answers a second copy.
 # usage: installed-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,10 +18,15 @@ trap finish EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/packages" >/dev/null)
 root=$work/root
-for deb in "$work"/packages/halcyra-viewer_*.deb "$work"/packages/halcyra-viewer-demo_*.deb; do
+debs=("$work"/packages/halcyra-viewer_*.deb "$work"/packages/halcyra-viewer-demo_*.deb)
+# Debian's own checker: no error and no warning (its informational tags are shown, not counted).
+lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
+for deb in "${debs[@]}"; do
   dpkg-deb -x "$deb" "$root"
 done
-dpkg-deb -I "$work"/packages/halcyra-viewer_*.deb | grep -q 'Depends:.*libqt6webenginewidgets6' ||
+# Read whole first: grep -q ends at its match, and a writer cut off by that fails the pipeline.
+control=$(dpkg-deb -I "$work"/packages/halcyra-viewer_*.deb)
+grep -q 'Depends:.*libqt6webenginewidgets6' <<<"$control" ||
   { echo "the package does not depend on the web engine"; exit 1; }
 
 desktop-file-validate "$root/usr/share/applications/org.halcyra.HalcyraViewer.desktop"
