@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -79,7 +80,7 @@ std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex
         const fs::path temporary = target.string() + ".new";
         std::string why;
         written.push_back(temporary);
-        if (!writeDurably(temporary, bytes, why)) {
+        if (!halcyra::writeDurably(temporary, bytes, why)) {
             removeWritten();
             return "cannot write " + target.string() + " (" + why +
                    "); the files that were there are kept";
