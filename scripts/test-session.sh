@@ -30,8 +30,17 @@ stop_session() {
     kill -9 "$pid" 2>/dev/null || true
   done
   # An X server ended by force, or with the compositor that made its sockets, can leave its
-  # socket and lock file behind; only this session's own, and only once nobody holds them.
-  local number holder
+  # socket and lock file behind (mutter holds two displays, only one of which it reports). Only
+  # this session's own: displays it reported, or whose lock names a process it started; and only
+  # once nobody holds them.
+  local lock number holder
+  for lock in /tmp/.X*-lock; do
+    [ -f "$lock" ] || continue
+    holder=$(tr -d ' ' <"$lock")
+    for pid in "${session_pids[@]:-}"; do
+      [ "$holder" = "$pid" ] && session_displays+=("$(basename "$lock" | tr -dc 0-9)")
+    done
+  done
   for number in "${session_displays[@]:-}"; do
     [ -n "$number" ] || continue
     holder=""
