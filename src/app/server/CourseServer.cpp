@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -106,10 +107,15 @@ public:
     void enqueue(std::function<void()> fn) override {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(fn));
-        if (jobs_.size() > idle_ && threads_.size() < most_)
-            threads_.emplace_back([this] { work(); });
-        else
-            wake_.notify_one();
+        if (jobs_.size() > idle_ && threads_.size() < most_) {
+            try {
+                threads_.emplace_back([this] { work(); });
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: the connection waits for a worker that has one.
+            }
+        }
+        wake_.notify_one();
     }
 
     void shutdown() override {
