@@ -1,44 +1,147 @@
 #include "CourseServer.h"
+#include "FileAnswer.h"
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace halcyra;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Sends one raw request, so that no client library tidies the path first.
-std::string rawExchange(int port, const std::string& request) {
+// A client socket on the server's port; every read gives up after 10 s, so that a server that
+// never answers fails the test instead of hanging it.
+int connectTo(int port) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval guard{10, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(s);
-        return {};
+        return -1;
     }
-    (void)!::write(s, request.data(), request.size());
+    return s;
+}
+
+void sendText(int s, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::send(s, text.data(), text.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::string readToEnd(int s) {
     std::string reply;
-    char buf[4096];
+    char buf[65536];
     ssize_t n;
-    while ((n = ::read(s, buf, sizeof buf)) > 0)
+    while ((n = ::recv(s, buf, sizeof buf, 0)) > 0)
         reply.append(buf, static_cast<std::size_t>(n));
+    return reply;
+}
+
+// Whether the server has closed the connection or answered on it: it can be read without waiting.
+bool serverHasSpoken(int s) {
+    pollfd fd{s, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0;
+}
+
+// Sends one raw request, so that no client library tidies it first, and reads until the server
+// closes the connection.
+std::string rawExchange(int port, const std::string& request) {
+    const int s = connectTo(port);
+    if (s < 0)
+        return {};
+    sendText(s, request);
+    std::string reply = readToEnd(s);
     ::close(s);
     return reply;
 }
 
-std::string get(int port, const std::string& path, const std::string& extra = "",
-                const std::string& method = "GET", const std::string& host = "") {
-    const std::string hostHeader = host.empty() ? "127.0.0.1:" + std::to_string(port) : host;
-    return rawExchange(port, method + " " + path + " HTTP/1.1\r\nHost: " + hostHeader + "\r\n" +
-                                 extra + "Connection: close\r\n\r\n");
+struct Reply {
+    int status = 0;
+    std::map<std::string, std::string> headers; // names in lower case, the first of each
+    std::string body;
+    bool complete = false;
+
+    std::string header(const std::string& name) const {
+        const auto it = headers.find(name);
+        return it == headers.end() ? std::string("<none>") : it->second;
+    }
+};
+
+// The next answer in `bytes` (removed from it); a HEAD's and a 304's have no body.
+Reply takeReply(std::string& bytes, bool head = false) {
+    Reply r;
+    const auto end = bytes.find("\r\n\r\n");
+    if (bytes.compare(0, 9, "HTTP/1.1 ") != 0 || end == std::string::npos)
+        return r;
+    r.status = std::atoi(bytes.c_str() + 9);
+    std::size_t at = bytes.find("\r\n") + 2;
+    while (at < end) {
+        const auto lineEnd = bytes.find("\r\n", at);
+        const std::string line = bytes.substr(at, lineEnd - at);
+        const auto colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        r.headers.emplace(name, line.substr(std::min(line.size(), colon + 2)));
+        at = lineEnd + 2;
+    }
+    std::size_t length = bytes.size() - end - 4;
+    if (head || r.status == 304)
+        length = 0;
+    else if (r.headers.count("content-length"))
+        length = std::stoul(r.headers["content-length"]);
+    r.complete = bytes.size() - end - 4 >= length;
+    r.body = bytes.substr(end + 4, length);
+    bytes.erase(0, std::min(bytes.size(), end + 4 + length));
+    return r;
+}
+
+Reply parseReply(std::string bytes, bool head = false) {
+    return takeReply(bytes, head);
+}
+
+// Reads one whole answer from a connection that stays open.
+Reply readReply(int s) {
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        std::string copy = bytes;
+        Reply r = takeReply(copy);
+        if (r.complete)
+            return r;
+        const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+        if (n <= 0)
+            return r;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+fs::path makeCourse(const fs::path& base) {
+    fs::create_directories(base / "course/zr_cbt/zr/c01");
+    std::ofstream(base / "course/zr_cbt/zr/zra.zr") << "<html>contents</html>";
+    std::ofstream(base / "course/zr_cbt/zr/c01/v01intro.wav") << "0123456789";
+    std::ofstream(base / "secret.txt") << "secret";
+    return base / "course";
 }
 
 } // namespace
@@ -47,17 +150,31 @@ class CourseServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = fs::temp_directory_path() / ("server-" + std::to_string(::getpid()));
-        fs::create_directories(base / "course/zr_cbt/zr/c01");
-        std::ofstream(base / "course/zr_cbt/zr/zra.zr") << "<html>contents</html>";
-        std::ofstream(base / "course/zr_cbt/zr/c01/v01intro.wav") << "0123456789";
-        std::ofstream(base / "secret.txt") << "secret";
+        fs::remove_all(base);
+        makeCourse(base);
         server = std::make_unique<CourseServer>((base / "course").string());
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server->start()) << server->problem();
     }
     void TearDown() override {
         server.reset();
         fs::remove_all(base);
     }
+
+    std::string ownHost() const { return "127.0.0.1:" + std::to_string(server->port()); }
+    std::string request(const std::string& path, const std::string& extra = "",
+                        const std::string& method = "GET") const {
+        return method + " " + path + " HTTP/1.1\r\nHost: " + ownHost() + "\r\n" + extra +
+               "Connection: close\r\n\r\n";
+    }
+    std::string get(const std::string& path, const std::string& extra = "",
+                    const std::string& method = "GET") const {
+        return rawExchange(server->port(), request(path, extra, method));
+    }
+    Reply ask(const std::string& path, const std::string& extra = "",
+              const std::string& method = "GET") const {
+        return parseReply(get(path, extra, method), method == "HEAD");
+    }
+
     fs::path base;
     std::unique_ptr<CourseServer> server;
 };
@@ -65,11 +182,24 @@ protected:
 TEST_F(CourseServerTest, ServesPagesAsHtmlOnTheLoopback) {
     EXPECT_EQ(server->courseAddress(),
               "http://127.0.0.1:" + std::to_string(server->port()) + "/zr_cbt/zr/");
-    const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr");
+    const std::string reply = get("/zr_cbt/zr/zra.zr");
     EXPECT_NE(reply.find("200 OK"), std::string::npos);
     EXPECT_NE(reply.find("Content-Type: text/html\r\n"), std::string::npos)
         << reply; // no charset forced
     EXPECT_NE(reply.find("<html>contents</html>"), std::string::npos);
+    const Reply r = parseReply(reply);
+    EXPECT_EQ(r.header("accept-ranges"), "bytes");
+    EXPECT_TRUE(parseHttpDate(r.header("date"))) << r.header("date");
+    EXPECT_TRUE(parseHttpDate(r.header("last-modified"))) << r.header("last-modified");
+    EXPECT_EQ(r.header("etag").front(), '"');
+}
+
+TEST_F(CourseServerTest, TheCourseAddressLeadsToTheContentsPage) {
+    for (const char* path : {"/zr_cbt/zr/", "/"}) {
+        const Reply r = ask(path);
+        EXPECT_EQ(r.status, 302) << path;
+        EXPECT_EQ(r.header("location"), "/zr_cbt/zr/zra.zr") << path;
+    }
 }
 
 TEST_F(CourseServerTest, NamesAreDecodedOnce) {
@@ -83,56 +213,384 @@ TEST_F(CourseServerTest, NamesAreDecodedOnce) {
                           {"%41.zr", "/zr_cbt/zr/%2541.zr"}};
     for (const Case& c : cases) {
         std::ofstream(base / "course/zr_cbt/zr" / c.file) << "<p>" << c.file << "</p>";
-        const std::string reply = get(server->port(), c.requested);
+        const std::string reply = get(c.requested);
         EXPECT_NE(reply.find("200 OK"), std::string::npos) << c.requested << "\n" << reply;
         EXPECT_NE(reply.find(std::string("<p>") + c.file + "</p>"), std::string::npos)
             << c.requested;
     }
     // "%2541" names the file "%41.zr", never "A.zr".
     std::ofstream(base / "course/zr_cbt/zr/A.zr") << "<p>A</p>";
-    EXPECT_EQ(get(server->port(), "/zr_cbt/zr/%2541.zr").find("<p>A</p>"), std::string::npos);
+    EXPECT_EQ(get("/zr_cbt/zr/%2541.zr").find("<p>A</p>"), std::string::npos);
 }
 
-TEST_F(CourseServerTest, ARequestForAnotherHostIsRefused) {
+TEST_F(CourseServerTest, OnlyRequestsWithOneHostNamingTheServerAreAnswered) {
     const std::string port = std::to_string(server->port());
-    for (const std::string& host : {"attacker.example:" + port, std::string("attacker.example"),
-                                    std::string("127.0.0.1:1")}) {
-        const std::string reply = get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", host);
-        EXPECT_NE(reply.find("403"), std::string::npos) << host << "\n" << reply;
-        EXPECT_EQ(reply.find("contents"), std::string::npos) << host;
+    struct Case {
+        std::string hostLines;
+        int status;
+    };
+    const Case cases[] = {
+        {"Host: 127.0.0.1:" + port + "\r\n", 200},
+        {"Host: localhost:" + port + "\r\n", 200},
+        {"Host: LOCALHOST:" + port + "\r\n", 200},
+        {"Host: attacker.example:" + port + "\r\n", 403},
+        {"Host: attacker.example\r\n", 403},
+        {"Host: 127.0.0.1:1\r\n", 403},
+        {"", 400},
+        {"Host: 127.0.0.1:" + port + "\r\nHost: attacker.example\r\n", 400},
+        {"Host: 127.0.0.1:" + port + "\r\nHost: 127.0.0.1:" + port + "\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        const Reply r =
+            parseReply(rawExchange(server->port(), "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" +
+                                                       c.hostLines + "Connection: close\r\n\r\n"));
+        EXPECT_EQ(r.status, c.status) << c.hostLines;
+        EXPECT_EQ(r.body.find("contents") != std::string::npos, c.status == 200) << c.hostLines;
     }
-    EXPECT_NE(
-        get(server->port(), "/zr_cbt/zr/zra.zr", "", "GET", "localhost:" + port).find("contents"),
-        std::string::npos);
 }
 
 TEST_F(CourseServerTest, ByteRangesForMedia) {
-    const std::string reply =
-        get(server->port(), "/zr_cbt/zr/c01/v01intro.wav", "Range: bytes=2-5\r\n");
+    const std::string reply = get("/zr_cbt/zr/c01/v01intro.wav", "Range: bytes=2-5\r\n");
     EXPECT_NE(reply.find("206 Partial Content"), std::string::npos) << reply;
     EXPECT_NE(reply.find("Content-Range: bytes 2-5/10"), std::string::npos) << reply;
     EXPECT_NE(reply.find("Content-Type: audio/wav"), std::string::npos);
     EXPECT_EQ(reply.substr(reply.size() - 4), "2345");
 }
 
+TEST_F(CourseServerTest, RangesOfALargeFile) {
+    const std::uint64_t size = 10000000;
+    {
+        std::string bytes(size, '\0');
+        for (std::uint64_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        std::ofstream(base / "course/zr_cbt/zr/c01/big.avi", std::ios::binary) << bytes;
+    }
+    const std::string etag = ask("/zr_cbt/zr/c01/big.avi", "", "HEAD").header("etag");
+    struct Case {
+        std::string headers;
+        int status;
+        std::string contentRange; // "" when none
+        std::uint64_t first = 0, count = 0;
+    };
+    const Case cases[] = {
+        {"Range: bytes=2-5\r\n", 206, "bytes 2-5/10000000", 2, 4},
+        {"Range: bytes=9999998-20000000\r\n", 206, "bytes 9999998-9999999/10000000", 9999998, 2},
+        {"Range: bytes=-3\r\n", 206, "bytes 9999997-9999999/10000000", 9999997, 3},
+        {"Range: bytes=20000000-30000000\r\n", 416, "bytes */10000000"},
+        {"Range: bytes=10000000-\r\n", 416, "bytes */10000000"},
+        {"Range: bytes=-0\r\n", 416, "bytes */10000000"},
+        {"Range: items=0-5\r\n", 200, "", 0, size},
+        {"Range: bytes=0-1,4-5\r\n", 200, "", 0, size},
+        {"Range: bytes=0-5\r\nIf-Range: \"not-this-one\"\r\n", 200, "", 0, size},
+        {"Range: bytes=0-5\r\nIf-Range: " + etag + "\r\n", 206, "bytes 0-5/10000000", 0, 6},
+    };
+    for (const Case& c : cases) {
+        const Reply r = parseReply(get("/zr_cbt/zr/c01/big.avi", c.headers));
+        EXPECT_EQ(r.status, c.status) << c.headers;
+        EXPECT_EQ(r.header("content-range"), c.contentRange.empty() ? "<none>" : c.contentRange)
+            << c.headers;
+        if (c.status == 416)
+            continue;
+        EXPECT_TRUE(r.complete) << c.headers;
+        ASSERT_EQ(r.body.size(), c.count) << c.headers;
+        for (std::uint64_t i : {std::uint64_t(0), c.count - 1})
+            EXPECT_EQ(r.body[i], static_cast<char>('a' + (c.first + i) % 26)) << c.headers;
+    }
+    // A HEAD is told about the whole file, whatever range it names.
+    const Reply head = ask("/zr_cbt/zr/c01/big.avi", "Range: bytes=2-5\r\n", "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("content-length"), "10000000");
+}
+
+TEST_F(CourseServerTest, UnchangedFilesAreNotSentAgain) {
+    const std::string page = "/zr_cbt/zr/zra.zr";
+    const Reply first = ask(page);
+    const std::string etag = first.header("etag"), modified = first.header("last-modified");
+    ASSERT_NE(etag, "<none>");
+    ASSERT_NE(modified, "<none>");
+    EXPECT_EQ(first.header("cache-control"), "no-cache");
+    struct Case {
+        std::string headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"If-None-Match: " + etag + "\r\n", 304},
+        {"If-None-Match: \"x\", W/" + etag + "\r\n", 304},
+        {"If-None-Match: \"x\"\r\n", 200},
+        {"If-Modified-Since: " + modified + "\r\n", 304},
+        {"If-Modified-Since: Thu, 01 Jan 1970 00:00:00 GMT\r\n", 200},
+        {"If-Modified-Since: garbage\r\n", 200},
+        {"If-None-Match: \"x\"\r\nIf-Modified-Since: " + modified + "\r\n", 200},
+    };
+    for (const Case& c : cases) {
+        const Reply r = ask(page, c.headers);
+        EXPECT_EQ(r.status, c.status) << c.headers;
+        EXPECT_EQ(r.header("etag"), etag) << c.headers;
+        EXPECT_EQ(r.body.empty(), c.status == 304) << c.headers;
+    }
+    // The page changed on the share: the old tag fetches it again.
+    std::ofstream(base / "course/zr_cbt/zr/zra.zr") << "<html>new contents</html>";
+    fs::last_write_time(base / "course/zr_cbt/zr/zra.zr",
+                        fs::last_write_time(base / "course/zr_cbt/zr/zra.zr") +
+                            std::chrono::seconds(5));
+    const Reply changed = ask(page, "If-None-Match: " + etag + "\r\n");
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "<html>new contents</html>");
+    EXPECT_EQ(ask(page, "If-Modified-Since: " + modified + "\r\n").status, 200);
+}
+
 TEST_F(CourseServerTest, HeadButNoOtherMethods) {
-    const std::string head = get(server->port(), "/zr_cbt/zr/zra.zr", "", "HEAD");
+    const std::string head = get("/zr_cbt/zr/zra.zr", "", "HEAD");
     EXPECT_NE(head.find("200 OK"), std::string::npos);
     EXPECT_EQ(head.find("contents"), std::string::npos);
-    const std::string post =
-        get(server->port(), "/zr_cbt/zr/zra.zr", "Content-Length: 0\r\n", "POST");
-    EXPECT_NE(post.find("405"), std::string::npos);
+    struct Case {
+        const char* method;
+        int status;
+    };
+    for (const Case c : {Case{"POST", 405}, Case{"PUT", 405}, Case{"DELETE", 405},
+                         Case{"OPTIONS", 405}, Case{"BREW", 501}, Case{"get", 501}}) {
+        const Reply r = ask("/zr_cbt/zr/zra.zr", "Content-Length: 0\r\n", c.method);
+        EXPECT_EQ(r.status, c.status) << c.method;
+        if (c.status == 405) {
+            EXPECT_EQ(r.header("allow"), "GET, HEAD");
+        }
+    }
+}
+
+// A request that announces a large body is answered from its head alone and its connection
+// closed: the body is never held in memory, nor waited for.
+TEST_F(CourseServerTest, RequestBodiesAreNeverRead) {
+    const std::string host = "Host: " + ownHost() + "\r\n";
+    struct Case {
+        std::string head;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "Content-Length: 400000000\r\n\r\n", 405},
+        {"POST /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host +
+             "Content-Length: 400000000\r\nExpect: 100-continue\r\n\r\n",
+         405},
+        {"POST /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: attacker.example\r\n"
+         "Content-Length: 400000000\r\n\r\n",
+         403},
+        {"GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "Content-Length: 400000000\r\n\r\n", 200},
+        {"POST /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n", 405},
+    };
+    const std::string someOfTheBody(64 * 1024, 'x');
+    for (const Case& c : cases) {
+        const int s = connectTo(server->port());
+        ASSERT_GE(s, 0);
+        sendText(s, c.head);
+        sendText(s, someOfTheBody);
+        const std::string reply = readToEnd(s); // ends only when the server closes
+        ::close(s);
+        const Reply r = parseReply(reply);
+        EXPECT_EQ(r.status, c.status) << c.head << reply.substr(0, 200);
+        EXPECT_EQ(r.header("connection"), "close") << c.head;
+        EXPECT_EQ(reply.find("100 Continue"), std::string::npos) << c.head;
+    }
+    // A head that never ends is refused once it is larger than any real one.
+    const int s = connectTo(server->port());
+    sendText(s, "GET /" + std::string(200 * 1024, 'a'));
+    EXPECT_EQ(parseReply(readToEnd(s)).status, 431);
+    ::close(s);
+}
+
+TEST_F(CourseServerTest, PipelinedRequestsAreAllAnswered) {
+    const std::string host = "Host: " + ownHost() + "\r\n";
+    std::string replies =
+        rawExchange(server->port(), "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "\r\n" +
+                                        "HEAD /zr_cbt/zr/c01/v01intro.wav HTTP/1.1\r\n" + host +
+                                        "\r\n" + "GET /zr_cbt/zr/c01/v01intro.wav HTTP/1.1\r\n" +
+                                        host + "Range: bytes=8-\r\nConnection: close\r\n\r\n");
+    const Reply first = takeReply(replies);
+    const Reply second = takeReply(replies, true);
+    const Reply third = takeReply(replies);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.body, "<html>contents</html>");
+    EXPECT_EQ(second.status, 200);
+    EXPECT_EQ(second.header("content-length"), "10");
+    EXPECT_EQ(third.status, 206);
+    EXPECT_EQ(third.body, "89");
+    EXPECT_TRUE(replies.empty()) << replies;
 }
 
 TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
     for (const char* path :
          {"/../secret.txt", "/zr_cbt/zr/../../../secret.txt", "/%2e%2e/secret.txt",
           "/zr_cbt/zr/%2e%2e%2f%2e%2e%2f%2e%2e%2fsecret.txt"}) {
-        const std::string reply = get(server->port(), path);
+        const std::string reply = get(path);
         EXPECT_EQ(reply.find("secret"), std::string::npos) << path;
         EXPECT_TRUE(reply.find("404") != std::string::npos ||
                     reply.find("400") != std::string::npos)
             << path << "\n"
             << reply;
     }
+}
+
+// Clients that send a header line now and then, and clients that keep an answered connection
+// open, are what a page of links, a player and a second copy's popup look like to the server
+// (and what a hostile local program can open): none of them may hold up a new request, nor the
+// server's stop.
+TEST_F(CourseServerTest, SlowAndIdleClientsHoldUpNobody) {
+    const int port = server->port();
+    std::vector<int> slow, idle;
+    for (int i = 0; i < 16; ++i) {
+        const int s = connectTo(port);
+        ASSERT_GE(s, 0);
+        sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
+        ASSERT_EQ(readReply(s).status, 200);
+        idle.push_back(s); // kept open, asking nothing more
+    }
+    for (int i = 0; i < 16; ++i) {
+        const int s = connectTo(port);
+        ASSERT_GE(s, 0);
+        sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n");
+        slow.push_back(s);
+    }
+    std::atomic<bool> done{false};
+    std::thread dribble([&] {
+        for (int round = 0; round < 40 && !done; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int s : slow)
+                sendText(s, "X-Slow: " + std::to_string(round) + "\r\n");
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // all 32 taken in by the server
+
+    const auto asked = Clock::now();
+    const Reply fresh = parseReply(get("/zr_cbt/zr/zra.zr"));
+    const auto answered = Clock::now();
+    EXPECT_EQ(fresh.status, 200);
+    // Answered while every one of the 32 connections was still held: it waited for none of them.
+    for (int s : slow)
+        EXPECT_FALSE(serverHasSpoken(s));
+    for (int s : idle)
+        EXPECT_FALSE(serverHasSpoken(s));
+
+    const auto stopping = Clock::now();
+    server->stop();
+    const auto stopped = Clock::now();
+    done = true;
+    dribble.join();
+    auto ms = [](auto d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    std::cout << "new request answered in " << ms(answered - asked) << " ms, stopped in "
+              << ms(stopped - stopping) << " ms, with 16 slow and 16 idle clients\n";
+    // Stopped without waiting for the connections to time out (a hang guard, not a speed test).
+    EXPECT_LT(stopped - stopping, std::chrono::seconds(CourseServer::kIdleSeconds));
+    for (int s : slow)
+        ::close(s);
+    for (int s : idle)
+        ::close(s);
+}
+
+TEST_F(CourseServerTest, DribblingAndIdleConnectionsAreClosed) {
+    const int dribbler = connectTo(server->port());
+    const int idle = connectTo(server->port());
+    ASSERT_GE(dribbler, 0);
+    ASSERT_GE(idle, 0);
+    sendText(dribbler, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n");
+    // A line every 200 ms for up to 20 s, a head that would never end.
+    int lines = 0;
+    for (; lines < 100 && !serverHasSpoken(dribbler); ++lines) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sendText(dribbler, "X-Slow: " + std::to_string(lines) + "\r\n");
+    }
+    EXPECT_LT(lines, 100);
+    EXPECT_EQ(parseReply(readToEnd(dribbler)).status, 408);
+    // The idle connection, opened with the other, is closed at the same time, without a word.
+    pollfd fd{idle, POLLIN, 0};
+    EXPECT_EQ(::poll(&fd, 1, 1500), 1);
+    EXPECT_EQ(readToEnd(idle), "");
+    ::close(dribbler);
+    ::close(idle);
+}
+
+TEST(CourseServer, AFolderWithoutACourseIsRefusedAtStart) {
+    const fs::path base =
+        fs::temp_directory_path() / ("server-start-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "empty");
+    fs::create_directories(base / "half/zr_cbt");
+    std::ofstream(base / "file") << "x";
+    for (const char* folder : {"missing", "empty", "half", "file"}) {
+        CourseServer server((base / folder).string());
+        EXPECT_FALSE(server.start()) << folder;
+        EXPECT_NE(server.problem().find((base / folder).string()), std::string::npos)
+            << server.problem();
+    }
+    fs::remove_all(base);
+}
+
+TEST(CourseServer, RequestsAreLoggedWhenAsked) {
+    const fs::path base = fs::temp_directory_path() / ("server-log-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    CourseServer server(makeCourse(base).string(), [&](const std::string& line) {
+        std::lock_guard hold(lock);
+        lines.push_back(line);
+    });
+    ASSERT_TRUE(server.start());
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+    rawExchange(server.port(), "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "\r\n" +
+                                   "GET /zr_cbt/zr/none.zr HTTP/1.1\r\n" + host +
+                                   "Connection: close\r\n\r\n");
+    rawExchange(server.port(), "BREW /pot HTTP/1.1\r\n\r\n");
+    server.stop();
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"GET /zr_cbt/zr/zra.zr 200", "GET /zr_cbt/zr/none.zr 404",
+                                        "BREW /pot HTTP/1.1 501"}));
+    fs::remove_all(base);
+}
+
+// A file the server may not read is refused before anything is sent. The server runs in a child
+// process as an unprivileged user (the superuser reads every file).
+TEST(CourseServer, AFileThatCannotBeReadIsForbidden) {
+    const fs::path base =
+        fs::temp_directory_path() / ("server-unreadable-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path course = makeCourse(base);
+    std::ofstream(course / "zr_cbt/zr/locked.zr") << "<p>locked</p>";
+    fs::permissions(course / "zr_cbt/zr/locked.zr", fs::perms::none);
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        CourseServer server(course.string());
+        int port = server.start() ? server.port() : -1;
+        (void)!::write(toParent[1], &port, sizeof port);
+        char end;
+        (void)!::read(toChild[0], &end, 1); // until the parent closes its end
+        server.stop();
+        ::_exit(0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    int port = -1;
+    ASSERT_EQ(::read(toParent[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    ASSERT_GT(port, 0);
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    const Reply locked = parseReply(rawExchange(port, "GET /zr_cbt/zr/locked.zr HTTP/1.1\r\n" +
+                                                          host + "Connection: close\r\n\r\n"));
+    const Reply open = parseReply(rawExchange(port, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host +
+                                                        "Connection: close\r\n\r\n"));
+    ::close(toChild[1]);
+    ::close(toParent[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(locked.status, 403);
+    EXPECT_TRUE(locked.complete); // the whole answer its length announces
+    EXPECT_EQ(locked.body.find("locked"), std::string::npos);
+    EXPECT_EQ(open.status, 200);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::remove_all(base);
 }

@@ -1,4 +1,5 @@
 #include "ServedPath.h"
+#include "FileAnswer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,13 @@ TEST(ServedPath, ContentTypes) {
     EXPECT_EQ(contentTypeFor("c01/v01intro.wav"), "audio/wav");
     EXPECT_EQ(contentTypeFor("c01/pic1.PNG"), "image/png");
     EXPECT_EQ(contentTypeFor("x.bin"), "application/octet-stream");
+    const std::pair<const char*, const char*> media[] = {{"a/manual.pdf", "application/pdf"},
+                                                         {"c01/clip.mp4", "video/mp4"},
+                                                         {"c01/talk.MP3", "audio/mpeg"},
+                                                         {"c01/clip.webm", "video/webm"},
+                                                         {"data/quiz.json", "application/json"}};
+    for (const auto& [file, type] : media)
+        EXPECT_EQ(contentTypeFor(file), type) << file;
 }
 
 TEST(ServedPath, OnlyRequestsNamingTheServerItselfAreAnswered) {
@@ -68,8 +76,121 @@ TEST(ServedPath, OnlyRequestsNamingTheServerItselfAreAnswered) {
                           {"127.0.0.1.example:8080", false},
                           {"", false},
                           {":8080", false},
-                          {"x127.0.0.1:8080", false}};
+                          {"x127.0.0.1:8080", false},
+                          {"LOCALHOST:8080", true},
+                          {"LocalHost:8080", true},
+                          {"localhost.:8080", false}};
     for (const Case& c : cases)
         EXPECT_EQ(isOwnHost(c.host, 8080), c.answered) << c.host;
     EXPECT_FALSE(isOwnHost("127.0.0.1:0", 0));
+}
+
+TEST(FileAnswer, HttpDatesInTheirThreeForms) {
+    // 784111777 is Sun, 06 Nov 1994 08:49:37 GMT.
+    EXPECT_EQ(httpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(httpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+    EXPECT_EQ(httpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> seconds;
+    };
+    const Case cases[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+        {"Sunday, 06-Nov-94 08:49:37 GMT", 784111777},
+        {"Sun Nov  6 08:49:37 1994", 784111777},
+        {"Tue, 29 Feb 2000 00:00:00 GMT", 951782400},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"Wed, 30 Feb 2000 00:00:00 GMT", std::nullopt}, // no such day
+        {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+        {"Sun, 06 Foo 1994 08:49:37 GMT", std::nullopt},
+        {"06 Nov 1994 08:49:37 GMT", std::nullopt}, // no week day
+        {"Sun, 06 Nov 1994 GMT", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+        {"Sun, 06 Nov 1994 08:49:37 GMT trailing", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseHttpDate(c.text), c.seconds) << c.text;
+}
+
+TEST(FileAnswer, AnUnchangedFileIsNotSentAgain) {
+    const FileVersion v{1000, 784111777, 784111777123456789};
+    const std::string tag = entityTag(v);
+    const std::string date = httpDate(v.modifiedSeconds);
+    using Opt = std::optional<std::string_view>;
+    struct Case {
+        Opt ifNoneMatch, ifModifiedSince;
+        bool notModified;
+    };
+    const std::string weak = "W/" + tag, listed = "\"other\", " + tag;
+    const Case cases[] = {
+        {tag, std::nullopt, true},
+        {weak, std::nullopt, true}, // If-None-Match compares weakly
+        {listed, std::nullopt, true},
+        {"*", std::nullopt, true},
+        {"\"other\"", std::nullopt, false},
+        {std::nullopt, date, true},
+        {std::nullopt, "Sun, 06 Nov 1994 08:49:38 GMT", true},
+        {std::nullopt, "Sun, 06 Nov 1994 08:49:36 GMT", false},
+        {std::nullopt, "not a date", false},
+        {"\"other\"", date, false}, // If-None-Match decides alone
+        {std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isNotModified(c.ifNoneMatch, c.ifModifiedSince, v), c.notModified)
+            << (c.ifNoneMatch ? *c.ifNoneMatch : "-") << " / "
+            << (c.ifModifiedSince ? *c.ifModifiedSince : "-");
+    // Another size or time is another version.
+    EXPECT_NE(entityTag({1001, v.modifiedSeconds, v.modifiedTicks}), tag);
+    EXPECT_NE(entityTag({v.size, v.modifiedSeconds, v.modifiedTicks + 1}), tag);
+}
+
+TEST(FileAnswer, RangesOfATenMillionByteFile) {
+    const FileVersion v{10000000, 784111777, 42};
+    using K = RangeAnswer::Kind;
+    const std::string tag = entityTag(v);
+    struct Case {
+        std::string range;
+        std::optional<std::string> ifRange;
+        K kind;
+        std::uint64_t first = 0, last = 0;
+    };
+    const Case cases[] = {
+        {"bytes=2-5", {}, K::Part, 2, 5},
+        {"bytes=0-", {}, K::Part, 0, 9999999},
+        {"bytes=9999990-20000000", {}, K::Part, 9999990, 9999999},
+        {"bytes=-5", {}, K::Part, 9999995, 9999999},
+        {"bytes=-20000000", {}, K::Part, 0, 9999999},
+        {"BYTES = 7-7", {}, K::Part, 7, 7},
+        {"bytes=3-4,", {}, K::Part, 3, 4}, // an empty list element
+        {"bytes=20000000-30000000", {}, K::Unsatisfiable},
+        {"bytes=10000000-", {}, K::Unsatisfiable},
+        {"bytes=-0", {}, K::Unsatisfiable},
+        {"bytes=99999999999999999999999-", {}, K::Unsatisfiable},
+        {"items=0-5", {}, K::Whole},
+        {"bytes=5-2", {}, K::Whole},
+        {"bytes=0-1,5-6", {}, K::Whole},
+        {"bytes=a-b", {}, K::Whole},
+        {"bytes=-", {}, K::Whole},
+        {"bytes=", {}, K::Whole},
+        {"bytes 0-5", {}, K::Whole},
+        {"bytes=0-5", tag, K::Part, 0, 5},
+        {"bytes=0-5", "\"other\"", K::Whole},
+        {"bytes=0-5", "W/" + tag, K::Whole}, // a weak tag never allows a part
+        {"bytes=0-5", httpDate(v.modifiedSeconds), K::Part, 0, 5},
+        {"bytes=0-5", httpDate(v.modifiedSeconds - 1), K::Whole},
+        {"bytes=0-5", "not a validator", K::Whole},
+    };
+    for (const Case& c : cases) {
+        const auto ifRange = c.ifRange ? std::optional<std::string_view>(*c.ifRange) : std::nullopt;
+        const RangeAnswer a = answerRange(c.range, ifRange, v);
+        EXPECT_EQ(a.kind, c.kind) << c.range << " / " << c.ifRange.value_or("-");
+        if (c.kind == K::Part && a.kind == K::Part) {
+            EXPECT_EQ(a.first, c.first) << c.range;
+            EXPECT_EQ(a.last, c.last) << c.range;
+        }
+    }
+    // Nothing of an empty file can be sent in part.
+    EXPECT_EQ(answerRange("bytes=0-", std::nullopt, {}).kind, K::Unsatisfiable);
+    EXPECT_EQ(answerRange("bytes=-1", std::nullopt, {}).kind, K::Unsatisfiable);
 }

@@ -1,8 +1,11 @@
-// Serves a course folder on 127.0.0.1 and prints the course address, until stopped.
+// Serves a course folder on 127.0.0.1 and prints the course address, until stopped. With --log,
+// every request answered is told on standard error.
 
 #include "CourseServer.h"
 
 #include <iostream>
+#include <mutex>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,8 +27,18 @@ BOOL WINAPI onStop(DWORD) {
 #endif
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: halcyra-course-server FOLDER\n";
+    bool log = false;
+    std::string folder;
+    int given = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--log")
+            log = true;
+        else
+            folder = arg, ++given;
+    }
+    if (given != 1) {
+        std::cerr << "usage: halcyra-course-server [--log] FOLDER\n";
         return 2;
     }
 #ifdef _WIN32
@@ -39,9 +52,14 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
 #endif
-    halcyra::CourseServer server(argv[1]);
+    static std::mutex logLock;
+    halcyra::CourseServer server(folder, log ? [](const std::string& line) {
+        const std::lock_guard lock(logLock);
+        std::cerr << line << '\n';
+    } : std::function<void(const std::string&)>());
     if (!server.start()) {
-        std::cerr << "no port could be bound\n";
+        std::cerr << "halcyra-course-server: cannot serve " << folder << ": " << server.problem()
+                  << "\n";
         return 1;
     }
     std::cout << server.courseAddress() << std::endl;

@@ -1,24 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace halcyra {
 
 // Serves a course folder on 127.0.0.1 at an ephemeral port: GET and HEAD only, nothing outside
-// the folder, byte ranges so media can seek. Runs on threads of its own until stopped.
+// the folder, byte ranges so media can seek, validators so unchanged files are not sent again.
+// Runs on threads of its own until stopped.
+//
+// No client can hold up another: every connection has a worker of its own (up to kMostWorkers,
+// far more than the viewer's web engines and player open), a connection that sends no request
+// for kIdleSeconds or whose request head has not arrived kHeadSeconds after its first byte is
+// closed, request bodies are never read, and stop() ends every connection within a fraction of a
+// second.
 class CourseServer {
 public:
-    explicit CourseServer(std::string folder);
+    // `log`, when given, receives one line for each request answered.
+    explicit CourseServer(std::string folder, std::function<void(const std::string&)> log = {});
     ~CourseServer();
     CourseServer(const CourseServer&) = delete;
     CourseServer& operator=(const CourseServer&) = delete;
 
-    // Binds and starts serving, on the port given or else an ephemeral one; false when the port
-    // could not be bound.
+    static constexpr int kIdleSeconds = 2;
+    static constexpr int kHeadSeconds = 2;
+    static constexpr int kMostWorkers = 64;
+
+    // Binds and starts serving, on the port given or else an ephemeral one. False, with
+    // problem() telling why, when the folder does not exist, holds no zr_cbt/zr/, or no port
+    // could be bound.
     bool start(int port = 0);
     void stop();
     int port() const;
+    const std::string& problem() const;
     // "http://127.0.0.1:<port>/zr_cbt/zr/"
     std::string courseAddress() const;
 

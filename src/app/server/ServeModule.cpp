@@ -3,11 +3,12 @@
 #include "ProgramModule.h"
 #include "ServedCourse.h"
 
-HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder, std::string& address,
-                                                 std::string& problem) {
-    auto server = std::make_unique<halcyra::CourseServer>(folder);
+HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder,
+                                                 const std::function<void(const std::string&)>& log,
+                                                 std::string& address, std::string& problem) {
+    auto server = std::make_unique<halcyra::CourseServer>(folder, log);
     if (!server->start()) {
-        problem = "no local port could be opened to serve it";
+        problem = server->problem();
         return nullptr;
     }
     address = server->courseAddress();

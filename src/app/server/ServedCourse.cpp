@@ -2,12 +2,20 @@
 
 #include "ProgramModule.h"
 
+#include <QLoggingCategory>
+
+// Off unless turned on ("halcyra.server.debug=true"): a line for every request answered.
+Q_LOGGING_CATEGORY(lcServer, "halcyra.server", QtInfoMsg)
+
 namespace halcyra {
 
 ServedCourse::ServedCourse(const std::string& folder) {
     auto* start = moduleFunction<ServeCourseFunction>(kServeModule, kServeModuleStart, problem_);
+    std::function<void(const std::string&)> log;
+    if (lcServer().isDebugEnabled())
+        log = [](const std::string& line) { qCDebug(lcServer) << line.c_str(); };
     if (start)
-        server_ = start(folder, address_, problem_);
+        server_ = start(folder, log, address_, problem_);
 }
 
 ServedCourse::~ServedCourse() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,8 @@ namespace halcyra {
 // library and is loaded only when a course is a folder.
 class ServedCourse {
 public:
-    // Starts serving; `problem` tells why there is no address when there is none.
+    // Starts serving; `problem` tells why there is no address when there is none. Requests are
+    // logged in the category "halcyra.server" when its debug messages are turned on.
     explicit ServedCourse(const std::string& folder);
     ~ServedCourse();
     ServedCourse(const ServedCourse&) = delete;
@@ -25,13 +27,15 @@ private:
     std::string problem_;
 };
 
-// The serving module and its functions: start gives a server (null, with `problem` set, when no
-// local port could be opened) and its address; stop ends and frees it.
+// The serving module and its functions: start gives a server (null, with `problem` set, when the
+// folder holds no course or no local port could be opened) and its address, and hands `log`, when
+// set, one line per request; stop ends and frees it.
 inline constexpr const char* kServeModule = "halcyra-serve.so";
 inline constexpr const char* kServeModuleStart = "halcyraServeCourse";
 inline constexpr const char* kServeModuleStop = "halcyraStopServing";
-using ServeCourseFunction = void*(const std::string& folder, std::string& address,
-                                  std::string& problem);
+using ServeCourseFunction = void*(const std::string& folder,
+                                  const std::function<void(const std::string&)>& log,
+                                  std::string& address, std::string& problem);
 using StopServingFunction = void(void* server);
 
 } // namespace halcyra

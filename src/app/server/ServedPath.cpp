@@ -52,11 +52,12 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
 
 std::string contentTypeFor(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
-        {".zr", "text/html"},   {".html", "text/html"},     {".htm", "text/html"},
-        {".css", "text/css"},   {".js", "text/javascript"}, {".avi", "video/x-msvideo"},
-        {".wav", "audio/wav"},  {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
-        {".png", "image/png"},  {".gif", "image/gif"},      {".svg", "image/svg+xml"},
-        {".txt", "text/plain"},
+        {".zr", "text/html"},   {".html", "text/html"},      {".htm", "text/html"},
+        {".css", "text/css"},   {".js", "text/javascript"},  {".avi", "video/x-msvideo"},
+        {".wav", "audio/wav"},  {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},
+        {".png", "image/png"},  {".gif", "image/gif"},       {".svg", "image/svg+xml"},
+        {".txt", "text/plain"}, {".pdf", "application/pdf"}, {".mp4", "video/mp4"},
+        {".mp3", "audio/mpeg"}, {".webm", "video/webm"},     {".json", "application/json"},
     };
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -70,7 +71,11 @@ bool isOwnHost(std::string_view host, int port) {
     if (port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
         return false;
     host.remove_suffix(suffix.size());
-    return host == "127.0.0.1" || host == "localhost";
+    // Host names compare without regard to case.
+    std::string name(host);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "127.0.0.1" || name == "localhost";
 }
 
 } // namespace halcyra

@@ -20,8 +20,8 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
 std::string contentTypeFor(const std::filesystem::path& file);
 
 // Whether a request's Host header names this server itself ("127.0.0.1:<port>" or
-// "localhost:<port>"). Anything else is refused, so a page of another site that had its name
-// resolved to the loopback address cannot read the course.
+// "localhost:<port>", the name in any case). Anything else is refused, so a page of another site
+// that had its name resolved to the loopback address cannot read the course.
 bool isOwnHost(std::string_view host, int port);
 
 } // namespace halcyra
