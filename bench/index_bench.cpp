@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -97,55 +98,89 @@ std::string costlyPage(int which) {
     return html + "</p></body></html>";
 }
 
-// halcyra-index run on a course of the one page: real time, and the counters peak_MB (the
-// program's peak resident memory), page_MB, peak_per_page_MB (their ratio) and MB_per_s.
-void BM_IndexToolOnCostlyPage(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("halcyra-index-bench-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(state.range(0)));
-    fs::create_directories(dir / "course");
-    const std::string page = costlyPage(static_cast<int>(state.range(0)));
-    std::ofstream(dir / "course" / "page.zr", std::ios::binary) << page;
-    const std::string binary = INDEX_BINARY, course = (dir / "course").string(),
-                      out = (dir / "out").string();
+// One run of the whole halcyra-index program on a course folder: its peak resident memory in MB,
+// or nothing when it could not run or failed.
+std::optional<double> runIndexTool(const std::string& course, const std::string& out) {
+    const std::string binary = INDEX_BINARY;
     char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(course.c_str()),
                     const_cast<char*>(out.c_str()), nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Runs the whole program on the course folder written by `write` into `dir`/course: real time,
+// and its peak resident memory as the counter peak_MB.
+template <typename Write>
+double timeIndexTool(benchmark::State& state, const std::filesystem::path& dir, Write write) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "course");
+    write(dir / "course");
     double peakMb = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start halcyra-index");
-            break;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
+        const auto peak = runIndexTool((dir / "course").string(), (dir / "out").string());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!peak) {
             state.SkipWithError("halcyra-index failed");
             break;
         }
-        peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
+        peakMb = std::max(peakMb, *peak);
     }
-    const double pageMb = page.size() / 1e6;
     state.counters["peak_MB"] = peakMb;
+    fs::remove_all(dir);
+    return peakMb;
+}
+
+std::filesystem::path benchFolder(const std::string& what) {
+    return std::filesystem::temp_directory_path() /
+           ("halcyra-index-bench-" + std::to_string(::getpid()) + "-" + what);
+}
+
+// halcyra-index run on a course of the one page: real time, and the counters peak_MB (the
+// program's peak resident memory), page_MB, peak_per_page_MB (their ratio) and MB_per_s.
+void BM_IndexToolOnCostlyPage(benchmark::State& state) {
+    const std::string page = costlyPage(static_cast<int>(state.range(0)));
+    const double peakMb = timeIndexTool(state, benchFolder(std::to_string(state.range(0))),
+                                        [&](const std::filesystem::path& c) {
+                                            std::ofstream(c / "page.zr", std::ios::binary) << page;
+                                        });
+    const double pageMb = page.size() / 1e6;
     state.counters["page_MB"] = pageMb;
     state.counters["peak_per_page_MB"] = peakMb / pageMb;
     state.counters["MB_per_s"] = benchmark::Counter(
         pageMb * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_IndexToolOnCostlyPage)
     ->ArgName("page")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// halcyra-index run on the generated course written as files: pages a second, peak_MB.
+void BM_IndexToolOnGeneratedCourse(benchmark::State& state) {
+    const std::vector<std::string>& course = generatedCourse();
+    timeIndexTool(state, benchFolder("course"), [&](const std::filesystem::path& c) {
+        for (std::size_t p = 0; p < course.size(); ++p)
+            std::ofstream(c / ("zr" + std::to_string(p) + ".zr"), std::ios::binary) << course[p];
+    });
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(course.size()));
+}
+BENCHMARK(BM_IndexToolOnGeneratedCourse)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

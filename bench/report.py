@@ -100,6 +100,13 @@ def main():
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
+        if b["run_name"].startswith("BM_IndexToolOnGeneratedCourse"):
+            rows.append(("halcyra-index, the whole program, on the generated course (3 runs): speed",
+                         "%.0f pages/s" % b["items_per_second"], "-", float("nan"),
+                         "none: the indexer's own speed"))
+            rows.append(("halcyra-index, the whole program, on the generated course (3 runs): peak memory",
+                         "%.0f MB" % b["peak_MB"], "-", float("nan"), "none"))
+            continue
         if b["run_name"].startswith("BM_IndexCourse"):
             rows.append(("halcyra-index on a generated course of 12,400 pages (3 repetitions)",
                          "%.0f pages/s" % b["items_per_second"], "-", float("nan"),
