@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -172,6 +173,8 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
 
     QPoint boxCorner, windowCorner;
     QString text;
+    std::vector<std::string> boxActions;
+    test::XSession::MotifHints boxHints;
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
         waitUntil(
@@ -191,11 +194,28 @@ TEST_F(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And80) {
         boxCorner = QPoint(boxFrame.frameX(), boxFrame.frameY());
         windowCorner = QPoint(windowFrame.frameX(), windowFrame.frameY());
         text = box->text();
+        boxActions = boxFrame.actions;
+        boxHints = x.motifHints(static_cast<std::uint32_t>(box->winId()));
         box->button(QMessageBox::No)->click();
     });
     v->close();
     EXPECT_EQ(text, "Do you want to quit?");
     EXPECT_EQ(boxCorner, windowCorner + QPoint(100, 80));
+    // A message box asks for a title and a close box, never a minimise or maximise button (the
+    // window manager may still offer what it will: openbox keeps minimise on every window).
+    ASSERT_TRUE(boxHints.present);
+    EXPECT_TRUE(boxHints.functions & test::XSession::MotifHints::kClose);
+    EXPECT_FALSE(boxHints.functions &
+                 (test::XSession::MotifHints::kAll | test::XSession::MotifHints::kMinimize |
+                  test::XSession::MotifHints::kMaximize))
+        << std::hex << boxHints.functions;
+    EXPECT_FALSE(boxHints.decorations & (test::XSession::MotifHints::kDecorAll |
+                                         test::XSession::MotifHints::kDecorMinimize |
+                                         test::XSession::MotifHints::kDecorMaximize))
+        << std::hex << boxHints.decorations;
+    ASSERT_FALSE(boxActions.empty());
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_EQ(std::count(boxActions.begin(), boxActions.end(), action), 0) << action;
     EXPECT_EQ(ended, 0);
     v->hide();
 }
