@@ -256,7 +256,9 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
         QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
                          [events = recorded] { events->push_back("closed at once"); });
         follow(*v, c.address, "fig9901.zr");
-        ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible(); }, 10000));
+        // the view opened (an error may close it before anything here looks)
+        ASSERT_TRUE(waitUntil([&] { return !recorded->empty(); }, 10000));
+        EXPECT_EQ(recorded->front(), "opened");
         ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
             << "state " << linkedPlayback(*v).player()->playbackState() << " status "
             << linkedPlayback(*v).player()->mediaStatus() << " at "
@@ -267,8 +269,9 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
         ASSERT_FALSE(events.empty());
         EXPECT_TRUE(events.back() == "closed" || events.back() == "closed at once")
             << events.back();
-        if (c.errorExpected)
+        if (c.errorExpected) {
             EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed at once"}));
+        }
         const QString address = QString::fromStdString(c.address) + "c99/fig9901.avi";
         EXPECT_TRUE(mediaLog().contains("video view closed: " + address))
             << mediaLog().join('\n').toStdString();
