@@ -126,7 +126,7 @@ int App::run() {
         started.locations.programDir,
         ownLauncher(started.locations.programDir),
         !commandLine_.empty(),
-        findCalculator(settings.get(Setting::Calculator).value, programOnPath),
+        settings.get(Setting::Calculator).value,
         p.metrics,
         p.boxes,
         *p.starter,

@@ -16,8 +16,12 @@
 namespace halcyra {
 
 CourseWindows::CourseWindows(CourseDeps deps)
-    : deps_(std::move(deps)), services_{deps_.boxes, deps_.starter, deps_.activator,
-                                        deps_.calculator, [this] { endProgram(); }} {
+    : deps_(std::move(deps)),
+      services_{deps_.boxes, deps_.starter, deps_.activator,
+                // Looked up at each press, not once at the start: a calculator installed (or
+                // being upgraded) when the course started is found once it is there.
+                [this] { return findCalculator(deps_.calculator, programOnPath); }, std::nullopt,
+                [this] { endProgram(); }} {
     viewer_ = std::make_unique<ViewerWindow>(ViewerDeps{
         deps_.courseAddress, deps_.userDataDir, deps_.programPath, deps_.startedWithCommandLine,
         deps_.metrics, services_, deps_.makePlayback, deps_.keptZoom});

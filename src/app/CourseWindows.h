@@ -30,7 +30,7 @@ struct CourseDeps {
     std::string programDir;  // holds files.zr and words.zr
     std::string programPath; // the program users start, started again for the course's requests
     bool startedWithCommandLine = false;
-    std::string calculator;
+    std::string calculator; // the Calculator setting; empty: the first desktop calculator found
     ScreenMetrics& metrics;
     MessageBoxes& boxes;
     ProgramStarter& starter;

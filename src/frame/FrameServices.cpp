@@ -1,13 +1,61 @@
 #include "FrameServices.h"
 
-#include "StartStyleWatch.h"
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcCalc, "halcyra.frame.calculator")
 
 namespace halcyra {
+namespace {
+
+// Looks for the started calculator's window now and then, for a while, to give it its style. A
+// start that ends without a window has handed over to the calculator already running.
+void styleCalculatorWhenShown(FrameServices& services, ProcessId process,
+                              std::optional<ProcessId> earlier, QObject* owner) {
+    auto* timer = new QTimer(owner);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, owner, [&services, process, earlier, timer, clock] {
+        constexpr WindowStyle style = WindowStyle::MaximizedWithFocus;
+        bool done = services.activator.styleWindowOf(process, style);
+        if (!done && !processRunning(process)) {
+            done = true;
+            if (earlier && services.activator.styleWindowOf(*earlier, style)) {
+                qCInfo(lcCalc) << "the calculator handed over to process" << *earlier;
+                services.calculatorProcess = earlier;
+            }
+        }
+        if (done || clock->elapsed() >= kStartStyleWaitMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(kStartStylePollMs);
+}
+
+} // namespace
 
 void startCalculator(FrameServices& services, QObject* owner) {
-    if (auto process =
-            services.starter.start(services.calculator, {}, WindowStyle::MaximizedWithFocus))
-        styleWhenShown(services.activator, *process, WindowStyle::MaximizedWithFocus, owner);
+    const std::string program = services.calculator ? services.calculator() : std::string();
+    if (!program.empty()) {
+        if (auto process = services.starter.start(program, {}, WindowStyle::MaximizedWithFocus)) {
+            qCInfo(lcCalc) << "calculator started:" << program.c_str() << "process" << *process;
+            const std::optional<ProcessId> earlier = services.calculatorProcess;
+            services.calculatorProcess = *process;
+            styleCalculatorWhenShown(services, *process, earlier, owner);
+            return;
+        }
+    }
+    const std::string message =
+        program.empty()
+            ? std::string("No calculator was found. Install one, or name it in the setting "
+                          "Calculator or the environment variable HALCYRA_CALCULATOR.")
+            : "The calculator \"" + program + "\" could not be started.";
+    qCWarning(lcCalc) << message.c_str();
+    services.boxes.show(message, mb::OkOnly | mb::Exclamation, kAppTitle);
 }
 
 } // namespace halcyra

@@ -109,6 +109,10 @@ bool SecondaryWindow::fileExists(const std::string& path) {
 }
 
 int SecondaryWindow::selectedRow() const {
+    // The line with the focus: Tab into the list makes the first line current without selecting
+    // it, and Return there opens it.
+    if (const QModelIndex current = list_->currentIndex(); current.isValid())
+        return current.row();
     const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }

@@ -6,12 +6,14 @@
 #include "VideoWatch.h"
 #include "WaitOneSecond.h"
 
+#include <QApplication>
 #include <QAudioOutput>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QVideoWidget>
 #include <QWidget>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcMedia, "halcyra.media")
 
@@ -40,9 +42,17 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
     audio_ = new QAudioOutput(this);
     player_->setAudioOutput(audio_);
     player_->setVideoOutput(videoView_);
-    connect(
-        player_, &QMediaPlayer::errorOccurred, this,
-        [](QMediaPlayer::Error, const QString& text) { qCInfo(lcMedia) << "not played:" << text; });
+    // A medium that cannot be played (missing, damaged, cut short) ends its video view at once;
+    // the player is let go after the signal has returned.
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) {
+                qCWarning(lcMedia).noquote()
+                    << "cannot play" << player_->source().toString() << ":" << text;
+                QMetaObject::invokeMethod(this, &Playback::mediaFailed, Qt::QueuedConnection);
+            });
+    // A click anywhere on the video view closes it: the picture is drawn in a window of its own,
+    // whose presses reach the program as the window's, not the widget's.
+    qApp->installEventFilter(this);
 
     // Precise timers: a coarse one may fire hundreds of milliseconds late on an eight-second delay.
     watchDelay_.setObjectName("TimerPREavi");
@@ -124,26 +134,47 @@ void Playback::stopMedia() {
     videoBackdrop_->hide();
 }
 
+void Playback::mediaFailed() {
+    if (videoBackdrop_->isVisible()) {
+        watch_.stop();
+        watchDelay_.stop();
+        closeView();
+        emit videoViewClosedByError();
+    } else if (player_->error() != QMediaPlayer::NoError) {
+        player_->stop(); // a narration: nothing shown, nothing more to end
+    }
+}
+
 void Playback::closeView() {
+    const QString address = player_->source().toString();
     player_->stop();
     // The medium let go: its pipeline and decoded pictures are freed until the next one.
     player_->setSource(QUrl());
     showPicture(false);
     videoBackdrop_->hide();
-    qCInfo(lcMedia) << "video view closed";
+    qCInfo(lcMedia).noquote() << "video view closed:" << address;
     returnFreedMemorySoon();
 }
 
 void Playback::watchDelayOver() {
     watchDelay_.stop();
+    lastLookPosition_ = player_->position();
     watch_.start();
     emit videoWatchBegun();
 }
 
 void Playback::watchTick() {
+    if (!videoBackdrop_->isVisible()) { // closed meanwhile (a click, Escape, an error)
+        watch_.stop();
+        return;
+    }
     // Any state but playing closes the view: stopped, paused, the end, or a medium that never
     // started.
-    const bool playing = isPlaying();
+    // A player that says it plays but has not moved on since the last look (a server that stopped
+    // sending, a file cut short, a decoder stuck on garbled bytes) plays nothing either.
+    const qint64 position = player_->position();
+    const bool playing = isPlaying() && position != lastLookPosition_;
+    lastLookPosition_ = position;
     emit videoWatchLooked(playing);
     if (playing)
         return;
@@ -163,7 +194,18 @@ bool Playback::isPlaying() const {
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == videoBackdrop_ && event->type() == QEvent::MouseButtonPress)
+    if (event->type() != QEvent::MouseButtonPress || !videoBackdrop_->isVisible())
+        return false;
+    // A press in the host window, on its own window, a window inside it (the picture's) or a
+    // widget of it: the backdrop covers the whole host window.
+    QWindow* hostWindow = videoBackdrop_->window()->windowHandle();
+    bool inHost = false;
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        inHost = widget->window() == videoBackdrop_->window();
+    else if (auto* window = qobject_cast<QWindow*>(watched))
+        for (QWindow* w = window; w && !inHost; w = w->parent())
+            inHost = w == hostWindow;
+    if (inHost)
         stopMedia();
     return false;
 }

@@ -18,8 +18,8 @@ namespace halcyra {
 
 // Course videos and narration. A video plays in a player centred near the top of the host window
 // over a black backdrop that covers all of it; a narration plays with nothing shown. A video view
-// closes by itself once the player no longer plays, or at once on a click on the backdrop or
-// stopMedia (Escape).
+// closes by itself once the player no longer plays (nor moves on), at once on the player's error,
+// and on a click anywhere on it or stopMedia (Escape).
 class Playback final : public QObject, public MediaPlayback {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Playback)
@@ -51,6 +51,8 @@ signals:
     void videoWatchBegun();
     void videoWatchLooked(bool playing);
     void videoViewClosedByWatch();
+    // The view closed at once because the player reported an error.
+    void videoViewClosedByError();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +62,7 @@ private:
     void showPicture(bool shown);
     void play(const std::string& address);
     void closeView();
+    void mediaFailed();
     void watchDelayOver();
     void watchTick();
 
@@ -72,7 +75,8 @@ private:
     QTimer watchDelay_; // "TimerPREavi": from the view's opening to the first look
     QTimer watch_;      // "TimerAVI": a look every half second
     QElapsedTimer viewOpened_;
-    bool viewShownOnce_ = false; // once a video has been shown the player stays in place
+    qint64 lastLookPosition_ = -1; // the player's position at the watch's last look
+    bool viewShownOnce_ = false;   // once a video has been shown the player stays in place
 };
 
 // A player made as the media module makes it: its way back to the linking page connected.

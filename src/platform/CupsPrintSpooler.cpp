@@ -29,3 +29,14 @@ HALCYRA_MODULE_FUNCTION bool halcyraSubmitPrintJob(const halcyra::PrintJob& job,
     }
     return true;
 }
+
+// The print module's second function (see PrintSpooler.h).
+HALCYRA_MODULE_FUNCTION bool halcyraReachPrintServer(std::string& server) {
+    server = cupsServer();
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}

@@ -15,4 +15,15 @@ std::optional<std::string> submitPrintJob(const PrintJob& job) {
     return failure;
 }
 
+std::optional<std::string> unreachablePrintServer() {
+    std::string error;
+    auto* reach = moduleFunction<ReachPrintServerFunction>(kPrintModule, kPrintModuleReach, error);
+    if (!reach)
+        return "printing is not available: " + error;
+    std::string server;
+    if (reach(server))
+        return std::nullopt;
+    return "the print server " + server + " cannot be reached";
+}
+
 } // namespace halcyra

@@ -29,6 +29,8 @@ std::unique_ptr<ProgramStarter> makeSystemProgramStarter();
 // that exists.
 std::string findCalculator(const std::string& chosen,
                            const std::function<bool(const std::string&)>& onPath);
+// Whether a process runs (one that has ended and waits to be reaped does not).
+bool processRunning(ProcessId process);
 // Whether a program of that name can be found on $PATH.
 bool programOnPath(const std::string& name);
 

@@ -1,8 +1,10 @@
 #include "ProgramStarter.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,6 +92,17 @@ public:
 
 std::unique_ptr<ProgramStarter> makeSystemProgramStarter() {
     return std::make_unique<ForkProgramStarter>();
+}
+
+bool processRunning(ProcessId process) {
+    if (process <= 0 || ::kill(static_cast<pid_t>(process), 0) != 0)
+        return errno == EPERM;
+    // An ended process that nobody has reaped yet (under a session's subreaper) still answers.
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
 bool programOnPath(const std::string& name) {

@@ -50,6 +50,13 @@ FindBar::FindBar(QWidget* window, QWebEngineView* page)
                     count_->setText(
                         QString("%1 of %2").arg(r.activeMatch()).arg(r.numberOfMatches()));
             });
+    // A page turn: the count of the page before means nothing on the new one, and its marks are
+    // gone. The find is done again on the new page while the bar is open.
+    connect(page_->page(), &QWebEnginePage::loadStarted, count_, &QLabel::clear);
+    connect(page_->page(), &QWebEnginePage::loadFinished, this, [this] {
+        if (isVisible() && !box_->text().isEmpty())
+            find(false);
+    });
     box_->installEventFilter(this);
     hide();
 }

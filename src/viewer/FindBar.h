@@ -10,8 +10,8 @@ namespace halcyra {
 
 // Find in the course page, at the bottom of the viewer: the words typed are looked for as they
 // are typed, Return or "Next" goes to the next match, Shift+Return or "Previous" to the one
-// before, the count tells how many there are. Escape or "Close" hides it and gives the keys back
-// to the page.
+// before, the count tells how many there are. A page turn finds the words again on the new page.
+// Escape or "Close" hides it and gives the keys back to the page.
 class FindBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FindBar)

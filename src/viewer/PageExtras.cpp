@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
@@ -24,6 +26,10 @@ PageExtras::PageExtras(QWidget* window, QWebEngineView* page, KeptZoom kept)
     if (zoom_ != kZoomDefault)
         qCInfo(lcExtras) << "zoom" << zoom_;
     page_->setZoomFactor(zoom_ / 100.0);
+    // The web engine's own menu offers what a course viewer must not (Back, Reload, Save page,
+    // View page source): a right click offers the two that belong here.
+    page_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page_, &QWidget::customContextMenuRequested, this, &PageExtras::showPageMenu);
     qApp->installEventFilter(this); // Ctrl with the wheel, wherever it turns over the window
 }
 
@@ -42,6 +48,20 @@ bool PageExtras::takeKey(const QKeyEvent& key) {
     else
         return false;
     return true;
+}
+
+void PageExtras::showPageMenu(QPoint at) {
+    auto* menu = new QMenu(page_);
+    menu->setObjectName("pageMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy =
+        menu->addAction("Copy", [this] { page_->page()->triggerAction(QWebEnginePage::Copy); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(page_->hasSelection());
+    QAction* all = menu->addAction(
+        "Select all", [this] { page_->page()->triggerAction(QWebEnginePage::SelectAll); });
+    all->setShortcut(QKeySequence::SelectAll);
+    menu->popup(page_->mapToGlobal(at));
 }
 
 void PageExtras::keepZoom() {

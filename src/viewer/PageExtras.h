@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <string>
 
 class QKeyEvent;
@@ -20,7 +21,8 @@ struct KeptZoom {
 };
 
 // What the viewer offers beside the course's own keys: zoom of the course page (Ctrl+= or Ctrl++,
-// Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course, and find in page (Ctrl+F).
+// Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course, find in page (Ctrl+F), and the page's
+// menu of a right click.
 class PageExtras final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageExtras)
@@ -44,6 +46,8 @@ protected:
 
 private:
     void setZoom(int percent);
+    // A right click on the page: Copy (while text is selected) and Select all, nothing else.
+    void showPageMenu(QPoint at);
 
     QWidget* window_;
     QWebEngineView* page_;

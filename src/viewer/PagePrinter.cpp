@@ -16,6 +16,27 @@
 Q_LOGGING_CATEGORY(lcPrint, "halcyra.print")
 
 namespace halcyra {
+namespace {
+
+// What printing tells the user goes to the log too.
+class LoggedBoxes final : public MessageBoxes {
+public:
+    explicit LoggedBoxes(MessageBoxes& boxes) : boxes_(boxes) {}
+    int show(const std::string& prompt, int style, const std::string& title) override {
+        qCWarning(lcPrint) << prompt.c_str();
+        return boxes_.show(prompt, style, title);
+    }
+    int showPlaced(const std::string& prompt, int style, const std::string& title,
+                   const ScreenRect& reference, BoxAxis x, BoxAxis y) override {
+        qCWarning(lcPrint) << prompt.c_str();
+        return boxes_.showPlaced(prompt, style, title, reference, x, y);
+    }
+
+private:
+    MessageBoxes& boxes_;
+};
+
+} // namespace
 
 // One press of a window's Print button, step by step.
 class WindowPrintDevice final : public PrintDevice {
@@ -57,7 +78,7 @@ public:
 
     PrintStatus queryPrintStatus() override {
         if (QPrinterInfo::availablePrinterNames().isEmpty())
-            return {"no printer is installed", 0};
+            return {unreachablePrintServer().value_or("no printer is installed"), 0};
         const bool enabled = !owner_.printingPage() && !owner_.web_->url().isEmpty();
         return {{}, kPrintSupported | (enabled ? kPrintEnabled : 0)};
     }
@@ -103,7 +124,8 @@ void PagePrinter::pageLaidOut(const QString& pdfFile, bool success) {
     if (!printer)
         return; // a document the page asked for itself
     if (!success) {
-        reportPrintFailure(boxes_, "the page could not be laid out for printing");
+        LoggedBoxes boxes(boxes_);
+        reportPrintFailure(boxes, "the page could not be laid out for printing");
         return;
     }
     if (!printer->outputFileName().isEmpty())
@@ -122,15 +144,18 @@ void PagePrinter::pageLaidOut(const QString& pdfFile, bool success) {
     QFile::remove(pdfFile);
     qCInfo(lcPrint) << "page handed to" << printer->printerName()
                     << (failure ? failure->c_str() : "");
-    if (failure)
-        reportPrintFailure(boxes_, *failure);
+    if (failure) {
+        LoggedBoxes boxes(boxes_);
+        reportPrintFailure(boxes, *failure);
+    }
 }
 
 PagePrinter::~PagePrinter() = default;
 
 void PagePrinter::print(QLabel* helpOverlay, QWidget* window) {
     WindowPrintDevice device(*this, helpOverlay, window);
-    runPrintCommand(device, boxes_);
+    LoggedBoxes boxes(boxes_);
+    runPrintCommand(device, boxes);
 }
 
 } // namespace halcyra

@@ -2,11 +2,16 @@
 #include "Wait.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -47,4 +52,37 @@ TEST(CourseText, AWindows1252PageShowsItsOwnCharacters) {
         ASSERT_TRUE(waitUntil([&] { return !text.isEmpty(); }));
         EXPECT_EQ(text.trimmed(), QString::fromUtf8("Café"));
     }
+}
+
+// The demo course is the first thing a newcomer sees: every character its pages show is one the
+// pages' font draws, never an empty box in place of a missing glyph.
+TEST(CourseText, EveryCharacterOfTheDemoCourseHasAGlyph) {
+    const QFont font("DejaVu Sans");
+    ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans"); // the font the pages ask for first
+    const QFontMetrics metrics(font);
+    const QRegularExpression entity("&#(x?)([0-9a-fA-F]+);");
+    std::map<char32_t, QString> missing; // a character and one page that holds it
+    int pages = 0;
+    QDirIterator it(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr", {"*.zr"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        ++pages;
+        for (auto m = entity.globalMatch(text); m.hasNext();) {
+            const auto found = m.next();
+            const char32_t c =
+                found.captured(2).toUInt(nullptr, found.captured(1).isEmpty() ? 10 : 16);
+            if (!metrics.inFontUcs4(c))
+                missing.emplace(c, it.fileName());
+        }
+        for (char32_t c : text.toUcs4())
+            if (c > 0x7F && !metrics.inFontUcs4(c))
+                missing.emplace(c, it.fileName());
+    }
+    EXPECT_GT(pages, 100);
+    for (const auto& [c, page] : missing)
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " on "
+                      << page.toStdString();
 }

@@ -8,7 +8,28 @@ using namespace halcyra;
 // asks for printers.
 static const bool noSpooler = qputenv("CUPS_SERVER", "/nonexistent/halcyra-no-spooler.sock");
 
-class NoPrinterTest : public test::ViewerFixture {};
+// What the program logs while a test runs.
+class NoPrinterTest : public test::ViewerFixture {
+protected:
+    void SetUp() override {
+        logged().clear();
+        previous() = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                logged().push_back(QString(context.category) + ": " + text);
+                if (previous())
+                    previous()(type, context, text);
+            });
+    }
+    void TearDown() override { qInstallMessageHandler(previous()); }
+    static QStringList& logged() {
+        static QStringList lines;
+        return lines;
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+};
 
 TEST_F(NoPrinterTest, PrintSaysWhyInsteadOfPrinting) {
     ASSERT_TRUE(noSpooler);
@@ -19,11 +40,16 @@ TEST_F(NoPrinterTest, PrintSaysWhyInsteadOfPrinting) {
     print->click();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].prompt, "The Print command is currently disabled.");
-    EXPECT_EQ(boxes.shown[1].prompt, "Print command Error: no printer is installed");
+    // the printers are not known because the spooler does not answer, and the box says so
+    EXPECT_EQ(boxes.shown[1].prompt, "Print command Error: the print server "
+                                     "/nonexistent/halcyra-no-spooler.sock cannot be reached");
     for (const auto& box : boxes.shown) {
         EXPECT_EQ(box.style, mb::OkOnly);
         EXPECT_EQ(box.title, "Halcyra");
         EXPECT_FALSE(box.reference); // ordinary boxes, not placed ones
+        EXPECT_TRUE(logged().contains("halcyra.print: " + QString::fromStdString(box.prompt)))
+            << box.prompt << "\n"
+            << logged().join('\n').toStdString();
     }
 
     boxes.shown.clear();

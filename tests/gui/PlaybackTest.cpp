@@ -1,11 +1,17 @@
 #include "Playback.h"
 #include "ViewerFixture.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QVideoWidget>
@@ -120,27 +126,206 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     v->hide();
 }
 
-TEST_F(PlaybackTest, AMissingMediumClosesTheViewAtTheFirstWatchTickWithoutAMessage) {
-    // A course whose figure page has no video behind it.
-    QTemporaryDir folder;
-    QDir().mkpath(folder.path() + "/zr_cbt/zr");
-    QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr",
-                folder.path() + "/zr_cbt/zr/zrg.zr");
-    QFile trigger(folder.path() + "/zr_cbt/zr/fig9901.zr");
-    ASSERT_TRUE(trigger.open(QIODevice::WriteOnly));
-    trigger.write("<html><body></body></html>");
-    trigger.close();
-    CourseServer other(folder.path().toStdString());
-    ASSERT_TRUE(other.start());
+namespace {
 
-    auto v = makeViewer(other.courseAddress());
+// A course folder of its own: the contents page and a figure page whose video and narration are
+// what the test puts there (or nothing).
+struct DamagedCourse {
+    QTemporaryDir folder;
+    DamagedCourse() {
+        QDir().mkpath(folder.path() + "/zr_cbt/zr/c99");
+        QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr",
+                    folder.path() + "/zr_cbt/zr/zrg.zr");
+        for (const char* trigger : {"fig9901.zr", "v99intro.zr"})
+            put(trigger, "<html><body></body></html>");
+    }
+    void put(const QString& name, const QByteArray& bytes) {
+        QFile f(folder.path() + "/zr_cbt/zr/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    std::string path() const { return folder.path().toStdString(); }
+};
+
+QByteArray demoVideo() {
+    QFile f(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/c07/fig0701.avi");
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Garbled bytes from a tenth of the way on, cut at two thirds: what an interrupted copy leaves.
+QByteArray garbledAndCut(QByteArray bytes) {
+    bytes.truncate(bytes.size() * 2 / 3);
+    std::uint32_t x = 2463534242u; // a fixed sequence: every run sees the same damage
+    for (qsizetype i = bytes.size() / 10; i < bytes.size(); i += 7) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+// A course server that stops sending a video two thirds of the way through and then holds the
+// connection open without a word, as a server that hangs does; everything else it serves whole.
+class StallingServer {
+public:
+    explicit StallingServer(std::string root) : root_(std::move(root)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    std::string courseAddress() const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/zr_cbt/zr/";
+    }
+
+private:
+    void answer(QTcpSocket* s) {
+        request_[s] += s->readAll();
+        if (!request_[s].contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request_[s].split(' ').value(1);
+        request_.remove(s);
+        QFile f(QString::fromStdString(root_) + QString::fromUtf8(path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
+        const QByteArray body = f.readAll();
+        const bool video = path.endsWith(".avi");
+        s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                 "\r\nContent-Type: " + (video ? "video/x-msvideo" : "text/html") +
+                 "\r\nConnection: close\r\n\r\n");
+        if (video) {
+            s->write(body.left(body.size() * 2 / 3)); // and not a byte more
+            return;
+        }
+        s->write(body);
+        s->disconnectFromHost();
+    }
+
+    std::string root_;
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> request_;
+};
+
+// What the media part logs while a test runs.
+QStringList& mediaLog() {
+    static QStringList lines;
+    return lines;
+}
+void keepMediaLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QByteArray(context.category).startsWith("halcyra.media"))
+        mediaLog() << text;
+}
+
+} // namespace
+
+// A video that cannot be played to its end closes its view by the first look after the delay at
+// the latest (at once on the player's error), never stands as a black screen, and the log names
+// its address: a missing file, a damaged one, and one whose server stops sending mid-file.
+TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
+    DamagedCourse course;
+    course.put("c99/fig9901.avi", garbledAndCut(demoVideo()));
+    DamagedCourse cleanCourse;
+    cleanCourse.put("c99/fig9901.avi", demoVideo());
+    DamagedCourse missingCourse;
+    CourseServer damaged(course.path()), missing(missingCourse.path());
+    ASSERT_TRUE(damaged.start());
+    ASSERT_TRUE(missing.start());
+    StallingServer stalling(cleanCourse.path());
+    const struct {
+        const char* what;
+        std::string address;
+        bool errorExpected;
+    } cases[] = {
+        {"missing", missing.courseAddress(), true},
+        {"garbled and cut", damaged.courseAddress(), false},
+        {"server stops sending", stalling.courseAddress(), false},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mediaLog().clear();
+        auto v = makeViewer(c.address);
+        openOnContents(*v);
+        record(*v);
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
+                         [events = recorded] { events->push_back("closed at once"); });
+        follow(*v, c.address, "fig9901.zr");
+        // the view opened (an error may close it before anything here looks)
+        ASSERT_TRUE(waitUntil([&] { return !recorded->empty(); }, 10000));
+        EXPECT_EQ(recorded->front(), "opened");
+        ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
+            << "state " << linkedPlayback(*v).player()->playbackState() << " status "
+            << linkedPlayback(*v).player()->mediaStatus() << " at "
+            << linkedPlayback(*v).player()->position() << " ms";
+        // closed at once, or by the first look: no look found it playing
+        const std::vector<std::string>& events = *recorded;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "playing"), 0) << events.size();
+        ASSERT_FALSE(events.empty());
+        EXPECT_TRUE(events.back() == "closed" || events.back() == "closed at once")
+            << events.back();
+        if (c.errorExpected) {
+            EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed at once"}));
+        }
+        const QString address = QString::fromStdString(c.address) + "c99/fig9901.avi";
+        EXPECT_TRUE(mediaLog().contains("video view closed: " + address))
+            << mediaLog().join('\n').toStdString();
+        if (std::count(events.begin(), events.end(), "closed at once") == 1) {
+            EXPECT_TRUE(std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
+                return l.startsWith("cannot play " + address + " :");
+            })) << mediaLog().join('\n').toStdString();
+        }
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_FALSE(playing(*v));
+        pause(1500); // no late look or close comes after
+        EXPECT_TRUE(events.back() == "closed" || events.back() == "closed at once");
+        v->hide();
+    }
+
+    // A narration that cannot be played: nothing was shown; the log names it and why.
+    mediaLog().clear();
+    auto v = makeViewer(missing.courseAddress());
     openOnContents(*v);
-    record(*v);
-    follow(*v, other.courseAddress(), "fig9901.zr");
-    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible(); }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000));
-    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "watch", "not playing", "closed"}));
-    EXPECT_TRUE(boxes.shown.empty());
+    follow(*v, missing.courseAddress(), "v99intro.zr");
+    const QString narration = QString::fromStdString(missing.courseAddress()) + "c99/v99intro.wav";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
+                return l.startsWith("cannot play " + narration + " :");
+            });
+        },
+        10000))
+        << mediaLog().join('\n').toStdString();
+    EXPECT_FALSE(playing(*v));
+    qInstallMessageHandler(previous);
+    v->hide();
+}
+
+// The trainee clicks what they see: the picture itself, as well as the black around it, through
+// the X server.
+TEST_F(PlaybackTest, AClickOnThePictureOrTheBorderClosesTheView) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    for (const char* where : {"picture", "border"}) {
+        SCOPED_TRACE(where);
+        follow(*v, course(), "fig0701.zr");
+        ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+        const QRect shown(picture(*v)->mapToGlobal(QPoint(0, 0)), picture(*v)->size());
+        const QPoint at = std::string(where) == "picture"
+                              ? shown.center()
+                              : QPoint(shown.left() / 2, shown.bottom() + 40);
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                      "click", "1"});
+        ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 3000));
+        EXPECT_FALSE(picture(*v)->isVisible());
+        EXPECT_FALSE(playing(*v));
+    }
     v->hide();
 }
 

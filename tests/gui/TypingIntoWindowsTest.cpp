@@ -85,3 +85,43 @@ DESKTOP_TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     EXPECT_FALSE(history->isVisible());
     v->hide();
 }
+
+// A trainee types the word as it was quoted in the exercise, quotes and all, then tabs into the
+// results and presses Return on the first line, which has the focus without being selected.
+TEST_F(TypingIntoWindowsTest, AQuotedWordFindsItsPagesAndReturnOpensTheFocusedLine) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    expectShownAndKeptActive(v);
+
+    xdotool({"key", "alt+s"});
+    QWidget* search = searchWindow();
+    expectShownAndKeptActive(search);
+    xdotool({"type", "--delay", "30", "voltage"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return rows(search) > 0; }));
+    const int unquoted = rows(search);
+
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "30", "\"voltage\""});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil(
+        [&] { return search->findChild<QLineEdit*>("txtInput")->text() == "\"voltage\""; }));
+    EXPECT_EQ(rows(search), unquoted);
+    EXPECT_EQ(search->findChild<QLabel*>("lblFound")->text(),
+              QString("Found:  %1 pages").arg(unquoted));
+
+    auto* results = search->findChild<QListView*>("lbResults");
+    const QString title = results->model()->index(0, 0).data().toString().trimmed();
+    xdotool({"key", "Tab", "Tab"}); // past the Search button into the list
+    ASSERT_TRUE(waitUntil([&] { return results->hasFocus(); }));
+    EXPECT_TRUE(results->selectionModel()->selectedIndexes().isEmpty());
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return v->isVisible() && !search->isVisible() && !v->browser()->page()->isLoading() &&
+                   pageText(*v).contains(title);
+        },
+        15000))
+        << v->currentPage() << " " << title.toStdString();
+    v->hide();
+}

@@ -3,8 +3,10 @@
 #include "ViewerFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWebEngineView>
@@ -95,4 +97,90 @@ TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
                 QApplication::focusWidget() == v->browser());
     keys({"Next"});
     EXPECT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }, 10000)) << v->currentPage();
+}
+
+// The bar stays open over a page turn: its count and marks are the new page's at once, the same
+// as a find started afresh there, never the page before's.
+TEST_F(ViewerExtrasTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
+    ViewerWindow* v = activeViewer();
+    FindBar* bar = v->extras().findBar();
+    keys({"ctrl+f"});
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->box()->hasFocus(); }, 3000));
+    QProcess::execute("xdotool", {"type", "--delay", "30", "module"});
+    const QRegularExpression count("^(\\d+) of (\\d+)$");
+    ASSERT_TRUE(waitUntil([&] { return count.match(bar->count()->text()).hasMatch(); }, 5000));
+    const int onContents = count.match(bar->count()->text()).captured(2).toInt();
+
+    keys({"Next"}); // the page turns with the bar open and holding the keys
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }, 10000)) << v->currentPage();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto m = count.match(bar->count()->text());
+            return m.hasMatch() && m.captured(2).toInt() != onContents;
+        },
+        5000))
+        << bar->count()->text().toStdString() << " after " << onContents << " on the contents";
+    const QString afterTurn = bar->count()->text();
+    EXPECT_EQ(count.match(afterTurn).captured(1), "1");
+
+    // the same count as the find done afresh on this page
+    keys({"Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }, 3000));
+    EXPECT_TRUE(bar->count()->text().isEmpty());
+    keys({"ctrl+f"});
+    ASSERT_TRUE(waitUntil([&] { return bar->count()->text() == afterTurn; }, 5000))
+        << bar->count()->text().toStdString() << " against " << afterTurn.toStdString();
+    v->hide();
+}
+
+// A right click on the page, through the X server, offers Copy and Select all and nothing of the
+// web engine's own menu (no Back, Reload, Save page or View page source); both do what they say.
+TEST_F(ViewerExtrasTest, TheRightClickMenuHoldsCopyAndSelectAllAndBothWork) {
+    ViewerWindow* v = activeViewer();
+    const QPoint onPage = v->browser()->mapToGlobal(v->browser()->rect().center());
+    const auto rightClick = [&]() -> QMenu* {
+        QProcess::execute("xdotool", {"mousemove", QString::number(onPage.x()),
+                                      QString::number(onPage.y()), "click", "3"});
+        QMenu* menu = nullptr;
+        waitUntil(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            },
+            5000);
+        return menu;
+    };
+    const auto choose = [](QMenu* menu, QAction* action) {
+        const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                      "click", "1"});
+        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }, 3000));
+    };
+    const auto texts = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    };
+
+    QMenu* menu = rightClick();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "pageMenu");
+    EXPECT_EQ(texts(menu), (QStringList{"Copy", "Select all"}));
+    EXPECT_FALSE(menu->actions()[0]->isEnabled()); // nothing selected: nothing to copy
+    choose(menu, menu->actions()[1]);
+    ASSERT_TRUE(waitUntil([&] { return v->browser()->hasSelection(); }, 3000));
+
+    QApplication::clipboard()->clear();
+    menu = rightClick();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->actions()[0]->isEnabled());
+    choose(menu, menu->actions()[0]);
+    const QString heading = evaluate(*v, "document.querySelector('h1').innerText").toString();
+    ASSERT_FALSE(heading.isEmpty());
+    EXPECT_TRUE(
+        waitUntil([&] { return QApplication::clipboard()->text().contains(heading); }, 3000))
+        << QApplication::clipboard()->text().left(200).toStdString();
+    EXPECT_TRUE(settledOn(*v, "zrg.zr")); // the page stayed
+    v->hide();
 }

@@ -118,6 +118,99 @@ DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
 }
 
+// Calc with a calculator that cannot be started: a message names it, and the log too; with none
+// on the path at all, the message says so. Answered as a user does, through the X server.
+TEST_F(ViewerSessionTest, ACalculatorThatCannotBeStartedIsNamed) {
+    const struct {
+        const char* setting; // HALCYRA_CALCULATOR; null: none set, and none on the path
+        QByteArray logged;
+    } cases[] = {
+        {"/nonexistent/calc", "The calculator \"/nonexistent/calc\" could not be started."},
+        {nullptr, "No calculator was found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "none");
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& viewer = *processes.back();
+        QProcessEnvironment env = environment();
+        if (c.setting)
+            env.insert("HALCYRA_CALCULATOR", c.setting);
+        else
+            env.insert("PATH", home.path() + "/empty-path");
+        viewer.setProcessEnvironment(env);
+        viewer.setProcessChannelMode(QProcess::MergedChannels);
+        viewer.start(VIEWER_BINARY, {});
+        QByteArray log;
+        ASSERT_TRUE(showsTheCourse(viewer, &log));
+        ASSERT_NE(activeViewer(viewer), 0u);
+        QProcess::execute("xdotool", {"key", "alt+a"});
+        test::XSession::Window box;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const auto& w : windowsOf(viewer, "Halcyra"))
+                    if (w.isDialog())
+                        box = w;
+                return box.id != 0;
+            },
+            10000))
+            << x.stackText();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                log += viewer.readAll();
+                return log.contains(c.logged);
+            },
+            5000))
+            << log.toStdString();
+        QProcess::execute("xdotool",
+                          {"windowactivate", "--sync", QString::number(box.id), "key", "Return"});
+        EXPECT_TRUE(waitUntil([&] { return windowsOf(viewer, "Halcyra").size() == 1; }, 5000));
+        viewer.kill();
+        viewer.waitForFinished(5000);
+    }
+}
+
+// A calculator that keeps one process for all its windows (as the desktops' calculators do) hands a
+// second start to the one running and ends at once: Calc then brings that one forward again.
+TEST_F(ViewerSessionTest, CalcBringsBackTheCalculatorThatASecondStartHandedOverTo) {
+    const QString calc = home.path() + "/one-process-calc";
+    QFile script(calc);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ -e \"$0.running\" ] && exit 0\ntouch \"$0.running\"\nexec " +
+                 QByteArray(PROGRAM_DIR) + "/ch01test\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    processes.push_back(std::make_unique<QProcess>());
+    QProcess& viewer = *processes.back();
+    QProcessEnvironment env = environment();
+    env.insert("HALCYRA_CALCULATOR", calc);
+    viewer.setProcessEnvironment(env);
+    viewer.start(VIEWER_BINARY, {});
+    const std::uint32_t course = activeViewer(viewer);
+    ASSERT_NE(course, 0u);
+    const auto calculators = [&] {
+        std::vector<test::XSession::Window> found;
+        for (const auto& w : x.windows())
+            if (w.title == "Practice test - Chapter 01")
+                found.push_back(w);
+        return found;
+    };
+    const auto calculatorActive = [&] {
+        const auto found = calculators();
+        return found.size() == 1 && x.activeWindow() == found[0].id;
+    };
+    QProcess::execute("xdotool", {"key", "alt+a"});
+    ASSERT_TRUE(waitUntil(calculatorActive, 10000)) << x.stackText();
+    const std::uint32_t calculator = calculators()[0].pid;
+
+    QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(course)});
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == course; }, 5000));
+    QProcess::execute("xdotool", {"key", "alt+a"}); // the second start ends at once
+    EXPECT_TRUE(waitUntil(calculatorActive, 10000)) << x.stackText();
+    EXPECT_EQ(calculators().size(), 1u);
+    ::kill(static_cast<pid_t>(calculator), SIGTERM);
+}
+
 // A classroom's settings file sets the course; a wrong setting is named, with its value and the
 // file it was read from, in the log and on the page shown instead of the course.
 TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 using namespace halcyra;
 using halcyra::test::onDevice;
@@ -175,6 +176,7 @@ TEST_F_ON_DESKTOPS(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And8
 
     QPoint boxCorner, windowCorner;
     QString text;
+    test::XSession::MotifHints boxHints;
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
         waitUntil(
@@ -194,11 +196,24 @@ TEST_F_ON_DESKTOPS(ViewerWalkTest, TheQuitBoxStandsAtTheWindowsCornerPlus100And8
         boxCorner = QPoint(boxFrame.frameX(), boxFrame.frameY());
         windowCorner = QPoint(windowFrame.frameX(), windowFrame.frameY());
         text = box->text();
+        boxHints = x.motifHints(static_cast<std::uint32_t>(box->winId()));
         box->button(QMessageBox::No)->click();
     });
     v->close();
     EXPECT_EQ(text, "Do you want to quit?");
     EXPECT_EQ(boxCorner, windowCorner + QPoint(onDevice(100), onDevice(80)));
+    // A message box asks for a title and a close box, never a minimise or maximise button (the
+    // window manager may still offer what it will: openbox keeps minimise on every window).
+    ASSERT_TRUE(boxHints.present);
+    EXPECT_TRUE(boxHints.functions & test::XSession::MotifHints::kClose);
+    EXPECT_FALSE(boxHints.functions &
+                 (test::XSession::MotifHints::kAll | test::XSession::MotifHints::kMinimize |
+                  test::XSession::MotifHints::kMaximize))
+        << std::hex << boxHints.functions;
+    EXPECT_FALSE(boxHints.decorations & (test::XSession::MotifHints::kDecorAll |
+                                         test::XSession::MotifHints::kDecorMinimize |
+                                         test::XSession::MotifHints::kDecorMaximize))
+        << std::hex << boxHints.decorations;
     EXPECT_EQ(ended, 0);
     v->hide();
 }

@@ -18,6 +18,7 @@ public:
         std::uint32_t pid = 0;
         std::string title;
         std::vector<std::string> types, states;
+        std::vector<std::string> actions;        // what the window manager lets the user do with it
         int x = 0, y = 0, width = 0, height = 0; // on the root window, frame excluded
         int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0; // the decoration's widths
         bool viewable = false; // mapped, on a mapped root: what a click at its place reaches
@@ -173,6 +174,12 @@ public:
                 w.states.push_back(atomName(atoms.atoms[i]));
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
+        if (xcb_ewmh_get_wm_allowed_actions_reply(
+                &ewmh_, xcb_ewmh_get_wm_allowed_actions(&ewmh_, id), &atoms, nullptr)) {
+            for (std::uint32_t i = 0; i < atoms.atoms_len; ++i)
+                w.actions.push_back(atomName(atoms.atoms[i]));
+            xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        }
         if (auto* a =
                 xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr)) {
             w.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -201,7 +208,40 @@ public:
         return w;
     }
 
+    // The decorations and functions a window asks the window manager for (_MOTIF_WM_HINTS).
+    struct MotifHints {
+        static constexpr std::uint32_t kAll = 0x1, kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+        static constexpr std::uint32_t kDecorAll = 0x1, kDecorMinimize = 0x20,
+                                       kDecorMaximize = 0x40;
+        bool present = false;
+        std::uint32_t functions = 0, decorations = 0;
+    };
+    MotifHints motifHints(std::uint32_t id) {
+        MotifHints hints;
+        xcb_atom_t atom = XCB_NONE;
+        const char name[] = "_MOTIF_WM_HINTS";
+        if (auto* a =
+                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, sizeof name - 1, name), nullptr)) {
+            atom = a->atom;
+            std::free(a);
+        }
+        if (atom == XCB_NONE)
+            return hints;
+        if (auto* p = xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, id, atom, XCB_ATOM_ANY, 0, 5), nullptr)) {
+            if (p->format == 32 && xcb_get_property_value_length(p) >= 12) {
+                const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(p));
+                hints.present = true;
+                hints.functions = (v[0] & 0x1) ? v[1] : kAllFunctions;
+                hints.decorations = (v[0] & 0x2) ? v[2] : kAllFunctions;
+            }
+            std::free(p);
+        }
+        return hints;
+    }
+
 private:
+    static constexpr std::uint32_t kAllFunctions = 0x1; // a field not given means all
     std::string atomName(xcb_atom_t atom) {
         std::string name;
         if (auto* r = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atom), nullptr)) {

@@ -161,6 +161,48 @@ TEST(SearchAlgorithms, TheQuirksByExample) {
 
 // The tables at their limits: 12,400 pages (some sharing a file name) and 12,400 words whose
 // lists name the last page; keys that are prefixes of one another across the sorted order.
+// The index never holds punctuation, so a word typed with quotes, a comma or a full stop at its
+// ends is searched for without them; punctuation inside a word stays, and so do letters beyond
+// ASCII.
+TEST(SearchAlgorithms, PunctuationAtATypedWordsEndsIsDropped) {
+    PageTable pages;
+    pages.store(1, "zr010001.zr", "Voltage");
+    pages.store(2, "zr010002.zr", "Relay coil");
+    pages.store(3, "zr010003.zr", "Caf\xE9");
+    WordTable words;
+    words.store(1, "voltage", "1\t2\t");
+    words.store(2, "relay", "2\t");
+    words.store(3, "coil", "2\t");
+    words.store(4, "caf\xE9", "3\t");
+    words.store(5, "rs-485", "1\t");
+    SearchIndex index(pages, words);
+    const std::vector<std::string> both = {"zr010001.zr", "zr010002.zr"};
+    const std::vector<std::string> relayPage = {"zr010002.zr"};
+    const struct {
+        const char* typed;
+        std::vector<std::string> words;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"\"voltage\"", {"voltage"}, both},
+        {"'volt'.", {"volt"}, both},
+        {"(voltage),", {"voltage"}, both},
+        {"\"relay coil\"", {"relay", "coil"}, relayPage},
+        {"relay, coil.", {"relay", "coil"}, relayPage},
+        {"\" relay \" coil", {"relay", "coil"}, relayPage}, // a lone quote is no word
+        {"voltage - relay", {"voltage", "relay"}, relayPage},
+        {"caf\xE9!", {"caf\xE9"}, {"zr010003.zr"}},
+        {"\"rs-485\"", {"rs-485"}, {"zr010001.zr"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typedWords(c.typed), c.words) << c.typed;
+        const auto found = index.search(c.typed);
+        ASSERT_TRUE(found) << c.typed;
+        EXPECT_EQ(filesOf(index, *found), c.found) << c.typed;
+    }
+    for (const char* nothing : {"\"\"", " ' ", "...", ""})
+        EXPECT_FALSE(index.search(nothing)) << nothing;
+}
+
 TEST(SearchAlgorithms, AtTheLimitsTheSearchMatchesTheLiteralAlgorithm) {
     PageTable pages;
     WordTable words;

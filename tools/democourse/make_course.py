@@ -44,9 +44,27 @@ h2 { color: #1f4e79; font-size: 1.2em; }
        border-radius: 4px; background: #e8f0f8; color: #1f4e79; text-decoration: none; }
 ul.modules { columns: %(columns)d; }
 ul.modules li { margin: 6px 0; }
+.icon { width: 1.1em; height: 1.1em; vertical-align: -0.2em; margin-right: 0.4em; }
 footer { color: #8a99a8; font-size: 0.75em; margin-top: 32px; border-top: 1px solid #dde3e9;
          padding-top: 8px; }
 """
+
+
+# The buttons' small pictures, drawn here rather than taken from a font: a font without the
+# character would show an empty box.
+def icon(paths):
+    return ("<svg class='icon' viewBox='0 0 16 16' aria-hidden='true' fill='none' "
+            "stroke='currentColor' stroke-width='1.4' stroke-linejoin='round'>%s</svg>" % paths)
+
+
+LISTEN = icon("<path d='M2 6h3l4-3v10l-4-3H2z' fill='currentColor'/>"
+              "<path d='M11 5.5a3.5 3.5 0 0 1 0 5M12.8 3.6a6.2 6.2 0 0 1 0 8.8'/>")
+WATCH = icon("<rect x='1.5' y='3' width='13' height='10' rx='1'/>"
+             "<path d='M6.5 5.8v4.4L10.5 8z' fill='currentColor'/>")
+FIGURE = icon("<rect x='1.5' y='2.5' width='13' height='11' rx='1'/>"
+              "<path d='M2.5 12l4-4.5 3 3 2-2 2.5 3.5'/><circle cx='11' cy='5.5' r='1.2'/>")
+LAB = icon("<path d='M6 1.5h4M6.8 1.5v4.8L2.5 13.2a1 1 0 0 0 .9 1.3h9.2a1 1 0 0 0 .9-1.3"
+           "L9.2 6.3V1.5'/><path d='M4.3 10.5h7.4'/>")
 
 
 def style_for(letter):
@@ -139,10 +157,11 @@ def module_page(module, letter):
     sections = "".join('<li><a href="%s">%s</a></li>' % (page(module, n), html.escape(p[0]))
                        for n, p in enumerate(pages, 3))
     body = ("<div class='module'>Module %d</div><h1>%s</h1><p>%s</p>"
-            "<p class='media'><a href='v%sintro.zr'>&#128266; Listen to the introduction</a>"
-            "<a href='fig%s01.zr'>&#127902; Watch the overview video</a></p>"
+            "<p class='media'><a href='v%sintro.zr'>%sListen to the introduction</a>"
+            "<a href='fig%s01.zr'>%sWatch the overview video</a></p>"
             "<h2>Sections</h2><ol>%s</ol>"
-            % (module, html.escape(title), html.escape(intro), mm(module), mm(module), sections))
+            % (module, html.escape(title), html.escape(intro), mm(module), LISTEN, mm(module),
+               WATCH, sections))
     return document("Module %d: %s" % (module, title), letter,
                     nav_links(page(module, 3), previous_before(module, 1), page(module, 2)), body)
 
@@ -181,14 +200,15 @@ def content_page(module, number):
     text = "".join("<p>%s</p>" % html.escape(p) for p in paragraphs)
     extra = ""
     if number == 3:
-        extra = ("<p class='media' data-noindex><a href='fig%s01.zr'>&#127902; Watch the video</a>"
-                 "<a href='v%sintro.zr'>&#128266; Listen</a>%s</p>"
-                 % (mm(module), mm(module),
-                    run_link("/POPJPG=c%s/pic1.png /W=400 /H=300" % mm(module), "&#128444; Show the figure")))
+        extra = ("<p class='media' data-noindex><a href='fig%s01.zr'>%sWatch the video</a>"
+                 "<a href='v%sintro.zr'>%sListen</a>%s</p>"
+                 % (mm(module), WATCH, mm(module), LISTEN,
+                    run_link("/POPJPG=c%s/pic1.png /W=400 /H=300" % mm(module),
+                             FIGURE + "Show the figure")))
     if number == 4 and module in EXERCISES:
         command, label = EXERCISES[module]
         extra = "<p class='actions' data-noindex>%s</p>" % run_link(
-            command, "&#9879; Laboratory project: " + label)
+            command, LAB + "Laboratory project: " + label)
     body = ("<div class='module' data-noindex>Module %d &middot; %s</div><h1>%s</h1>%s%s"
             % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra))
     return document(ptitle, None,

@@ -120,8 +120,13 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
         if (static_cast<int>(i) == s.defaultButton)
             box.setDefaultButton(qobject_cast<QPushButton*>(button));
     }
+    // A title and a close box, never the minimise and maximise buttons a window has (adding one
+    // flag to the box's own would bring back the defaults of a window, those buttons included).
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (s.setForeground)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        flags |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(flags);
     if (reference) {
         // The box's own decoration is not known before it is shown; the parent's stands in for
         // it (the same window manager draws both), and the keeper puts the box right once the

@@ -3,6 +3,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -68,9 +69,35 @@ std::vector<std::uint32_t> SearchIndex::matching(const std::string& query) const
     return found;
 }
 
+std::vector<std::string> typedWords(std::string_view query) {
+    // Punctuation is never part of a stored word: a quote or a comma at a word's ends is dropped.
+    // A byte above 127 is a letter of the code page, never punctuation.
+    const auto isPunctuation = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 128 && std::ispunct(b) != 0;
+    };
+    std::vector<std::string> words;
+    while (words.size() < 2 && !query.empty()) {
+        const auto start = query.find_first_not_of(' ');
+        if (start == std::string_view::npos)
+            break;
+        query.remove_prefix(start);
+        const auto end = std::min(query.find(' '), query.size());
+        std::string_view word = query.substr(0, end);
+        query.remove_prefix(end);
+        while (!word.empty() && isPunctuation(word.front()))
+            word.remove_prefix(1);
+        while (!word.empty() && isPunctuation(word.back()))
+            word.remove_suffix(1);
+        if (!word.empty())
+            words.emplace_back(word);
+    }
+    return words;
+}
+
 std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text) const {
-    const std::string q(trimSpaces(text));
-    if (q.empty())
+    const std::vector<std::string> words = typedWords(text);
+    if (words.empty())
         return std::nullopt;
     Listing listing;
     std::vector<char> listed(fileCount_ + 1, 0);
@@ -82,22 +109,17 @@ std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text)
         listing.pages.push_back(p);
     };
 
-    const auto space = q.find(' ');
-    if (space == std::string::npos) {
-        for (std::uint32_t w : matching(q))
+    if (words.size() == 1) {
+        for (std::uint32_t w : matching(words[0]))
             for (int p : words_[w].pages)
                 list(p);
         return listing;
     }
-    const std::string first = q.substr(0, space);
-    const std::string rest(trimSpaces(std::string_view(q).substr(space + 1)));
-    const std::string second = rest.substr(0, rest.find(' '));
-
     std::vector<char> inSecond(fileCount_ + 1, 0);
-    for (std::uint32_t w : matching(second))
+    for (std::uint32_t w : matching(words[1]))
         for (int p : words_[w].pages)
             inSecond[fileId_[static_cast<std::size_t>(p)]] = 1;
-    for (std::uint32_t w : matching(first))
+    for (std::uint32_t w : matching(words[0]))
         for (int p : words_[w].pages)
             if (inSecond[fileId_[static_cast<std::size_t>(p)]])
                 list(p);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halcyra {
@@ -22,11 +23,11 @@ public:
         std::vector<int> pages;
     };
 
-    // The search for the text of the query box; nothing when the query is empty after trimming
-    // (the window then keeps what it shows). One word: every page referred to by a word that
-    // begins with it. Two words (the first two, split at spaces): the pages referred to by a
-    // word beginning with each. Pages are listed once (by file name), in the order first met:
-    // words in words.zr order, pages in page-list order.
+    // The search for the text of the query box; nothing when it holds no word (the window then
+    // keeps what it shows). One word: every page referred to by a word that begins with it. Two
+    // words (the first two, see typedWords): the pages referred to by a word beginning with each.
+    // Pages are listed once (by file name), in the order first met: words in words.zr order, pages
+    // in page-list order.
     std::optional<Listing> search(const std::string& query) const;
 
     // A listed page's line (its title followed by one space) and file name.
@@ -48,6 +49,10 @@ private:
     std::uint32_t fileCount_ = 0;
     std::vector<std::string> lines_; // page number -> its line
 };
+
+// The first two words of a query, split at spaces, each without the punctuation at its ends
+// ("\"voltage\"," is voltage); a piece that was punctuation alone is no word.
+std::vector<std::string> typedWords(std::string_view query);
 
 // The page numbers of a page list: numbers each followed by a tab. A piece that is no number or
 // lies outside 1 to 12,400 is passed over; a last number without its tab still counts.
