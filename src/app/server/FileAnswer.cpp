@@ -194,18 +194,18 @@ RangeAnswer answerRange(std::string_view range, std::optional<std::string_view> 
     if (equals == std::string_view::npos ||
         !equalsIgnoringCase(trim(range.substr(0, equals)), "bytes"))
         return whole;
-    std::vector<std::string_view> specs;
-    for (const std::string_view spec : split(range.substr(equals + 1), ','))
-        if (!spec.empty()) // a list may hold empty elements
-            specs.push_back(spec);
+    std::vector<std::string_view> ranges;
+    for (const std::string_view asked : split(range.substr(equals + 1), ','))
+        if (!asked.empty()) // a list may hold empty elements
+            ranges.push_back(asked);
     // Several ranges are answered with the whole file, which HTTP allows and no player asks for.
-    if (specs.size() != 1)
+    if (ranges.size() != 1)
         return whole;
-    const std::string_view spec = specs.front();
-    const auto dash = spec.find('-');
+    const std::string_view asked = ranges.front();
+    const auto dash = asked.find('-');
     if (dash == std::string_view::npos)
         return whole;
-    const auto firstText = trim(spec.substr(0, dash)), lastText = trim(spec.substr(dash + 1));
+    const auto firstText = trim(asked.substr(0, dash)), lastText = trim(asked.substr(dash + 1));
     RangeAnswer answer;
     answer.kind = RangeAnswer::Kind::Unsatisfiable;
     if (firstText.empty()) { // the last N bytes
