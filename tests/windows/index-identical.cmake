@@ -1,8 +1,9 @@
 # Indexes one course with the Linux indexer and with the Windows indexer under Wine, with the same
 # skip patterns, and fails unless both write the same files.zr and words.zr, byte for byte.
-# cmake -DLINUX_INDEX=... -DWINDOWS_INDEX=... -DWINE=... -DCOURSE=... -DOUT=... [-DSKIP=a;b] -P this
+# cmake -DLINUX_INDEX=... -DWINDOWS_INDEX=... -DWINE=... -DCOURSE=... -DOUT=... [-DSKIP=a|b] -P this
 set(skip_args)
-foreach(pattern ${SKIP})
+string(REPLACE "|" ";" patterns "${SKIP}")
+foreach(pattern IN LISTS patterns)
   list(APPEND skip_args --skip ${pattern})
 endforeach()
 file(REMOVE_RECURSE ${OUT})
