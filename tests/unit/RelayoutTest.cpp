@@ -25,48 +25,31 @@ TEST(Relayout, ScreenDimensionsAfterResize) {
     EXPECT_EQ(d.screenHeight, 523);
 }
 
-TEST(Relayout, AddressForTheNewClass) {
-    const std::string base = "http://s/zr_cbt/zr/";
-    struct Case {
-        std::string address;
-        ScreenClass cls;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {base + "mod04a.zr", 3, base + "mod04c.zr"},
-        {base + "obj12g.zr", 3, base + "obj12c.zr"},
-        {base + "mod04a.zr", 0, base + "mod04a.zr"},
-        {base + "obj04a.zr", 12, base + "obj04a.zr"},
-        {base + "zrg.zr", 1, base + "zra.zr"},
-        {base + "zrg.zr", 0, base + "zra.zr"},
-        {base + "zrb.zr", 11, base + "zrk.zr"},
-        {base + "zrcra.zr", 5, base + "zrcra.zr"},
-        {base + "zr070015.zr", 5, base + "zr070015.zr"},
-        {"", 5, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(relayoutAddress(c.address, c.cls, base), c.expected) << c.address;
-}
-
 // Only the page's own name decides, wherever the course is: a folder called "modules" or
 // "hvac-zr" before it changes nothing, and an address outside the course stays as it is.
-TEST(Relayout, AddressForTheNewClassUnderAnyCourseAddress) {
-    const std::string base = "https://school.example/training/hvac-zr/modules/objects/zr_cbt/zr/";
+TEST(Relayout, AddressForTheNewClass) {
+    const std::string base = "http://s/zr_cbt/zr/";
+    const std::string school = "https://school.example/training/hvac-zr/modules/objects/zr_cbt/zr/";
     struct Case {
-        std::string address;
+        const std::string& course;
+        std::string page;
         ScreenClass cls;
         std::string expected;
     };
     const Case cases[] = {
-        {base + "zr070015.zr", 5, base + "zr070015.zr"},
-        {base + "mod03a.zr", 6, base + "mod03f.zr"},
-        {base + "obj11b.zr", 3, base + "obj11c.zr"},
-        {base + "zrb.zr", 1, base + "zra.zr"},
-        {base + "zrb.zr?x=1", 11, base + "zrk.zr"},
-        {base + "vmod01.zr", 5, base + "vmod01.zr"},
-        {base + "xzrb.zr", 5, base + "xzrb.zr"},
-        {"https://other.example/modules/mod03a.zr", 6, "https://other.example/modules/mod03a.zr"},
+        {base, "mod04a.zr", 3, "mod04c.zr"},     {base, "obj12g.zr", 3, "obj12c.zr"},
+        {base, "mod04a.zr", 0, "mod04a.zr"},     {base, "obj04a.zr", 12, "obj04a.zr"},
+        {base, "zrg.zr", 1, "zra.zr"},           {base, "zrg.zr", 0, "zra.zr"},
+        {base, "zrb.zr", 11, "zrk.zr"},          {base, "zrcra.zr", 5, "zrcra.zr"},
+        {base, "zr070015.zr", 5, "zr070015.zr"}, {school, "zr070015.zr", 5, "zr070015.zr"},
+        {school, "mod03a.zr", 6, "mod03f.zr"},   {school, "obj11b.zr", 3, "obj11c.zr"},
+        {school, "zrb.zr", 1, "zra.zr"},         {school, "zrb.zr?x=1", 11, "zrk.zr"},
+        {school, "vmod01.zr", 5, "vmod01.zr"},   {school, "xzrb.zr", 5, "xzrb.zr"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(relayoutAddress(c.address, c.cls, base), c.expected) << c.address;
+        EXPECT_EQ(relayoutAddress(c.course + c.page, c.cls, c.course), c.course + c.expected)
+            << c.course << c.page;
+    for (const std::string outside :
+         {std::string(), std::string("https://other.example/mod03a.zr")})
+        EXPECT_EQ(relayoutAddress(outside, 6, school), outside);
 }
