@@ -15,7 +15,6 @@
 #include "SettingsCheck.h"
 #include "SharedMemory.h"
 #include "StartUp.h"
-#include "ViewerWindow.h"
 #include "WaitOneSecond.h"
 #include "WindowActivation.h"
 
@@ -137,7 +136,7 @@ int App::run() {
         {},
         // the user's own settings file, the first looked in
         KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
-    p.metrics.follow(&p.course->viewer());
+    p.metrics.follow(&p.course->courseWindow());
     // Wrong settings are told once: in the log, and on the page shown instead of the course.
     QStringList problems;
     for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {
@@ -147,8 +146,8 @@ int App::run() {
     if (!problems.isEmpty())
         p.course->openWithSettingsProblems(problems, course.kind != CourseSetting::Kind::Invalid);
     else if (p.server && p.server->address().empty())
-        p.course->viewer().showCourseProblem(QString::fromStdString(course.value),
-                                             QString::fromStdString(p.server->problem()));
+        p.course->openWithCourseProblem(QString::fromStdString(course.value),
+                                        QString::fromStdString(p.server->problem()));
     else
         p.course->open();
     return QApplication::exec();

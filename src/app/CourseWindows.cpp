@@ -76,10 +76,19 @@ void CourseWindows::openWithSettingsProblems(const QStringList& problems, bool c
     endWatch_->start();
 }
 
+void CourseWindows::openWithCourseProblem(const QString& address, const QString& reason) {
+    viewer_->showCourseProblem(address, reason);
+    endWatch_->start();
+}
+
 void CourseWindows::endProgram() {
     endWatch_->stop();
     deps_.channels.close();
     deps_.endProcess();
+}
+
+const QWidget& CourseWindows::courseWindow() const {
+    return *viewer_;
 }
 
 QWidget* CourseWindows::floatingWindow() const {

@@ -61,6 +61,9 @@ public:
     // The settings that cannot be used, instead of the contents page (with a way into the course
     // when it can be shown), and the watch over the channels.
     void openWithSettingsProblems(const QStringList& problems, bool courseUsable);
+    // The page that says why the course cannot be shown (a course folder that cannot be served),
+    // and the watch over the channels, so that a simulator can still end the course.
+    void openWithCourseProblem(const QString& address, const QString& reason);
     // Stops the watch, releases the channels and ends the process; no window asks anything after
     // this.
     void endProgram();
@@ -73,6 +76,8 @@ public:
     EndWatch& endWatch() const { return *endWatch_; }
     // The floating window, while a circuit exercise is open.
     QWidget* floatingWindow() const;
+    // The course's own window, whose monitor the course is laid out for.
+    const QWidget& courseWindow() const;
 
 private:
     void quit();

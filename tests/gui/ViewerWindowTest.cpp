@@ -72,13 +72,24 @@ TEST_F(ViewerWindowTest, AnUnreachableCourseIsExplainedNotHidden) {
     viewer->hide();
 }
 
+// Whichever way the course opens, the course itself or a page that says why it cannot be shown,
+// a simulator can end it.
 TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
-    auto viewer = makeViewer(course());
-    windows->open();
-    memory.blocks["LadderonEnd"][0] = 1;
-    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
-    EXPECT_EQ(memory.log.back(), "close LadderonEnd");
-    viewer->hide();
+    const std::function<void()> openings[] = {
+        [&] { windows->open(); },
+        [&] { windows->openWithSettingsProblems({"The setting Programs ..."}, true); },
+        [&] { windows->openWithCourseProblem("/srv/course", "the folder cannot be served"); },
+    };
+    for (const auto& open : openings) {
+        ended = 0;
+        auto viewer = makeViewer(course());
+        open();
+        memory.blocks["LadderonEnd"][0] = 1;
+        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
+        EXPECT_EQ(memory.log.back(), "close LadderonEnd");
+        memory.blocks["LadderonEnd"][0] = 0;
+        viewer->hide();
+    }
 }
 
 // The windows closed the moment a page has loaded, while its links are still being read: the
