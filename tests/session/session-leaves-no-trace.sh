@@ -9,7 +9,10 @@ machine_printers() { # the machine's own spooler, whatever the caller's session 
   env -u CUPS_SERVER lpstat -v 2>&1 || true
 }
 processes() { ps -eo pid= | sort -n; }
-x_displays() { ls -a /tmp/.X11-unix/ /tmp/ 2>/dev/null | grep -E '^(X[0-9]+|\.X[0-9]+-lock)$' | sort; }
+# (a fresh machine may have no display at all, nor the sockets' folder)
+x_displays() {
+  { ls -a /tmp/.X11-unix/ /tmp/ 2>/dev/null || true; } | { grep -E '^(X[0-9]+|\.X[0-9]+-lock)$' || true; } | sort
+}
 
 printers_before=$(machine_printers)
 processes_before=$(processes)
