@@ -1,20 +1,16 @@
 #include "App.h"
 
-#include "Channels.h"
 #include "CommandLine.h"
+#include "CopyStart.h"
 #include "CourseSetting.h"
 #include "CourseWindows.h"
-#include "Environment.h"
-#include "InstanceLock.h"
-#include "ProcessPaths.h"
+#include "PlatformNames.h"
 #include "ProgramStarter.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
 #include "SecondCopy.h"
 #include "ServedCourse.h"
 #include "SettingsCheck.h"
-#include "SharedMemory.h"
-#include "StartUp.h"
 #include "WaitOneSecond.h"
 #include "WindowActivation.h"
 
@@ -32,9 +28,7 @@ struct App::Parts {
     SystemEnvironment env;
     QtMessageBoxes boxes;
     QtScreenMetrics metrics;
-    std::unique_ptr<SharedMemory> memory;
-    std::unique_ptr<Channels> channels;
-    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<CopyStart> copy;
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<ServedCourse> server;
     std::unique_ptr<CourseWindows> course;
@@ -87,55 +81,51 @@ std::string App::courseAddress(const CourseSetting& course) {
 
 int App::run() {
     Parts& p = *parts_;
-    const std::string home = currentHomeDir(p.env);
-    const std::vector<std::string> settingsPaths = settingsFilePaths(p.env, home);
-    const Settings settings(p.env, readSettingsFiles(settingsPaths));
-    const CourseSetting course =
-        parseCourseSetting(settings.get(Setting::Course).value, holdsCourseFolder);
-    const std::string scope = p.env.get("HALCYRA_SESSION");
-
-    p.memory = makeSystemSharedMemory(scope);
-    p.channels = std::make_unique<Channels>(*p.memory, [&p](const std::string& message) {
+    p.copy = std::make_unique<CopyStart>(p.env, p.boxes, [&p](const std::string& message) {
         qCWarning(lcApp) << "channel:" << message.c_str();
         p.boxes.show(message, mb::OkOnly, kAppTitle);
     });
-    p.lock = makeSystemInstanceLock(p.env.get("XDG_RUNTIME_DIR"), scope);
-
-    StartUpDeps deps{
-        settings,    p.env,  home, currentProgramDir(), p.boxes, probePath, makeFolderWithParents,
-        *p.channels, *p.lock};
-    const StartUpResult started = runStartUp(deps);
+    const CopyStart& copy = *p.copy;
+    const Settings& settings = copy.settings();
+    const CourseSetting course =
+        parseCourseSetting(settings.get(Setting::Course).value, holdsCourseFolder);
 
     p.activator = makeSystemWindowActivator();
-    if (started.role == Role::SecondCopy) {
+    if (copy.role() == Role::SecondCopy) {
         p.secondCopy = std::make_unique<SecondCopy>(
-            SecondCopyDeps{started.locations, *p.channels, *p.activator, *p.starter, p.boxes,
-                           [&p] {
-                               p.channels->close();
-                               endProcessAtOnce();
-                           },
-                           [this, &course] { return courseAddress(course); }});
+            SecondCopyDeps{.locations = copy.locations(),
+                           .channels = copy.channels(),
+                           .activator = *p.activator,
+                           .starter = *p.starter,
+                           .boxes = p.boxes,
+                           .endProgram =
+                               [&p] {
+                                   p.copy->channels().close();
+                                   endProcessAtOnce();
+                               },
+                           .courseAddress = [this, &course] { return courseAddress(course); }});
         p.secondCopy->carryOut(commandLine_);
         return QApplication::exec();
     }
 
+    const std::vector<std::string>& settingsPaths = copy.settingsPaths();
     p.course = std::make_unique<CourseWindows>(CourseDeps{
-        courseAddress(course),
-        started.locations.userDataDir,
-        started.locations.programDir,
-        ownLauncher(started.locations.programDir),
-        !commandLine_.empty(),
-        settings.get(Setting::Calculator).value,
-        p.metrics,
-        p.boxes,
-        *p.starter,
-        *p.activator,
-        *p.channels,
-        [] { endProcessAtOnce(); },
-        [] { waitOneSecond(); },
-        {},
+        .courseAddress = courseAddress(course),
+        .userDataDir = copy.locations().userDataDir,
+        .programDir = copy.locations().programDir,
+        .programPath = ownLauncher(copy.locations().programDir),
+        .startedWithCommandLine = !commandLine_.empty(),
+        .calculator = settings.get(Setting::Calculator).value,
+        .metrics = p.metrics,
+        .boxes = p.boxes,
+        .starter = *p.starter,
+        .activator = *p.activator,
+        .channels = copy.channels(),
+        .endProcess = [] { endProcessAtOnce(); },
+        .wait = [] { waitOneSecond(); },
         // the user's own settings file, the first looked in
-        KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
+        .keptZoom =
+            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
     p.metrics.follow(&p.course->courseWindow());
     // Wrong settings are told once: in the log, and on the page shown instead of the course.
     QStringList problems;

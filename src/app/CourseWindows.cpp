@@ -17,26 +17,37 @@ namespace halcyra {
 
 CourseWindows::CourseWindows(CourseDeps deps)
     : deps_(std::move(deps)),
-      services_{deps_.boxes, deps_.starter, deps_.activator,
+      services_{.boxes = deps_.boxes,
+                .starter = deps_.starter,
+                .activator = deps_.activator,
                 // Looked up at each press, not once at the start: a calculator installed (or
                 // being upgraded) when the course started is found once it is there.
-                [this] { return findCalculator(deps_.calculator, programOnPath); }, std::nullopt,
-                [this] { endProgram(); }} {
-    viewer_ = std::make_unique<ViewerWindow>(ViewerDeps{
-        deps_.courseAddress, deps_.userDataDir, deps_.programPath, deps_.startedWithCommandLine,
-        deps_.metrics, services_, deps_.makePlayback, deps_.keptZoom});
+                .calculator = [this] { return findCalculator(deps_.calculator, programOnPath); },
+                .calculatorProcess = std::nullopt,
+                .endProgram = [this] { endProgram(); }} {
+    viewer_ = std::make_unique<ViewerWindow>(
+        ViewerDeps{.courseAddress = deps_.courseAddress,
+                   .userDataDir = deps_.userDataDir,
+                   .programPath = deps_.programPath,
+                   .startedWithCommandLine = deps_.startedWithCommandLine,
+                   .metrics = deps_.metrics,
+                   .services = services_,
+                   .makePlayback = deps_.makePlayback,
+                   .keptZoom = deps_.keptZoom});
     switcher_ = std::make_unique<WindowSwitcher>(
         *viewer_,
         WindowSwitcher::Makers{
-            [this] {
-                return std::make_unique<SearchWindow>(services_, deps_.programDir,
-                                                      deps_.courseAddress);
-            },
-            [this] { return std::make_unique<IndexWindow>(services_, deps_.programDir); },
-            [this] {
-                return std::make_unique<HistoryWindow>(services_, deps_.userDataDir,
-                                                       deps_.programDir, deps_.courseAddress);
-            }},
+            .search =
+                [this] {
+                    return std::make_unique<SearchWindow>(services_, deps_.programDir,
+                                                          deps_.courseAddress);
+                },
+            .index = [this] { return std::make_unique<IndexWindow>(services_, deps_.programDir); },
+            .history =
+                [this] {
+                    return std::make_unique<HistoryWindow>(services_, deps_.userDataDir,
+                                                           deps_.programDir, deps_.courseAddress);
+                }},
         deps_.wait);
 
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);

@@ -2,10 +2,8 @@
 
 #include "Channels.h"
 #include "FrameServices.h"
+#include "KeptValues.h"
 #include "ScreenMetrics.h"
-
-#include "MediaPlayback.h"
-#include "PageExtras.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +18,8 @@ class EndWatch;
 class FloatingWindow;
 class HistoryWindow;
 class IndexWindow;
+class MediaPlayback;
+struct PlaybackSetup;
 class SearchWindow;
 class ViewerWindow;
 class WindowSwitcher;
@@ -73,7 +73,6 @@ public:
     SearchWindow& search() const;
     IndexWindow& index() const;
     HistoryWindow& history() const;
-    EndWatch& endWatch() const { return *endWatch_; }
     // The floating window, while a circuit exercise is open.
     QWidget* floatingWindow() const;
     // The course's own window, whose monitor the course is laid out for.

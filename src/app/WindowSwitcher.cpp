@@ -89,11 +89,8 @@ void WindowSwitcher::switchFrom(SecondaryWindow& from, WindowKind to) {
 // Unlike the viewer's own Contents, this one opens the contents page of every class, 8 to 11
 // included, and never the alternative page.
 void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
-    ViewerWindow& viewer = viewer_;
-    takeStateAndPlace(from, viewer);
-    if (from.windowState() == Qt::WindowNoState)
-        viewer.move(from.pos());
-    viewer.openCoursePage(contentsPageForClass(viewer.screenClass()));
+    takeStateAndPlace(from, viewer_);
+    viewer_.openCoursePage(contentsPageForClass(viewer_.screenClass()));
 }
 
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {

@@ -89,9 +89,9 @@ void FloatingWindow::pressed(Qt::MouseButtons buttons, bool onPressedLook) {
         pressedLook_->show();
     } else if (buttons == Qt::RightButton) {
         asking_ = true;
-        const int answer = showPlacedBox(boxes_, "Are you sure you want to quit?",
-                                         mb::YesNo | mb::Question | mb::SetForeground, "Halcyra",
-                                         this, false, BoxAxis::at(-150), BoxAxis::at(80));
+        const int answer = showPlacedBox(
+            boxes_, "Are you sure you want to quit?", mb::YesNo | mb::Question | mb::SetForeground,
+            "Halcyra", {.owner = this, .x = BoxAxis::at(-150), .y = BoxAxis::at(80)});
         asking_ = false;
         if (answer == mb::Yes) {
             channels_.raiseEndFlags();

@@ -32,14 +32,17 @@ SecondCopy::SecondCopy(SecondCopyDeps deps) : deps_(std::move(deps)) {
 }
 
 void SecondCopy::carryOut(const std::string& commandLine) {
-    const Request request =
-        classifyCommandLine(commandLine, {deps_.locations.appDataDir, deps_.locations.programDir});
+    const Request request = requestOf(commandLine, deps_.locations);
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
     if (request.kind == RequestKind::BringToFront)
         QApplication::setApplicationName("Ending"); // so that only the running course is found
-    HandOnDeps handOn{
-        deps_.channels, deps_.activator, deps_.starter, deps_.locations.programFilesDir,
-        [this](ProcessId process, WindowStyle style) { styleWanted_.emplace(process, style); }};
+    HandOnDeps handOn{.channels = deps_.channels,
+                      .activator = deps_.activator,
+                      .starter = deps_.starter,
+                      .programFilesDir = deps_.locations.programFilesDir,
+                      .styleWhenShown = [this](ProcessId process, WindowStyle style) {
+                          styleWanted_.emplace(process, style);
+                      }};
     switch (handOnAtOnce(request, handOn)) {
     case HandOnOutcome::Done:
         // A started program's window gets its style before the copy ends.
@@ -90,7 +93,7 @@ void SecondCopy::giveUp(const SimulatorInfo& info) {
         // Its owner would be this copy's viewer window, which is never shown: the box goes where
         // the desktop puts it.
         showPlacedBox(deps_.boxes, info.giveUpMessage, mb::OkOnly | mb::Stop | mb::SetForeground,
-                      "Ladderon", nullptr, false, BoxAxis::at(100), BoxAxis::at(80));
+                      "Ladderon", {.x = BoxAxis::at(100), .y = BoxAxis::at(80)});
     else
         deps_.boxes.show(info.giveUpMessage, mb::OkOnly, kAppTitle);
     deps_.endProgram();

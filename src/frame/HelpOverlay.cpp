@@ -2,7 +2,7 @@
 
 #include "ButtonHelp.h"
 #include "HelpPicture.h"
-#include "Twips.h"
+#include "TwipsRect.h"
 
 namespace halcyra {
 
@@ -16,8 +16,7 @@ HelpOverlay::HelpOverlay(QWidget* window, const QRect& twips) : QLabel(window) {
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                twipsToPixels(twips.height()));
+    setGeometry(twipsRect(twips));
     hide();
 }
 

@@ -8,6 +8,7 @@
 #include "PlacedBox.h"
 
 #include "Twips.h"
+#include "TwipsRect.h"
 #include <vector>
 
 #include <QCloseEvent>
@@ -25,8 +26,7 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
-    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(14520),
-                twipsToPixels(11115));
+    setGeometry(twipsRect(1560, 1950, 14520, 11115));
 
     toolbar_ = std::make_unique<ToolbarRow>(this, toolbarWith(look.otherWindow));
     connectToolbar();
@@ -39,9 +39,7 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(list_, &QListView::doubleClicked, this, [this] { listAction(); });
-    list_->setGeometry(twipsToPixels(look.listTwips.x()), twipsToPixels(look.listTwips.y()),
-                       twipsToPixels(look.listTwips.width()),
-                       twipsToPixels(look.listTwips.height()));
+    list_->setGeometry(twipsRect(look.listTwips));
 
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12135, 9735));
 
@@ -131,7 +129,7 @@ SecondaryWindow::readDataFile(const std::string& path, const char* limitMessage,
 void SecondaryWindow::askToQuit() {
     const int answer = showPlacedBox(services_.boxes, "Do you want to quit?",
                                      mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
-                                     this, false, BoxAxis::at(100), BoxAxis::at(80));
+                                     {.owner = this, .x = BoxAxis::at(100), .y = BoxAxis::at(80)});
     if (answer != mb::No)
         emit quitConfirmed();
 }
@@ -174,6 +172,29 @@ void SecondaryWindow::resizeEvent(QResizeEvent* event) {
 void SecondaryWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     askToQuit();
+}
+
+QFont SecondaryWindow::listAreaFont() const {
+    QFont f = font();
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+QLabel* SecondaryWindow::addLabel(const char* text, const char* objectName, const QRect& twips) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(objectName);
+    label->setFont(listAreaFont());
+    label->setGeometry(twipsRect(twips));
+    return label;
+}
+
+QLineEdit* SecondaryWindow::addWordBox(const char* accessibleName, const QRect& twips) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName("txtInput");
+    box->setAccessibleName(accessibleName);
+    box->setFont(listAreaFont());
+    box->setGeometry(twipsRect(twips));
+    return box;
 }
 
 } // namespace halcyra

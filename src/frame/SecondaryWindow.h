@@ -6,6 +6,7 @@
 #include "ToolbarRow.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -67,6 +68,12 @@ signals:
     void filled();
 
 protected:
+    // The controls above the list: in the list area's font, placed by the layout's twips.
+    QFont listAreaFont() const;
+    QLabel* addLabel(const char* text, const char* objectName, const QRect& twips);
+    // The box a word is typed into (object name "txtInput").
+    QLineEdit* addWordBox(const char* accessibleName, const QRect& twips);
+
     // The list's double-click and Enter: open what the selected line names.
     virtual void listAction() = 0;
     // The list area after a resize; the list itself is sized already.

@@ -2,7 +2,7 @@
 
 #include "ButtonHelp.h"
 #include "FrameKeys.h"
-#include "Twips.h"
+#include "TwipsRect.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -46,8 +46,8 @@ ToolbarRow::ToolbarRow(QWidget* window, const ToolbarButtons& specs) {
         }
         b->setFont(font);
         b->setFocusPolicy(Qt::TabFocus);
-        b->setGeometry(twipsToPixels(buttonLeftTwips(i)), twipsToPixels(kButtonTopTwips),
-                       twipsToPixels(kButtonWidthTwips), twipsToPixels(kButtonHeightTwips));
+        b->setGeometry(
+            twipsRect(buttonLeftTwips(i), kButtonTopTwips, kButtonWidthTwips, kButtonHeightTwips));
         buttons_[i] = b;
     }
 }

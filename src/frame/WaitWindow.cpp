@@ -1,6 +1,7 @@
 #include "WaitWindow.h"
 
 #include "Twips.h"
+#include "TwipsRect.h"
 
 #include <QLabel>
 
@@ -17,8 +18,7 @@ WaitWindow::WaitWindow()
     QFont font = label->font();
     font.setPointSize(18);
     label->setFont(font);
-    label->setGeometry(twipsToPixels(600), twipsToPixels(360), twipsToPixels(3735),
-                       twipsToPixels(615));
+    label->setGeometry(twipsRect(600, 360, 3735, 615));
 }
 
 void WaitWindow::showOver(const QWidget& window) {

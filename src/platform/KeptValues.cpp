@@ -20,17 +20,12 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 bool isSectionLine(const std::string& line) {
-    const std::string t = trimmedSettingText(line);
-    return !t.empty() && t.front() == '[';
+    return readSettingsLine(line).kind == SettingsLine::Kind::Section;
 }
 
 // The key of a "key = value" line, or empty.
 std::string keyOf(const std::string& line) {
-    const std::string t = trimmedSettingText(line);
-    if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[')
-        return {};
-    const auto equals = t.find('=');
-    return equals == std::string::npos ? std::string() : trimmedSettingText(t.substr(0, equals));
+    return readSettingsLine(line).key;
 }
 
 // The whole file, or nothing when it cannot be read.
@@ -49,12 +44,11 @@ std::optional<std::string> keptValueIn(const std::string& text, const std::strin
                                        const std::string& key) {
     bool inSection = false;
     for (const std::string& line : linesOf(text)) {
-        if (isSectionLine(line)) {
-            inSection = trimmedSettingText(line) == "[" + section + "]";
-            continue;
-        }
-        if (inSection && keyOf(line) == key)
-            return trimmedSettingText(line.substr(line.find('=') + 1));
+        const SettingsLine read = readSettingsLine(line);
+        if (read.kind == SettingsLine::Kind::Section)
+            inSection = read.opens(section);
+        else if (inSection && read.kind == SettingsLine::Kind::Entry && read.key == key)
+            return read.value;
     }
     return std::nullopt;
 }
@@ -71,7 +65,7 @@ std::string withKeptValue(const std::string& text, const std::string& section,
         if (isSectionLine(lines[i])) {
             if (sectionAt && sectionEnd == lines.size())
                 sectionEnd = i;
-            if (!sectionAt && trimmedSettingText(lines[i]) == header)
+            if (!sectionAt && readSettingsLine(lines[i]).opens(section))
                 sectionAt = i;
         } else if (sectionAt && sectionEnd == lines.size() && keyOf(lines[i]) == key) {
             lines[i] = entry;

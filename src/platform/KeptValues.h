@@ -9,6 +9,14 @@ namespace halcyra {
 // own settings file (the first of settingsFilePaths), in sections of its own beside [Viewer]. The
 // file is edited, never rewritten: comments and every other line stay as they were.
 
+// Where the zoom of a course is kept: the user's settings file and the course as its setting
+// names it (an address, or a folder whose served address changes from run to run). No path: the
+// zoom is not kept.
+struct KeptZoom {
+    std::string settingsPath;
+    std::string course;
+};
+
 // The value of `key` in `section` of a settings file's text.
 std::optional<std::string> keptValueIn(const std::string& text, const std::string& section,
                                        const std::string& key);

@@ -15,7 +15,6 @@ constexpr int YesNo = 0x4;
 constexpr int Stop = 0x10;
 constexpr int Question = 0x20;
 constexpr int Exclamation = 0x30;
-constexpr int Information = 0x40;
 constexpr int SetForeground = 0x10000;
 
 constexpr int Ok = 1;
@@ -24,13 +23,13 @@ constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace mb
 
-enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-enum class MessageIcon { None, Stop, Question, Exclamation, Information };
+// The styles the program's boxes use; any other style number shows a plain OK box.
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageIcon { None, Stop, Question, Exclamation };
 
 struct MessageBoxStyle {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
-    int defaultButton = 0; // 0 = first button
     bool setForeground = false;
 };
 

@@ -12,6 +12,24 @@ std::string trimmedSettingText(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+SettingsLine readSettingsLine(const std::string& line) {
+    SettingsLine read;
+    read.text = trimmedSettingText(line);
+    if (read.text.empty() || read.text[0] == '#' || read.text[0] == ';')
+        return read;
+    if (read.text[0] == '[') {
+        read.kind = SettingsLine::Kind::Section;
+        return read;
+    }
+    const auto equals = read.text.find('=');
+    if (equals == std::string::npos)
+        return read;
+    read.kind = SettingsLine::Kind::Entry;
+    read.key = trimmedSettingText(read.text.substr(0, equals));
+    read.value = trimmedSettingText(read.text.substr(equals + 1));
+    return read;
+}
+
 const char* settingKey(Setting s) {
     switch (s) {
     case Setting::Course:
@@ -44,20 +62,14 @@ std::map<std::string, std::string> parseSettingsFile(std::istream& in) {
     std::map<std::string, std::string> values;
     bool inViewer = false;
     for (std::string line; std::getline(in, line);) {
-        line = trimmedSettingText(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
+        const SettingsLine read = readSettingsLine(line);
+        if (read.kind == SettingsLine::Kind::Section)
+            inViewer = read.opens("Viewer");
+        if (!inViewer || read.kind != SettingsLine::Kind::Entry)
             continue;
-        if (line.front() == '[') {
-            inViewer = line == "[Viewer]";
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inViewer || equals == std::string::npos)
-            continue;
-        const std::string key = trimmedSettingText(line.substr(0, equals));
         for (Setting s : {Setting::Course, Setting::Programs, Setting::Data, Setting::Calculator})
-            if (key == settingKey(s))
-                values[key] = trimmedSettingText(line.substr(equals + 1));
+            if (read.key == settingKey(s))
+                values[read.key] = read.value;
     }
     return values;
 }

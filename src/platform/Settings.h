@@ -43,6 +43,20 @@ std::map<std::string, std::string> parseSettingsFile(std::istream& in);
 // A settings file's key or value without the spaces, tabs and carriage returns around it.
 std::string trimmedSettingText(const std::string& s);
 
+// One line of a settings file, as every reader of the files takes it: a section's header, a
+// "key = value" entry, or anything else (a blank line, a comment, text without '=').
+struct SettingsLine {
+    enum class Kind { Section, Entry, Other };
+    Kind kind = Kind::Other;
+    std::string text; // the whole line without the spaces around it
+    std::string key;  // an entry's
+    std::string value;
+    bool opens(const std::string& section) const {
+        return kind == Kind::Section && text == "[" + section + "]";
+    }
+};
+SettingsLine readSettingsLine(const std::string& line);
+
 // The settings files are looked for where settingsFilePaths (PlatformNames.h) says, the first that
 // holds a setting winning: the user's configuration folder, then the system's (on Linux
 // $XDG_CONFIG_HOME, else ~/.config, then each folder of $XDG_CONFIG_DIRS, else /etc/xdg; each +

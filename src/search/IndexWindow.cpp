@@ -2,7 +2,7 @@
 
 #include "LineListModel.h"
 #include "PlatformNames.h"
-#include "Twips.h"
+#include "TwipsRect.h"
 
 #include <QLabel>
 
@@ -21,27 +21,10 @@ const SecondaryLook kLook{WindowKind::Index,
 
 IndexWindow::IndexWindow(FrameServices& services, std::string programDir)
     : SecondaryWindow(kLook, services), programDir_(std::move(programDir)) {
-    QFont f = font();
-    f.setPointSizeF(9.75);
-    typed_ = new QLineEdit(this);
-    typed_->setObjectName("txtInput");
-    typed_->setAccessibleName("Word begins with");
-    typed_->setFont(f);
-    typed_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535),
-                        twipsToPixels(360));
+    typed_ = addWordBox("Word begins with", QRect(360, 600, 8535, 360));
     connect(typed_, &QLineEdit::textChanged, this, &IndexWindow::rebuildList);
-
-    auto* heading = new QLabel("Index Results:", this);
-    heading->setObjectName("lblIndex");
-    heading->setFont(f);
-    heading->setGeometry(twipsToPixels(360), twipsToPixels(1320), twipsToPixels(2055),
-                         twipsToPixels(255));
-
-    foundCount_ = new QLabel("Found:", this);
-    foundCount_->setObjectName("lblFound");
-    foundCount_->setFont(f);
-    foundCount_->setGeometry(twipsToPixels(7680), twipsToPixels(1320), twipsToPixels(2175),
-                             twipsToPixels(375));
+    addLabel("Index Results:", "lblIndex", QRect(360, 1320, 2055, 255));
+    foundCount_ = addLabel("Found:", "lblFound", QRect(7680, 1320, 2175, 375));
     orderTabs({typed_});
     raiseHelp();
 }

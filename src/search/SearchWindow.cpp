@@ -2,7 +2,7 @@
 
 #include "LineListModel.h"
 #include "PlatformNames.h"
-#include "Twips.h"
+#include "TwipsRect.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,44 +16,23 @@ const SecondaryLook kLook{
     WindowKind::Search,     "frmSearch",       "Halcyra - Search",           "Search results",
     {"cmdIndex", "&Index"}, WindowKind::Index, QRect(360, 1680, 10215, 2400)};
 
-QFont listAreaFont(const QWidget* w) {
-    QFont f = w->font();
-    f.setPointSizeF(9.75);
-    return f;
-}
-
-QLabel* label(QWidget* window, const char* text, const char* name, const QRect& twips) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(name);
-    l->setFont(listAreaFont(window));
-    l->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                   twipsToPixels(twips.height()));
-    return l;
-}
-
 } // namespace
 
 SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
                            std::string courseAddress)
     : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
       courseAddress_(std::move(courseAddress)) {
-    query_ = new QLineEdit(this);
-    query_->setObjectName("txtInput");
-    query_->setAccessibleName("Search for");
-    query_->setFont(listAreaFont(this));
-    query_->setGeometry(twipsToPixels(360), twipsToPixels(600), twipsToPixels(8535),
-                        twipsToPixels(360));
+    query_ = addWordBox("Search for", QRect(360, 600, 8535, 360));
     connect(query_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
 
     searchButton_ = new QPushButton("&Search", this);
     searchButton_->setObjectName("cmdFTS");
-    searchButton_->setFont(listAreaFont(this));
-    searchButton_->setGeometry(twipsToPixels(9240), twipsToPixels(600), twipsToPixels(1335),
-                               twipsToPixels(375));
+    searchButton_->setFont(listAreaFont());
+    searchButton_->setGeometry(twipsRect(9240, 600, 1335, 375));
     connect(searchButton_, &QPushButton::clicked, this, &SearchWindow::runSearch);
 
-    label(this, "Search Results:", "lblSearch", QRect(360, 1320, 2055, 255));
-    foundCount_ = label(this, "Found:", "lblFound", QRect(7680, 1320, 2175, 375));
+    addLabel("Search Results:", "lblSearch", QRect(360, 1320, 2055, 255));
+    foundCount_ = addLabel("Found:", "lblFound", QRect(7680, 1320, 2175, 375));
 
     list_->installEventFilter(this);
     orderTabs({query_, searchButton_});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptValues.h"
+
 #include <QObject>
 #include <QPoint>
 #include <string>
@@ -11,14 +13,6 @@ class QWidget;
 namespace halcyra {
 
 class FindBar;
-
-// Where the zoom of a course is kept: the user's settings file and the course as its setting
-// names it (an address, or a folder whose served address changes from run to run). No path: the
-// zoom is not kept.
-struct KeptZoom {
-    std::string settingsPath;
-    std::string course;
-};
 
 // What the viewer offers beside the course's own keys: zoom of the course page (Ctrl+= or Ctrl++,
 // Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course, find in page (Ctrl+F), and the page's

@@ -97,8 +97,8 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
 
 void ViewerWindow::confirmQuit() {
     if (showPlacedBox(deps_.services.boxes, "Do you want to quit?",
-                      mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?", this, false,
-                      BoxAxis::at(100), BoxAxis::at(80)) != mb::No)
+                      mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
+                      {.owner = this, .x = BoxAxis::at(100), .y = BoxAxis::at(80)}) != mb::No)
         emit quitConfirmed();
 }
 

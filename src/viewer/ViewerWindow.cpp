@@ -11,11 +11,12 @@
 #include "PagePrinter.h"
 #include "Relayout.h"
 #include "Twips.h"
+#include "TwipsRect.h"
+#include "ViewerShowing.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QScreen>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -26,20 +27,10 @@ Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 
 namespace halcyra {
-namespace {
-
-// How long the first course page may take before the viewer explains why nothing shows.
-constexpr int kFirstPageWaitMs = 30000;
-constexpr int kSettleDelayMs = 500;
-constexpr int kSettleLimitMs = 3000;
-
-} // namespace
-
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
-    setGeometry(twipsToPixels(1560), twipsToPixels(1950), twipsToPixels(19200),
-                twipsToPixels(12000));
+    setGeometry(twipsRect(1560, 1950, 19200, 12000));
     buildBrowser();
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
@@ -56,9 +47,12 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
 
-    firstPageWatch_.setSingleShot(true);
-    firstPageWatch_.setInterval(kFirstPageWaitMs);
-    connect(&firstPageWatch_, &QTimer::timeout, this, &ViewerWindow::firstPageOverdue);
+    showing_ = new ViewerShowing(
+        *this, [this] { relayout(); },
+        [this] {
+            showCourseProblem(QString::fromStdString(deps_.courseAddress),
+                              "no course page arrived within 30 seconds");
+        });
     // Set last: the state change runs the resize handling, which needs every part.
     setWindowState(Qt::WindowMaximized);
 }
@@ -91,7 +85,7 @@ void ViewerWindow::buildBrowser() {
                 if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
                     return;
                 if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                    ++loadsStarted_;
+                    showing_->loadStarted();
                 else
                     loadEnded(load);
             });
@@ -110,7 +104,7 @@ void ViewerWindow::openCourse() {
     const std::string address = deps_.courseAddress + contentsPageForClass(screenClass_);
     qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << screenClass_;
     navigate(address);
-    firstPageWatch_.start();
+    showing_->watchForFirstPage();
 }
 
 void ViewerWindow::classifyScreen() {
@@ -188,65 +182,13 @@ void ViewerWindow::fitPageToWindow() {
         extras_->place();
 }
 
+bool ViewerWindow::isSettling() const {
+    return showing_->settling();
+}
+
 void ViewerWindow::showViewer() {
-    firstPageWatch_.stop();
-    const bool first = !shownBefore_;
-    shownBefore_ = true;
-    if (first)
-        loadsStartedAtFirstShow_ = loadsStarted_;
-    const Qt::WindowStates wanted = first ? Qt::WindowMaximized : windowState();
-    settling_ = true;
-    const int generation = ++settleGeneration_;
-    setWindowState(wanted);
-    show();
-    raise();
-    activateWindow();
-    // The web engine's surface makes the window manager drop the state asked for when the window
-    // is mapped. While the window settles its size changes pass unhandled; once mapped, the state
-    // is asked for again if it was lost. Settling ends when the window is back where it was (shown
-    // again), or after a while; the resize handling then runs if anything really changed.
-    settleAsked_ = false;
-    QTimer::singleShot(kSettleDelayMs, this, [this, wanted, generation] {
-        if (generation != settleGeneration_)
-            return;
-        settleAsked_ = true;
-        if (windowState() != wanted)
-            setWindowState(wanted);
-        else
-            checkSettled();
-    });
-    QTimer::singleShot(kSettleLimitMs, this, [this, generation] {
-        if (generation == settleGeneration_)
-            finishSettling();
-    });
+    showing_->show();
     qCInfo(lcPageLoad) << "viewer shown";
-}
-
-void ViewerWindow::finishSettling() {
-    if (!settling_)
-        return;
-    settling_ = false;
-    relayout();
-}
-
-void ViewerWindow::checkSettled() {
-    if (!settling_)
-        return;
-    const bool maximised = windowState() & Qt::WindowMaximized;
-    const bool firstShow = lastLayout_.client.isEmpty();
-    // Shown for the first time: settled once it fills the screen's free area.
-    if (firstShow && settleAsked_ && maximised && screen() &&
-        frameGeometry().size() == screen()->availableGeometry().size())
-        finishSettling();
-    // Shown again at the size and state it had: nothing was resized.
-    if (!firstShow && lastLayout_.client == size() && lastLayout_.maximised == maximised)
-        finishSettling();
-}
-
-void ViewerWindow::firstPageOverdue() {
-    if (!coursePageShown_ && !problemShown_)
-        showCourseProblem(QString::fromStdString(deps_.courseAddress),
-                          "no course page arrived within 30 seconds");
 }
 
 namespace {
@@ -270,7 +212,6 @@ QString problemPageFor(const QString& heading, const QString& body) {
 } // namespace
 
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
-    problemShown_ = true;
     qCWarning(lcViewer) << "course not shown:" << address << reason;
     QString body = QString("<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>")
                        .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
@@ -288,7 +229,6 @@ void ViewerWindow::showCourseProblem(const QString& address, const QString& reas
 }
 
 void ViewerWindow::showSettingsProblems(const QStringList& problems, bool courseUsable) {
-    problemShown_ = true;
     courseUnusable_ = !courseUsable;
     QString body = "<p>Some settings of the viewer cannot be used:</p><ul>";
     for (const QString& p : problems)
@@ -332,19 +272,18 @@ void ViewerWindow::changeEvent(QEvent* event) {
 // again, in the variant of the new class where it has one.
 void ViewerWindow::relayout() {
     // A window never shown has no size of its own yet; the first showing lays it out.
-    if (!shownBefore_)
+    if (!showing_->shownBefore())
         return;
-    if (settling_) {
-        checkSettled();
+    if (showing_->settling()) {
+        showing_->checkSettled();
         return;
     }
     // A window that ends where it was (hidden and shown again, say) has not been resized.
-    const LayoutKey key{size(), windowState().testFlag(Qt::WindowMaximized),
-                        deps_.metrics.screenWidth(), deps_.metrics.screenHeight()};
-    if (key == lastLayout_)
+    const std::optional<bool> firstLayout =
+        showing_->newLayout({size(), windowState().testFlag(Qt::WindowMaximized),
+                             deps_.metrics.screenWidth(), deps_.metrics.screenHeight()});
+    if (!firstLayout)
         return;
-    const bool firstLayout = lastLayout_.client.isEmpty();
-    lastLayout_ = key;
     if (windowState() == Qt::WindowNoState && x() < 0)
         move(twipsToPixels(1500), twipsToPixels(1500));
     fitPageToWindow();
@@ -363,20 +302,18 @@ void ViewerWindow::relayout() {
         setWindowState(windowState() | Qt::WindowMaximized);
     classifyScreen();
 
-    // Before any page has been asked for there is nothing to reload. The first showing's layout
-    // concerns the page that was on show then: once the trainee has moved on, it reloads nothing;
-    // nor does it load again a page already made for this screen-size class, which the window,
-    // shown once its first page has loaded, holds already (loaded twice, it would be logged twice).
     const std::string address = browser_->url().toString(QUrl::FullyEncoded).toStdString();
     const std::string target = relayoutAddress(address, screenClass_, deps_.courseAddress);
-    const bool reload =
-        !address.empty() && coursePageShown_ &&
-        !(firstLayout && (loadsStarted_ != loadsStartedAtFirstShow_ || target == address));
+    const bool reload = relayoutReloads({.pageOnShow = !address.empty(),
+                                         .coursePageShown = coursePageShown_,
+                                         .firstLayout = *firstLayout,
+                                         .movedOnSinceShown = showing_->movedOnSinceShown(),
+                                         .pageFitsClass = target == address});
     if (reload) {
         navigate(target);
         relayoutReload_ = true;
     }
-    if (firstLayout)
+    if (*firstLayout)
         emit firstShowingSettled(reload);
 }
 

@@ -12,7 +12,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +26,7 @@ namespace halcyra {
 
 class HelpOverlay;
 class PagePrinter;
+class ViewerShowing;
 
 struct ViewerDeps {
     std::string courseAddress;
@@ -85,8 +85,6 @@ public:
     std::int16_t screenWidth() const { return screenWidth_; }
     std::int16_t screenHeight() const { return screenHeight_; }
     const std::string& currentPage() const { return currentPage_; }
-    const std::string& sectionLink() const { return sectionLink_; }
-    const std::string& previousLink() const { return previousLink_; }
     const std::string& nextLink() const { return nextLink_; }
     // Counts the completed pages handled so far.
     int pagesHandled() const { return pagesHandled_; }
@@ -94,7 +92,7 @@ public:
     // a handler that waited can tell whether another page is on its way and leave it to that page.
     int navigationsAsked() const { return navigationsAsked_; }
     // The window is being mapped and its size changes are not handled yet.
-    bool isSettling() const { return settling_; }
+    bool isSettling() const;
     // Every page's links pass this gate before the page is handled: it calls what it is given when
     // they may go on. Tests hold them back, to put a command between a page's completion and the
     // reading of its links.
@@ -128,9 +126,6 @@ private:
     void relayout();
     void fitPageToWindow();
     void showViewer();
-    void finishSettling();
-    void checkSettled();
-    void firstPageOverdue();
     void showProblemAgain();
 
     // page-load handling (ViewerPageLoad.cpp)
@@ -156,7 +151,7 @@ private:
     PageExtras* extras_ = nullptr;      // zoom and find in page
     MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;
-    QTimer firstPageWatch_;
+    ViewerShowing* showing_ = nullptr;
 
     std::int16_t screenWidth_ = 0;
     std::int16_t screenHeight_ = 0;
@@ -182,24 +177,7 @@ private:
     bool closeWithoutQuestion_ = false;
     bool closing_ = false; // being destroyed: pending page results are dropped
     bool coursePageShown_ = false;
-    bool problemShown_ = false;
-
-    // The first showing: the window manager maps the window in steps, and only once it has
-    // settled is it laid out (and the page on show loaded again).
-    bool settling_ = false;
-    int settleGeneration_ = 0;
-    bool settleAsked_ = false; // the state has been asked for again after the mapping
-    bool shownBefore_ = false;
-    struct LayoutKey {
-        QSize client;
-        bool maximised = false;
-        int screenWidth = 0, screenHeight = 0;
-        bool operator==(const LayoutKey&) const = default;
-    };
-    LayoutKey lastLayout_;
-    int loadsStarted_ = 0; // page loads begun in the browser, by the program or the page
     int navigationsAsked_ = 0;
-    int loadsStartedAtFirstShow_ = 0;
     int pagesHandled_ = 0;
 };
 

@@ -49,7 +49,41 @@ TEST(Relayout, AddressForTheNewClass) {
     for (const auto& c : cases)
         EXPECT_EQ(relayoutAddress(c.course + c.page, c.cls, c.course), c.course + c.expected)
             << c.course << c.page;
-    for (const std::string outside :
+    for (const std::string& outside :
          {std::string(), std::string("https://other.example/mod03a.zr")})
         EXPECT_EQ(relayoutAddress(outside, 6, school), outside);
+}
+
+// The first showing's layout loads again only the page that was on show then and is not yet made
+// for the class; every later layout loads the page on show again.
+TEST(Relayout, WhenTheLayoutLoadsThePageAgain) {
+    struct Case {
+        const char* what;
+        RelayoutFacts facts;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"no page yet", {.coursePageShown = true, .firstLayout = true}, false},
+        {"only an explanation on show", {.pageOnShow = true}, false},
+        {"first showing, page of another class",
+         {.pageOnShow = true, .coursePageShown = true, .firstLayout = true},
+         true},
+        {"first showing, page made for the class",
+         {.pageOnShow = true, .coursePageShown = true, .firstLayout = true, .pageFitsClass = true},
+         false},
+        {"first showing, the trainee moved on",
+         {.pageOnShow = true,
+          .coursePageShown = true,
+          .firstLayout = true,
+          .movedOnSinceShown = true},
+         false},
+        {"a later resize, page made for the class",
+         {.pageOnShow = true, .coursePageShown = true, .pageFitsClass = true},
+         true},
+        {"a later resize after moving on",
+         {.pageOnShow = true, .coursePageShown = true, .movedOnSinceShown = true},
+         true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relayoutReloads(c.facts), c.reloads) << c.what;
 }

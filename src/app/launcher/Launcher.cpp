@@ -1,12 +1,8 @@
 #include "Launcher.h"
 
-#include "Channels.h"
+#include "CopyStart.h"
 #include "HandOn.h"
-#include "InstanceLock.h"
-#include "ProcessPaths.h"
 #include "ProgramStarter.h"
-#include "SharedMemory.h"
-#include "StartUp.h"
 #include "WindowActivation.h"
 
 namespace halcyra {
@@ -31,28 +27,20 @@ bool finishedWithoutWindows(const std::string& commandLine) {
     try {
         SystemEnvironment env;
         WindowlessBoxes boxes;
-        const std::string scope = env.get("HALCYRA_SESSION");
-        auto memory = makeSystemSharedMemory(scope);
-        Channels channels(*memory, [](const std::string&) { throw NeedsWindows{}; });
-        auto lock = makeSystemInstanceLock(env.get("XDG_RUNTIME_DIR"), scope);
-        const std::string home = currentHomeDir(env);
-        const Settings settings(env, readSettingsFiles(settingsFilePaths(env, home)));
-        StartUpDeps deps{
-            settings, env,  home, currentProgramDir(), boxes, probePath, makeFolderWithParents,
-            channels, *lock};
-        const StartUpResult started = runStartUp(deps);
-        if (started.role == Role::FirstCopy)
+        CopyStart copy(env, boxes, [](const std::string&) { throw NeedsWindows{}; });
+        if (copy.role() == Role::FirstCopy)
             return false; // the lock goes with this process image; the windowed program takes it
-        const Request request = classifyCommandLine(
-            commandLine, {started.locations.appDataDir, started.locations.programDir});
         auto activator = makeSystemWindowActivator();
         auto starter = makeSystemProgramStarter();
         // This program has a single thread, so a process of its own may wait for the window.
-        HandOnDeps handOn{channels, *activator, *starter, started.locations.programFilesDir,
-                          styleWhenShownApart};
-        if (handOnAtOnce(request, handOn) != HandOnOutcome::Done)
+        HandOnDeps handOn{.channels = copy.channels(),
+                          .activator = *activator,
+                          .starter = *starter,
+                          .programFilesDir = copy.locations().programFilesDir,
+                          .styleWhenShown = styleWhenShownApart};
+        if (handOnAtOnce(requestOf(commandLine, copy.locations()), handOn) != HandOnOutcome::Done)
             return false;
-        channels.close();
+        copy.channels().close();
         return true;
     } catch (const NeedsWindows&) {
         return false;

@@ -13,6 +13,10 @@ Simulator simulatorFor(RequestKind kind) {
     }
 }
 
+Request requestOf(const std::string& commandLine, const Locations& locations) {
+    return classifyCommandLine(commandLine, {locations.appDataDir, locations.programDir});
+}
+
 HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
     switch (request.kind) {
     case RequestKind::BringToFront:

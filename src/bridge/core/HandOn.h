@@ -2,6 +2,7 @@
 
 #include "Channels.h"
 #include "Dispatch.h"
+#include "Locations.h"
 #include "ProgramStarter.h"
 #include "WindowActivation.h"
 
@@ -25,6 +26,9 @@ struct HandOnDeps {
     // Asks for a started practice test's window style once its window shows.
     std::function<void(ProcessId, WindowStyle)> styleWhenShown;
 };
+
+// A second copy's request: its command line classified against the copy's folders.
+Request requestOf(const std::string& commandLine, const Locations& locations);
 
 // The part of a second copy's work that needs no window: the running course brought to the front,
 // a practice test started, an exercise written into its channel and its simulator's window

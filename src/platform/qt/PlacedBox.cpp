@@ -9,17 +9,17 @@
 namespace halcyra {
 
 int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
-                  const std::optional<std::string>& title, QWidget* owner, bool useDesktop,
-                  BoxAxis x, BoxAxis y) {
+                  const std::optional<std::string>& title, const BoxPlace& place) {
     const std::string caption = title.value_or(kAppTitle);
+    QWidget* owner = place.owner;
     if (!owner)
         return boxes.show(prompt, buttons, caption);
     const WindowFrame frame = frameOf(*owner);
     QRect r(frame.corner(), owner->geometry().size().grownBy(frame.decoration));
-    if (useDesktop && owner->screen())
+    if (place.againstScreen && owner->screen())
         r = owner->screen()->geometry();
     const ScreenRect reference{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    return boxes.showPlaced(prompt, buttons, caption, reference, x, y);
+    return boxes.showPlaced(prompt, buttons, caption, reference, place.x, place.y);
 }
 
 } // namespace halcyra

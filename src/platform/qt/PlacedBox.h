@@ -10,11 +10,18 @@ class QWidget;
 
 namespace halcyra {
 
-// Every question to the user: a message box placed at an offset from the asking window's frame
-// (or centred on it, or on the whole screen with useDesktop). Without an owner the box goes where
-// the desktop puts it. Each call carries its own placement, so two boxes open at once are safe.
+// Where a box goes: at an offset from its owner's frame (or centred on it), or on the whole of
+// the owner's screen with `againstScreen`. Without an owner the box goes where the desktop puts it.
+struct BoxPlace {
+    QWidget* owner = nullptr;
+    bool againstScreen = false;
+    BoxAxis x;
+    BoxAxis y;
+};
+
+// Every question to the user: a message box placed as `place` says. Each call carries its own
+// placement, so two boxes open at once are safe.
 int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
-                  const std::optional<std::string>& title, QWidget* owner, bool useDesktop,
-                  BoxAxis x, BoxAxis y);
+                  const std::optional<std::string>& title, const BoxPlace& place);
 
 } // namespace halcyra

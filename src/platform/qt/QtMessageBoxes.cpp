@@ -22,16 +22,8 @@ std::vector<ButtonSpec> buttonsFor(MessageButtons b) {
     switch (b) {
     case MessageButtons::OkCancel:
         return {{QMessageBox::Ok, mb::Ok}, {QMessageBox::Cancel, mb::Cancel}};
-    case MessageButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
-    case MessageButtons::YesNoCancel:
-        return {{QMessageBox::Yes, mb::Yes},
-                {QMessageBox::No, mb::No},
-                {QMessageBox::Cancel, mb::Cancel}};
     case MessageButtons::YesNo:
         return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}};
-    case MessageButtons::RetryCancel:
-        return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, mb::Cancel}};
     case MessageButtons::Ok:
         break;
     }
@@ -46,8 +38,6 @@ QMessageBox::Icon iconFor(MessageIcon i) {
         return QMessageBox::Question;
     case MessageIcon::Exclamation:
         return QMessageBox::Warning;
-    case MessageIcon::Information:
-        return QMessageBox::Information;
     case MessageIcon::None:
         break;
     }
@@ -117,7 +107,7 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
     const auto specs = buttonsFor(s.buttons);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         QAbstractButton* button = box.addButton(specs[i].qt);
-        if (static_cast<int>(i) == s.defaultButton)
+        if (i == 0)
             box.setDefaultButton(qobject_cast<QPushButton*>(button));
     }
     // A title and a close box, never the minimise and maximise buttons a window has (adding one

@@ -43,4 +43,10 @@ std::string relayoutAddress(const std::string& address, ScreenClass cls,
     return address;
 }
 
+bool relayoutReloads(const RelayoutFacts& facts) {
+    if (!facts.pageOnShow || !facts.coursePageShown)
+        return false;
+    return !facts.firstLayout || !(facts.movedOnSinceShown || facts.pageFitsClass);
+}
+
 } // namespace halcyra

@@ -34,4 +34,19 @@ ResizeDims resizeDims(const ResizeMeasure& m, std::int16_t previousWidth,
 std::string relayoutAddress(const std::string& address, ScreenClass cls,
                             const std::string& courseAddress);
 
+// What decides whether a re-layout loads the page on show again.
+struct RelayoutFacts {
+    bool pageOnShow = false;        // the browser holds an address
+    bool coursePageShown = false;   // a course page has been handled (not only an explanation)
+    bool firstLayout = false;       // the layout that ends the window's first showing
+    bool movedOnSinceShown = false; // a page load began after the window first showed
+    bool pageFitsClass = false;     // the page on show is already the variant for the new class
+};
+
+// Before any course page there is nothing to reload. The first showing's layout concerns the page
+// that was on show then: once the trainee has moved on it reloads nothing, nor does it load again a
+// page already made for the class, which the window, shown once its first page has loaded, holds
+// already (loaded twice, it would be logged twice). Every later layout loads the page again.
+bool relayoutReloads(const RelayoutFacts& facts);
+
 } // namespace halcyra

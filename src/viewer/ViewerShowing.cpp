@@ -1,0 +1,84 @@
+#include "ViewerShowing.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace halcyra {
+namespace {
+
+// How long the first course page may take before the viewer explains why nothing shows.
+constexpr int kFirstPageWaitMs = 30000;
+constexpr int kSettleDelayMs = 500;
+constexpr int kSettleLimitMs = 3000;
+
+} // namespace
+
+ViewerShowing::ViewerShowing(QWidget& window, std::function<void()> settled,
+                             std::function<void()> firstPageOverdue)
+    : QObject(&window), window_(window), settled_(std::move(settled)) {
+    firstPageWatch_.setSingleShot(true);
+    firstPageWatch_.setInterval(kFirstPageWaitMs);
+    connect(&firstPageWatch_, &QTimer::timeout, this, std::move(firstPageOverdue));
+}
+
+void ViewerShowing::watchForFirstPage() {
+    firstPageWatch_.start();
+}
+
+void ViewerShowing::show() {
+    firstPageWatch_.stop();
+    const bool first = !shownBefore_;
+    shownBefore_ = true;
+    if (first)
+        loadsStartedAtFirstShow_ = loadsStarted_;
+    const Qt::WindowStates wanted = first ? Qt::WindowMaximized : window_.windowState();
+    settling_ = true;
+    const int generation = ++settleGeneration_;
+    window_.setWindowState(wanted);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+    settleAsked_ = false;
+    QTimer::singleShot(kSettleDelayMs, this, [this, wanted, generation] {
+        if (generation != settleGeneration_)
+            return;
+        settleAsked_ = true;
+        if (window_.windowState() != wanted)
+            window_.setWindowState(wanted);
+        else
+            checkSettled();
+    });
+    QTimer::singleShot(kSettleLimitMs, this, [this, generation] {
+        if (generation == settleGeneration_)
+            finishSettling();
+    });
+}
+
+void ViewerShowing::finishSettling() {
+    if (!settling_)
+        return;
+    settling_ = false;
+    settled_();
+}
+
+void ViewerShowing::checkSettled() {
+    if (!settling_)
+        return;
+    const bool maximised = window_.windowState() & Qt::WindowMaximized;
+    const bool firstShow = lastLayout_.client.isEmpty();
+    if (firstShow && settleAsked_ && maximised && window_.screen() &&
+        window_.frameGeometry().size() == window_.screen()->availableGeometry().size())
+        finishSettling();
+    if (!firstShow && lastLayout_.client == window_.size() && lastLayout_.maximised == maximised)
+        finishSettling();
+}
+
+std::optional<bool> ViewerShowing::newLayout(const LayoutKey& key) {
+    if (key == lastLayout_)
+        return std::nullopt;
+    const bool first = lastLayout_.client.isEmpty();
+    lastLayout_ = key;
+    return first;
+}
+
+} // namespace halcyra

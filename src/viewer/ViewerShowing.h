@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace halcyra {
+
+// The viewer's showings and how each settles. The web engine's surface makes the window manager
+// drop the state asked for when the window is mapped, and the mapping comes in steps: while the
+// window settles its size changes pass unhandled; once mapped, the state is asked for again if it
+// was lost. Settling ends when the window fills the screen's free area (the first showing), is
+// back at the size and state it had (a later one), or after a while; `settled` then lays it out.
+// It also watches for a first page that never comes, and counts the page loads that tell whether
+// the trainee has moved on since the window first showed.
+class ViewerShowing final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ViewerShowing)
+
+public:
+    // What a layout is made for: the window's inside, its state and the screen's size.
+    struct LayoutKey {
+        QSize client;
+        bool maximised = false;
+        int screenWidth = 0, screenHeight = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
+    ViewerShowing(QWidget& window, std::function<void()> settled,
+                  std::function<void()> firstPageOverdue);
+
+    // The first course page is on its way: without a showing before the wait is over,
+    // `firstPageOverdue` is called.
+    void watchForFirstPage();
+    void loadStarted() { ++loadsStarted_; }
+    // Shows, raises and activates the window (maximised the first time, else in its own state).
+    void show();
+    bool shownBefore() const { return shownBefore_; }
+    bool settling() const { return settling_; }
+    // The window changed its size or state while it settles: settled now?
+    void checkSettled();
+    // The layout for `key`: nothing when it is the one laid out last (the window ends where it
+    // was), else whether it is the first layout since the window first showed.
+    std::optional<bool> newLayout(const LayoutKey& key);
+    bool movedOnSinceShown() const { return loadsStarted_ != loadsStartedAtFirstShow_; }
+
+private:
+    void finishSettling();
+
+    QWidget& window_;
+    std::function<void()> settled_;
+    QTimer firstPageWatch_;
+    bool settling_ = false;
+    int settleGeneration_ = 0;
+    bool settleAsked_ = false; // the state has been asked for again after the mapping
+    bool shownBefore_ = false;
+    LayoutKey lastLayout_;
+    int loadsStarted_ = 0; // page loads begun in the browser, by the program or the page
+    int loadsStartedAtFirstShow_ = 0;
+};
+
+} // namespace halcyra
