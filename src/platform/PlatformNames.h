@@ -13,6 +13,11 @@ namespace halcyra {
 
 // The name of a program file ("amplis" here, "amplis.exe" on Windows).
 std::string executableName(const std::string& baseName);
+// The file of a module loaded at first use ("halcyra-print.so" here, "halcyra-print.dll" on
+// Windows).
+std::string moduleFileName(const std::string& baseName);
+// The calculators the Calc button looks for, in order, when none is set.
+std::vector<std::string> desktopCalculators();
 // The separator between the names of a path ('/' here, '\' on Windows).
 char pathSeparator();
 // The folder the companion simulators are installed under when the environment names none.

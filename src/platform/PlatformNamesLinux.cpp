@@ -10,6 +10,15 @@ std::string executableName(const std::string& baseName) {
     return baseName;
 }
 
+std::string moduleFileName(const std::string& baseName) {
+    return baseName + ".so";
+}
+
+// GNOME's, KDE's, then the small ones a desktop may bring.
+std::vector<std::string> desktopCalculators() {
+    return {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "qalculate-gtk", "xcalc"};
+}
+
 char pathSeparator() {
     return '/';
 }

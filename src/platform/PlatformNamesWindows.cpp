@@ -7,6 +7,15 @@ std::string executableName(const std::string& baseName) {
     return baseName + ".exe";
 }
 
+std::string moduleFileName(const std::string& baseName) {
+    return baseName + ".dll";
+}
+
+// Every Windows has its calculator on the system's path.
+std::vector<std::string> desktopCalculators() {
+    return {"calc.exe"};
+}
+
 char pathSeparator() {
     return '\\';
 }

@@ -16,7 +16,7 @@ TEST(ProgramModuleTest, FindsFunctionsAndNamesWhatIsMissing) {
     const Case cases[] = {
         {kPrintModule, kPrintModuleSubmit, true, ""},
         {kPrintModule, "halcyraNoSuchFunction", false, "halcyraNoSuchFunction"},
-        {"halcyra-no-such-module.so", kPrintModuleSubmit, false, "halcyra-no-such-module.so"},
+        {"halcyra-no-such-module", kPrintModuleSubmit, false, "halcyra-no-such-module.so"},
     };
     for (const Case& c : cases) {
         std::string error;

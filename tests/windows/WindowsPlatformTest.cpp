@@ -1,6 +1,9 @@
 #include "Channels.h"
 #include "InstanceLock.h"
+#include "NativeWindow.h"
 #include "PlacedBoxWin32.h"
+#include "Pointer.h"
+#include "ProgramModule.h"
 #include "ProgramStarter.h"
 #include "SharedMemory.h"
 #include "WindowActivation.h"
@@ -9,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 using namespace halcyra;
@@ -236,6 +240,113 @@ TEST(WindowsPlacedBox, ASecondBoxWhileOneIsShownIsSafe) {
     EXPECT_EQ(firstRect->top, ownerRect.top + 80);
     EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), procedureBefore);
     DestroyWindow(owner);
+}
+
+// The pointer where the system puts it, and the left button as it is at this moment.
+TEST(WindowsPointer, ThePointersPlaceAndTheLeftButton) {
+    const auto pointer = makeSystemPointer();
+    ASSERT_TRUE(SetCursorPos(321, 234));
+    const auto still = pointer->query();
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->x, 321);
+    EXPECT_EQ(still->y, 234);
+    EXPECT_FALSE(still->leftDown);
+
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ASSERT_EQ(SendInput(1, &press, sizeof press), 1u);
+    pumpMessages(100);
+    const auto held = pointer->query();
+    INPUT release = press;
+    release.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &release, sizeof release);
+    pumpMessages(100);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->leftDown);
+    EXPECT_FALSE(pointer->query()->leftDown);
+}
+
+// The modules beside the program: a function found, the same one the second time; what is
+// missing is named by its file or by the function.
+TEST(WindowsModules, FindsFunctionsBesideTheProgramAndNamesWhatIsMissing) {
+    std::string error;
+    using Answer = int();
+    auto* answer = moduleFunction<Answer>("halcyra-test-module", "halcyraTestAnswer", error);
+    ASSERT_NE(answer, nullptr) << error;
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(moduleFunction<Answer>("halcyra-test-module", "halcyraTestAnswer", error), answer);
+
+    struct Case {
+        const char* module;
+        const char* function;
+        const char* named;
+    };
+    const Case missing[] = {
+        {"halcyra-test-module", "halcyraNoSuchFunction", "halcyraNoSuchFunction"},
+        {"halcyra-no-such-module", "halcyraTestAnswer", "halcyra-no-such-module.dll"}};
+    for (const Case& c : missing) {
+        error.clear();
+        EXPECT_EQ(loadModuleFunction(c.module, c.function, error), nullptr) << c.module;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+// Without a setting, Calc starts the calculator every Windows has, looked for on the system's path
+// as any program is (Wine brings no calculator, so its Notepad stands in for the lookup).
+TEST(WindowsCalculator, TheSystemsCalculatorWhenNoneIsSet) {
+    std::vector<std::string> looked;
+    auto onPath = [&](const std::string& name) {
+        looked.push_back(name);
+        return true;
+    };
+    EXPECT_EQ(findCalculator("", onPath), "calc.exe");
+    EXPECT_EQ(looked, std::vector<std::string>{"calc.exe"});
+    EXPECT_EQ(findCalculator("C:\\Tools\\calc2.exe", onPath), "C:\\Tools\\calc2.exe");
+    EXPECT_TRUE(programOnPath("notepad.exe"));
+    EXPECT_TRUE(programOnPath("notepad"));
+    EXPECT_FALSE(programOnPath("halcyra-no-such-program.exe"));
+}
+
+// A window's frame by its handle: the decoration is what lies between the window's rectangle and
+// its inside (a caption above a framed window, nothing around a bare one), and a window kept out
+// of the task bar is a tool window.
+TEST(WindowsNativeWindow, FrameAndTaskBarByTheHandle) {
+    struct Case {
+        const wchar_t* title;
+        DWORD style;
+        bool captioned;
+    };
+    const Case cases[] = {{L"Halcyra framed", WS_OVERLAPPEDWINDOW, true},
+                          {L"Halcyra bare", WS_POPUP, false}};
+    for (const Case& c : cases) {
+        HWND w = CreateWindowExW(0, L"STATIC", c.title, c.style, 140, 160, 500, 300, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(w, nullptr);
+        keepNativeWindowOutOfTaskBar(reinterpret_cast<NativeWindowHandle>(w));
+        ShowWindow(w, SW_SHOWNOACTIVATE);
+        pumpMessages(300);
+        const LONG_PTR extended = GetWindowLongPtrW(w, GWL_EXSTYLE);
+        EXPECT_TRUE(extended & WS_EX_TOOLWINDOW);
+        EXPECT_FALSE(extended & WS_EX_APPWINDOW);
+
+        const auto frame = nativeFrameOf(reinterpret_cast<NativeWindowHandle>(w));
+        ASSERT_TRUE(frame && frame->inside && frame->decoration);
+        RECT outside{}, client{};
+        GetWindowRect(w, &outside);
+        GetClientRect(w, &client);
+        const auto [left, top, right, bottom] = *frame->decoration;
+        EXPECT_EQ(frame->inside->first - left, outside.left);
+        EXPECT_EQ(frame->inside->second - top, outside.top);
+        EXPECT_EQ(frame->inside->first + client.right + right, outside.right);
+        EXPECT_EQ(frame->inside->second + client.bottom + bottom, outside.bottom);
+        if (c.captioned)
+            EXPECT_GT(top, GetSystemMetrics(SM_CYCAPTION) / 2);
+        else
+            EXPECT_EQ((std::array{left, top, right, bottom}), (std::array{0, 0, 0, 0}));
+        DestroyWindow(w);
+    }
+    EXPECT_FALSE(nativeFrameOf(0));
 }
 
 int main(int argc, char** argv) {

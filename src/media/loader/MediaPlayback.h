@@ -41,7 +41,7 @@ struct PlaybackSetup {
 using MakePlaybackFunction = MediaPlayback*(const PlaybackSetup& setup);
 
 // The media module and its one function.
-inline constexpr const char* kMediaModule = "halcyra-media.so";
+inline constexpr const char* kMediaModule = "halcyra-media";
 inline constexpr const char* kMediaModuleMake = "halcyraMakePlayback";
 
 // The player from the media module. When the module cannot be loaded, a stand-in that plays

@@ -9,11 +9,12 @@
 
 namespace halcyra {
 
-void* loadModuleFunction(const char* fileName, const char* function, std::string& error) {
+void* loadModuleFunction(const char* moduleName, const char* function, std::string& error) {
     static std::mutex mutex;
     static std::map<std::string, void*> loaded;
     const std::lock_guard lock(mutex);
-    void*& handle = loaded[fileName];
+    void*& handle = loaded[moduleName];
+    const std::string fileName = moduleFileName(moduleName);
     if (!handle) {
         const std::string path = pathIn(currentProgramDir(), {fileName});
         // Now-binding: a module missing a library fails here, not at some later call.
@@ -28,7 +29,7 @@ void* loadModuleFunction(const char* fileName, const char* function, std::string
     void* found = ::dlsym(handle, function);
     if (!found) {
         const char* why = ::dlerror();
-        error = why ? why : std::string(fileName) + ": no " + function;
+        error = why ? why : fileName + ": no " + function;
     }
     return found;
 }

@@ -21,7 +21,7 @@ struct CertificateVerdict {
 CertificateVerdict verifyWithMachineTrust(const std::vector<std::string>& derChain,
                                           const std::string& host);
 
-inline constexpr const char* kTrustModule = "halcyra-trust.so";
+inline constexpr const char* kTrustModule = "halcyra-trust";
 inline constexpr const char* kTrustModuleVerify = "halcyraVerifyCertificate";
 using VerifyCertificateFunction = void(const std::vector<std::string>& derChain,
                                        const std::string& host, CertificateVerdict& verdict);

@@ -26,7 +26,7 @@ std::optional<std::string> unreachablePrintServer();
 
 // The print module, which alone links the spooler's library, and its one function: true when the
 // spooler took the job, else false with `failure` set.
-inline constexpr const char* kPrintModule = "halcyra-print.so";
+inline constexpr const char* kPrintModule = "halcyra-print";
 inline constexpr const char* kPrintModuleSubmit = "halcyraSubmitPrintJob";
 using SubmitPrintJobFunction = bool(const PrintJob& job, std::string& failure);
 // Its second function: true when the spooler answers; `server` is set to the one asked either way.

@@ -1,10 +1,9 @@
 #include "WindowFrame.h"
 
 #include "DevicePixels.h"
-#include "ToolkitX11.h"
+#include "NativeWindow.h"
 
 #include <QWidget>
-#include <cstdlib>
 
 namespace halcyra {
 
@@ -16,27 +15,20 @@ WindowFrame frameOf(const QWidget& window) {
                                outside.right() - inside.right(),
                                outside.bottom() - inside.bottom()),
                       false};
-    xcb_ewmh_connection_t* ewmh = toolkitEwmh();
-    if (!ewmh || !window.testAttribute(Qt::WA_WState_Created))
+    if (!window.testAttribute(Qt::WA_WState_Created))
         return frame;
-    // The X server answers in device pixels, the toolkit's layout is in logical ones.
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_connection_t* c = ewmh->connection;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::optional<NativeFrame> native = nativeFrameOf(window.winId());
+    if (!native)
+        return frame;
+    // The system answers in device pixels, the toolkit's layout is in logical ones.
     QPoint insideOnDevice = deviceFromLogical(frame.inside);
-    if (auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0),
-                                                  nullptr)) {
-        insideOnDevice = QPoint(t->dst_x, t->dst_y);
+    if (native->inside) {
+        insideOnDevice = QPoint(native->inside->first, native->inside->second);
         frame.inside = logicalFromDevice(insideOnDevice);
-        std::free(t);
     }
-    xcb_ewmh_get_extents_reply_t extents{};
-    if (xcb_ewmh_get_frame_extents_reply(ewmh, xcb_ewmh_get_frame_extents(ewmh, id), &extents,
-                                         nullptr)) {
-        frame.decoration = logicalFromDevice(
-            QMargins(static_cast<int>(extents.left), static_cast<int>(extents.top),
-                     static_cast<int>(extents.right), static_cast<int>(extents.bottom)),
-            insideOnDevice);
+    if (const auto& d = native->decoration) {
+        frame.decoration =
+            logicalFromDevice(QMargins((*d)[0], (*d)[1], (*d)[2], (*d)[3]), insideOnDevice);
         frame.framed = true;
     }
     return frame;

@@ -30,7 +30,7 @@ private:
 // The serving module and its functions: start gives a server (null, with `problem` set, when the
 // folder holds no course or no local port could be opened) and its address, and hands `log`, when
 // set, one line per request; stop ends and frees it.
-inline constexpr const char* kServeModule = "halcyra-serve.so";
+inline constexpr const char* kServeModule = "halcyra-serve";
 inline constexpr const char* kServeModuleStart = "halcyraServeCourse";
 inline constexpr const char* kServeModuleStop = "halcyraStopServing";
 using ServeCourseFunction = void*(const std::string& folder,

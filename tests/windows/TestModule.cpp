@@ -1,0 +1,5 @@
+#include "ProgramModule.h"
+
+HALCYRA_MODULE_FUNCTION int halcyraTestAnswer() {
+    return 42;
+}
