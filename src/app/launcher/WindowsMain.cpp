@@ -6,25 +6,13 @@
 #include "Launcher.h"
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
+#include "SystemMessage.h"
 #include "Wide.h"
 #include "WindowsCommandLine.h"
 
 #include <windows.h>
 
 namespace {
-
-std::wstring systemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"error " + std::to_wstring(error);
-    if (text)
-        LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
-        message.pop_back();
-    return message;
-}
 
 // The windowed program takes over with the window state this copy was started with.
 int handOver(const std::wstring& windowed, const std::wstring& ownCommandLine) {
@@ -39,7 +27,7 @@ int handOver(const std::wstring& windowed, const std::wstring& ownCommandLine) {
     if (!CreateProcessW(windowed.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
         const std::wstring message =
-            L"Cannot start " + windowed + L":\n" + systemMessage(GetLastError());
+            L"Cannot start " + windowed + L":\n" + halcyra::systemMessage(GetLastError());
         MessageBoxW(nullptr, message.c_str(), halcyra::widen(halcyra::kLauncherName).c_str(),
                     MB_OK | MB_ICONERROR);
         return 1;

@@ -2,6 +2,7 @@
 
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
+#include "SystemMessage.h"
 #include "Wide.h"
 
 #include <map>
@@ -9,21 +10,6 @@
 #include <windows.h>
 
 namespace halcyra {
-namespace {
-
-std::string systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = text ? narrow(text) : "error " + std::to_string(code);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    return message;
-}
-
-} // namespace
 
 void* loadModuleFunction(const char* moduleName, const char* function, std::string& error) {
     static std::mutex mutex;
@@ -37,7 +23,7 @@ void* loadModuleFunction(const char* moduleName, const char* function, std::stri
         // module of that name elsewhere on the search path.
         module = LoadLibraryExW(widen(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (!module) {
-            error = path + ": " + systemMessage(GetLastError());
+            error = path + ": " + narrow(systemMessage(GetLastError()));
             return nullptr;
         }
     }
