@@ -75,10 +75,13 @@ start_virtual_display() {
   read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
   session_displays+=("$display_number")
   export DISPLAY=":$display_number"
+  # A window manager that cannot open the display gives up at once (seen once in a run of many
+  # sessions): it starts only once a client has got through.
+  wait_for xdpyinfo || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb took no client" >&2; exit 1; }
 }
 wait_for_window_manager() { # name
   wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
+    { cat "$session_dir/$1.log" "$session_dir/xvfb.log" >&2 2>/dev/null; echo "$1 did not start" >&2; exit 1; }
 }
 # The session's programs reach a bus of the session's own: none of them autolaunches one (as
 # dbus-x11's dbus-launch would, where it is installed) that would outlive the session.

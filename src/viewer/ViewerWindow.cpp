@@ -114,25 +114,26 @@ void ViewerWindow::classifyScreen() {
 }
 
 void ViewerWindow::navigate(const std::string& address) {
-    if (courseUnusable_) {
-        showProblemAgain();
-        return;
-    }
-    ++navigationsAsked_;
-    relayoutReload_ = false;
-    waitingLink_ = nullptr;
-    browser_->load(QUrl(QString::fromStdString(address)));
+    if (beginNavigation())
+        browser_->load(QUrl(QString::fromStdString(address)));
 }
 
 void ViewerWindow::goBack() {
+    if (beginNavigation())
+        browser_->back();
+}
+
+// A page asked for: counted, and what waited for the page on show is dropped. False when no
+// course page can be shown; the explanation stays instead.
+bool ViewerWindow::beginNavigation() {
     if (courseUnusable_) {
         showProblemAgain();
-        return;
+        return false;
     }
     ++navigationsAsked_;
     relayoutReload_ = false;
     waitingLink_ = nullptr;
-    browser_->back();
+    return true;
 }
 
 // No course page can be shown: the explanation stays (or comes back), never a blank window.

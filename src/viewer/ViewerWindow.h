@@ -127,6 +127,7 @@ private:
     void fitPageToWindow();
     void showViewer();
     void showProblemAgain();
+    bool beginNavigation();
 
     // page-load handling (ViewerPageLoad.cpp)
     void loadEnded(const QWebEngineLoadingInfo& load);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace halcyra;
+using halcyra::test::RecordingStarter;
 using halcyra::test::waitUntil;
 
 namespace {
@@ -23,16 +24,6 @@ public:
     int showsOnLook = 1 << 30;
     int looks = 0;
     std::vector<std::string> asked;
-};
-
-class RecordingStarter final : public ProgramStarter {
-public:
-    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>&,
-                                   WindowStyle) override {
-        started.push_back(program);
-        return 99;
-    }
-    std::vector<std::string> started;
 };
 
 } // namespace

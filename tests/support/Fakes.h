@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
+#include "ProgramStarter.h"
 #include "ScreenMetrics.h"
 #include "SharedMemory.h"
 
@@ -96,6 +97,18 @@ public:
     std::map<std::string, std::vector<std::uint8_t>> blocks;
     std::map<std::string, bool> failMap, failView;
     std::vector<std::string> log;
+};
+
+// Records the programs started, each given the same process id.
+class RecordingStarter final : public ProgramStarter {
+public:
+    static constexpr ProcessId kProcess = 4242;
+    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>&,
+                                   WindowStyle) override {
+        started.push_back(program);
+        return kProcess;
+    }
+    std::vector<std::string> started;
 };
 
 } // namespace halcyra::test

@@ -21,16 +21,6 @@ public:
     std::vector<std::string> asked;
 };
 
-class RecordingStarter final : public ProgramStarter {
-public:
-    std::optional<ProcessId> start(const std::string& program, const std::vector<std::string>&,
-                                   WindowStyle) override {
-        started.push_back(program);
-        return 4242;
-    }
-    std::vector<std::string> started;
-};
-
 } // namespace
 
 // What a second copy finishes without a window, and what it leaves to the windowed program.
@@ -75,9 +65,9 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         EXPECT_EQ(activator.asked, c.asked);
         EXPECT_EQ(starter.started, c.started);
         // A started practice test's window is asked to come up normal, with the focus.
-        EXPECT_EQ(styled,
-                  (c.started.empty() ? decltype(styled){}
-                                     : decltype(styled){{4242, WindowStyle::NormalWithFocus}}));
+        EXPECT_EQ(styled, (c.started.empty() ? decltype(styled){}
+                                             : decltype(styled){{RecordingStarter::kProcess,
+                                                                 WindowStyle::NormalWithFocus}}));
         for (const char* name : {"AmplisName", "LadderonName"})
             EXPECT_EQ(memory.blocks[name][0] != 0, c.channelWritten == name) << name;
         // Run again, as the windowed program does after a hand-over: the same bytes.

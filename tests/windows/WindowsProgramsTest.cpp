@@ -9,6 +9,7 @@
 #include "BridgeTable.h"
 #include "Dispatch.h"
 #include "InstanceLock.h"
+#include "QuotedArgument.h"
 #include "SharedMemory.h"
 #include "Wide.h"
 #include "WindowsCommandLine.h"
@@ -39,23 +40,6 @@ std::string readFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// One argument as the C runtime and CommandLineToArgvW read it back.
-std::wstring quoted(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
 }
 
 void pump() {
@@ -101,9 +85,9 @@ int runWaiting(std::wstring commandLine, const fs::path& folder) {
 }
 
 std::wstring launcherLine(const fs::path& launcher, const std::vector<std::string>& arguments) {
-    std::wstring line = quoted(launcher.wstring());
+    std::wstring line = quotedArgument(launcher.wstring());
     for (const std::string& a : arguments)
-        line += L" " + quoted(widen(a));
+        line += L" " + quotedArgument(widen(a));
     return line;
 }
 
@@ -175,7 +159,8 @@ TEST_F(LauncherFolder, AFirstCopyHandsOverWithTheCommandLineUnchanged) {
     };
     for (const std::wstring& tail : tails) {
         DeleteFileW(record.wstring().c_str());
-        EXPECT_EQ(runWaiting(quoted(launcher.wstring()) + tail, root), kWindowedStandInExitCode);
+        EXPECT_EQ(runWaiting(quotedArgument(launcher.wstring()) + tail, root),
+                  kWindowedStandInExitCode);
         EXPECT_EQ(started(), "halcyra-viewer-gui.exe|" + narrow(tail) + "\n") << narrow(tail);
     }
 }
@@ -201,7 +186,7 @@ TEST_F(LauncherFolder, AMissingWindowedProgramIsToldAndFails) {
             return 1;
         },
         &told, 0, nullptr);
-    EXPECT_EQ(runWaiting(quoted(launcher.wstring()) + L" lab1.ckt", root), 1);
+    EXPECT_EQ(runWaiting(quotedArgument(launcher.wstring()) + L" lab1.ckt", root), 1);
     WaitForSingleObject(answerer, 30000);
     CloseHandle(answerer);
     EXPECT_NE(told.find(L"Cannot start"), std::wstring::npos) << narrow(told);
@@ -286,8 +271,8 @@ protected:
         startup.hStdOutput = write;
         startup.hStdError = write;
         std::wstring line =
-            quoted((ownPath().parent_path() / "halcyra-course-server.exe").wstring()) + L" " +
-            quoted((base / "course").wstring());
+            quotedArgument((ownPath().parent_path() / "halcyra-course-server.exe").wstring()) +
+            L" " + quotedArgument((base / "course").wstring());
         PROCESS_INFORMATION started{};
         const bool ok = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                        nullptr, &startup, &started);

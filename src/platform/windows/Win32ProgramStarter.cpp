@@ -1,34 +1,18 @@
 #include "ProgramStarter.h"
+#include "QuotedArgument.h"
 #include "Wide.h"
 
 namespace halcyra {
 namespace {
-
-// One argument quoted as the C runtime reads it back: backslashes doubled before a quotation mark.
-std::wstring quoted(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
 
 class Win32ProgramStarter final : public ProgramStarter {
 public:
     std::optional<ProcessId> start(const std::string& program,
                                    const std::vector<std::string>& arguments,
                                    WindowStyle style) override {
-        std::wstring commandLine = quoted(widen(program));
+        std::wstring commandLine = quotedArgument(widen(program));
         for (const std::string& a : arguments)
-            commandLine += L" " + quoted(widen(a));
+            commandLine += L" " + quotedArgument(widen(a));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
