@@ -3,6 +3,7 @@
 #include "ProgramRunFixture.h"
 #include "WindowActivation.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -49,9 +50,21 @@ protected:
         other.setGeometry(300, 200, 600, 400);
         other.show();
         ASSERT_TRUE(waitUntil([&] { return other.windowHandle()->isExposed(); }, 5000));
-        makeSystemWindowActivator()->activateByTitle("Another program");
+        // A compositor may let a window just mapped pass over a request made at once: the test
+        // asks again every half second until the window is in front.
+        const auto activator = makeSystemWindowActivator();
+        QElapsedTimer sinceAsked;
         ASSERT_TRUE(waitUntil(
-            [&] { return x.activeWindow() == other.winId() && onTop(other.winId()); }, 5000))
+            [&] {
+                if (x.activeWindow() == other.winId() && onTop(other.winId()))
+                    return true;
+                if (!sinceAsked.isValid() || sinceAsked.elapsed() >= 500) {
+                    activator->activateByTitle("Another program");
+                    sinceAsked.start();
+                }
+                return false;
+            },
+            5000))
             << x.stackText();
     }
 
