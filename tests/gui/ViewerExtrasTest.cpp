@@ -28,6 +28,15 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return v->isActiveWindow(); }, 10000));
         return v;
     }
+    // Ctrl+F and a word typed into the bar's box; true once the bar counts the word's matches.
+    bool findTyped(FindBar& bar, const char* word) {
+        keys({"ctrl+f"});
+        if (!waitUntil([&] { return bar.isVisible() && bar.box()->hasFocus(); }, 3000))
+            return false;
+        QProcess::execute("xdotool", {"type", "--delay", "30", word});
+        return waitUntil([&] { return count.match(bar.count()->text()).hasMatch(); }, 5000);
+    }
+    const QRegularExpression count{"^(\\d+) of (\\d+)$"};
 };
 
 // The zoom keys scale the page, within their range, and are nothing else to the course: no page
@@ -73,12 +82,7 @@ TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
 TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
     ViewerWindow* v = activeViewer();
     FindBar* bar = v->extras().findBar();
-    keys({"ctrl+f"});
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->box()->hasFocus(); }, 3000));
-    QProcess::execute("xdotool", {"type", "--delay", "30", "module"});
-    const QRegularExpression count("^(\\d+) of (\\d+)$");
-    ASSERT_TRUE(waitUntil([&] { return count.match(bar->count()->text()).hasMatch(); }, 5000))
-        << bar->count()->text().toStdString();
+    ASSERT_TRUE(findTyped(*bar, "module")) << bar->count()->text().toStdString();
     const auto first = count.match(bar->count()->text());
     EXPECT_EQ(first.captured(1), "1");
     EXPECT_GE(first.captured(2).toInt(), 14); // every module of the contents, at least
@@ -104,11 +108,7 @@ TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
 TEST_F(ViewerExtrasTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
     ViewerWindow* v = activeViewer();
     FindBar* bar = v->extras().findBar();
-    keys({"ctrl+f"});
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->box()->hasFocus(); }, 3000));
-    QProcess::execute("xdotool", {"type", "--delay", "30", "module"});
-    const QRegularExpression count("^(\\d+) of (\\d+)$");
-    ASSERT_TRUE(waitUntil([&] { return count.match(bar->count()->text()).hasMatch(); }, 5000));
+    ASSERT_TRUE(findTyped(*bar, "module")) << bar->count()->text().toStdString();
     const int onContents = count.match(bar->count()->text()).captured(2).toInt();
 
     keys({"Next"}); // the page turns with the bar open and holding the keys

@@ -6,6 +6,7 @@
 #include "ProgramModule.h"
 #include "ProgramStarter.h"
 #include "SharedMemory.h"
+#include "TestWindow.h"
 #include "WindowActivation.h"
 
 #include <gtest/gtest.h>
@@ -63,23 +64,6 @@ int childLeavesAMark(const std::string& path) {
 
 int childAsksTheLock(const std::string& scope) {
     return makeSystemInstanceLock({}, scope)->anotherCopyRunning() ? 1 : 0;
-}
-
-HWND makeWindow(const wchar_t* title, int x, int y) {
-    static const wchar_t* kClass = L"HalcyraTestWindow";
-    static const bool registered = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = kClass;
-        return RegisterClassW(&c) != 0;
-    }();
-    (void)registered;
-    HWND w = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, 600, 400, nullptr,
-                             nullptr, GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(w, SW_SHOW);
-    UpdateWindow(w);
-    return w;
 }
 
 void pumpMessages(int ms) {
@@ -165,8 +149,8 @@ TEST(WindowsProgramStart, AProgramStartsWithItsArgumentsAndAMissingOneIsReported
 }
 
 TEST(WindowsActivation, ExactTitleFirstThenPrefix) {
-    HWND plain = makeWindow(L"Voxhall", 50, 50);
-    HWND lab = makeWindow(L"Voxhall - lab1.cir", 80, 80);
+    HWND plain = makeTestWindow(L"Voxhall", 50, 50);
+    HWND lab = makeTestWindow(L"Voxhall - lab1.cir", 80, 80);
     pumpMessages(300);
     auto activator = makeSystemWindowActivator();
     ASSERT_TRUE(activator->activateByTitle("Voxhall -"));
@@ -181,7 +165,7 @@ TEST(WindowsActivation, ExactTitleFirstThenPrefix) {
 }
 
 TEST(WindowsPlacedBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
-    HWND owner = makeWindow(L"Halcyra owner", 200, 150);
+    HWND owner = makeTestWindow(L"Halcyra owner", 200, 150);
     pumpMessages(300);
     RECT ownerRect;
     GetWindowRect(owner, &ownerRect);
@@ -205,7 +189,7 @@ TEST(WindowsPlacedBox, TheBoxStandsAtTheOwnersCornerPlusTheOffsets) {
 // first box's loop): both are answered, the first stands at its place, the owner's procedure is
 // back at the end.
 TEST(WindowsPlacedBox, ASecondBoxWhileOneIsShownIsSafe) {
-    HWND owner = makeWindow(L"Halcyra nested owner", 220, 160);
+    HWND owner = makeTestWindow(L"Halcyra nested owner", 220, 160);
     pumpMessages(300);
     RECT ownerRect;
     GetWindowRect(owner, &ownerRect);

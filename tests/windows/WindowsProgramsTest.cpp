@@ -11,6 +11,7 @@
 #include "InstanceLock.h"
 #include "QuotedArgument.h"
 #include "SharedMemory.h"
+#include "TestWindow.h"
 #include "Wide.h"
 #include "WindowsCommandLine.h"
 
@@ -92,20 +93,7 @@ std::wstring launcherLine(const fs::path& launcher, const std::vector<std::strin
 }
 
 HWND makeWindow(const std::string& title) {
-    static const wchar_t* kClass = L"HalcyraStandInWindow";
-    static const bool registered = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = kClass;
-        return RegisterClassW(&c) != 0;
-    }();
-    (void)registered;
-    HWND w = CreateWindowExW(0, kClass, widen(title).c_str(), WS_OVERLAPPEDWINDOW, 60, 60, 400, 300,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(w, SW_SHOW);
-    UpdateWindow(w);
-    return w;
+    return makeTestWindow(widen(title), 60, 60, 400, 300);
 }
 
 // A scratch folder with a program folder in it: the real launcher beside copies of this program
