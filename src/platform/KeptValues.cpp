@@ -19,15 +19,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-bool isSectionLine(const std::string& line) {
-    return readSettingsLine(line).kind == SettingsLine::Kind::Section;
-}
-
-// The key of a "key = value" line, or empty.
-std::string keyOf(const std::string& line) {
-    return readSettingsLine(line).key;
-}
-
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,12 +53,13 @@ std::string withKeptValue(const std::string& text, const std::string& section,
     std::size_t sectionEnd = lines.size();
     bool replaced = false;
     for (std::size_t i = 0; i < lines.size() && !replaced; ++i) {
-        if (isSectionLine(lines[i])) {
+        const SettingsLine read = readSettingsLine(lines[i]);
+        if (read.kind == SettingsLine::Kind::Section) {
             if (sectionAt && sectionEnd == lines.size())
                 sectionEnd = i;
-            if (!sectionAt && readSettingsLine(lines[i]).opens(section))
+            if (!sectionAt && read.opens(section))
                 sectionAt = i;
-        } else if (sectionAt && sectionEnd == lines.size() && keyOf(lines[i]) == key) {
+        } else if (sectionAt && sectionEnd == lines.size() && read.key == key) {
             lines[i] = entry;
             replaced = true;
         }
