@@ -23,7 +23,7 @@ bool isHeading(const std::string& name) {
 }
 
 // Elements that stand apart from the words around them on the screen: blocks, table parts,
-// list items, line breaks, pictures and form fields.
+// list items, line breaks, pictures, an SVG picture's lines of text and form fields.
 bool separatesWords(const std::string& name) {
     static const std::unordered_set<std::string> names{
         "address",  "article",    "aside",    "audio",    "blockquote", "body",     "br",
