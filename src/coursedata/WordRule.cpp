@@ -5,6 +5,8 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 namespace halcyra {
@@ -50,9 +52,17 @@ bool isHyphen(char32_t cp) {
     return cp == '-' || cp == 0x2010 || cp == 0x2011;
 }
 
-// The text in NFC, or nothing when it is already (the common case: no copy).
+// Whether the text may differ from its NFC (else it is taken as it is, without a copy).
 bool needsComposing(std::string_view text) {
     for (std::size_t i = 0, length; i < text.size(); i += length) {
+        // ASCII eight bytes at a time: most of a page
+        if (std::uint64_t eight; i + 8 <= text.size()) {
+            std::memcpy(&eight, text.data() + i, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                length = 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[i]) < 0xCC) { // below U+0300: never changes
             length = 1;
             continue;
@@ -114,6 +124,10 @@ template <typename Take> void scanWords(std::string_view text, Take&& take) {
     };
     for (std::size_t i = 0, length; i < text.size(); i += length) {
         char32_t c = decodeUtf8At(text, i, &length);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) { // the common case, first
+            word += static_cast<char>(c);
+            continue;
+        }
         if (c == kGreekSmallMu)
             c = kMicroSign;
         if (isCodePageLetter(c)) {
