@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include "TextCodec.h"
+#include "windows/Wide.h"
 
 #include <windows.h>
 #endif
@@ -14,14 +14,13 @@ namespace halcyra {
 // The variables as the system keeps them, in UTF-16, so that a folder named in any language
 // reaches the program as UTF-8 (the C library's copy is in the legacy code page).
 std::string SystemEnvironment::get(const std::string& name) const {
-    const std::u16string wideName = utf8ToUtf16(name);
-    const auto* n = reinterpret_cast<const wchar_t*>(wideName.c_str());
-    std::u16string value(GetEnvironmentVariableW(n, nullptr, 0), u'\0');
+    const std::wstring wideName = widen(name);
+    std::wstring value(GetEnvironmentVariableW(wideName.c_str(), nullptr, 0), L'\0');
     if (value.empty())
         return {};
-    value.resize(GetEnvironmentVariableW(n, reinterpret_cast<wchar_t*>(value.data()),
-                                         static_cast<DWORD>(value.size())));
-    return utf16ToUtf8(value);
+    value.resize(
+        GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size())));
+    return narrow(value);
 }
 #else
 std::string SystemEnvironment::get(const std::string& name) const {

@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -88,7 +91,7 @@ TEST_F(IndexToolTest, WritesTheDataFilesOfACourseFolder) {
     write(pages / "notes.txt", "not a page");
     const IndexerRun run = runIndexer(args("--skip 'search.*'"));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "2 pages, 7 words\n");
+    EXPECT_EQ(run.output, "2 pages, 7 words, 1 skipped by --skip\n");
     EXPECT_EQ(read(root / "out" / "files.zr"),
               "1\tzr010001.zr\tSafety\r\n2\tzr010002.zr\tMoteur \xe9lectrique\r\n");
     EXPECT_EQ(read(root / "out" / "words.zr"),
@@ -103,14 +106,53 @@ TEST_F(IndexToolTest, ACourseOverTheLimitIsNamedAndNothingIsWritten) {
     write(root / "out" / "files.zr", "kept");
     const IndexerRun run = runIndexer(args());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("12401 pages; files.zr holds at most 12,400; nothing was written"),
+    EXPECT_NE(run.output.find("12,401 pages; files.zr holds at most 12,400; nothing was written"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(read(root / "out" / "files.zr"), "kept");
     EXPECT_FALSE(fs::exists(root / "out" / "words.zr"));
 
+    const std::string usage =
+        "usage: halcyra-index [--skip PATTERN]... COURSE_FOLDER OUTPUT_FOLDER\n";
     EXPECT_EQ(runIndexer("").status, 2);
+    EXPECT_EQ(runIndexer("--bogus a b").output, usage);
     EXPECT_EQ(runIndexer((root / "nowhere").string() + " " + (root / "out").string()).status, 1);
+    // asked for: the usage on standard output, and success
+    const IndexerRun help = runIndexer("--help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output, usage);
+}
+
+// More different words than words.zr holds: the most useful are written, and how many were left
+// out and by what rule is said; the run succeeds.
+TEST_F(IndexToolTest, AWordTableOverTheLimitKeepsTheMostUsefulWords) {
+    std::string text;
+    for (int i = 0; i < 12500; ++i) {
+        std::string word = "q"; // no common word begins with q
+        for (int n = i; n > 0 || word.size() < 4; n /= 26)
+            word += static_cast<char>('a' + n % 26);
+        text += word + " ";
+    }
+    write(root / "course" / "zr010001.zr", "<title>Reference</title><p>" + text + "</p>");
+    write(root / "course" / "zr010002.zr", "<title>Index</title><p>qaaa reference</p>");
+    const IndexerRun run = runIndexer(args());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("halcyra-index: the pages hold 12,502 different words, more than "
+                              "the 12,400 words.zr holds: 102 were left out, the least useful: "
+                              "words.zr keeps the words of the pages' titles first, then the "
+                              "words found on more pages"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("2 pages, 12,400 words (102 left out)\n"), std::string::npos)
+        << run.output;
+    const std::string words = read(root / "out" / "words.zr");
+    std::size_t records = 0;
+    for (std::size_t at = words.find("\r\n"); at != std::string::npos;
+         at = words.find("\r\n", at + 2))
+        ++records;
+    EXPECT_EQ(records, 12400u);
+    for (const char* kept : {"index\t2\t\r\n", "reference\t1\t2\t\r\n", "qaaa\t1\t2\t\r\n"})
+        EXPECT_NE(words.find(kept), std::string::npos) << kept;
 }
 
 // Runs that find nothing to index fail, name the folder they looked in and leave the data files
@@ -163,7 +205,36 @@ TEST_F(IndexToolTest, AFailedWriteKeepsTheOldPair) {
     const IndexerRun unlimited = runIndexer(args());
     EXPECT_EQ(unlimited.status, 0) << unlimited.output;
     EXPECT_EQ(read(root / "out" / "files.zr"), "1\tzr010001.zr\tBig\r\n");
-    EXPECT_FALSE(fs::exists(root / "out" / "files.zr.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 2);
+}
+
+// Two runs into one output folder take turns to put their pair in place: while another run holds
+// the folder (here the test, as a run would), a run says that it waits and writes nothing; then
+// it writes its whole pair, under temporary names of its own, and leaves nothing else behind.
+TEST_F(IndexToolTest, RunsIntoOneFolderTakeTurns) {
+    write(root / "course" / "zr010001.zr", "<title>Safety</title><p>Isolate first.</p>");
+    writeOldPair();
+    const int held = ::open((root / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    FILE* indexer = ::popen((std::string(INDEX_BINARY) + args() + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(indexer);
+    std::array<char, 1024> line{};
+    ASSERT_TRUE(std::fgets(line.data(), line.size(), indexer)); // the run is now waiting
+    EXPECT_EQ(std::string(line.data()),
+              "halcyra-index: waiting for another run of halcyra-index to finish writing into " +
+                  (root / "out").string() + "\n");
+    EXPECT_TRUE(oldPairKept());
+    ::close(held);
+    std::string rest;
+    while (std::fgets(line.data(), line.size(), indexer))
+        rest += line.data();
+    const int status = ::pclose(indexer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rest;
+    EXPECT_EQ(rest, "1 page, 3 words\n");
+    EXPECT_EQ(read(root / "out" / "files.zr"), "1\tzr010001.zr\tSafety\r\n");
+    EXPECT_EQ(read(root / "out" / "words.zr"), "first\t1\t\r\nisolate\t1\t\r\nsafety\t1\t\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 2);
 }
 
 // Files that cannot be pages are named and passed over, and the run goes on: a link loop, a link
@@ -181,17 +252,29 @@ TEST_F(IndexToolTest, FilesThatCannotBePagesAreNamedAndPassedOver) {
     fs::create_symlink("loop.zr", pages / "loop.zr");
     fs::create_symlink("gone.html", pages / "gone.zr");
     fs::create_directories(pages / "folder.zr");
-    const IndexerRun run = runIndexer(args());
+    // a link inside the course is a page the course server serves; one out of it is not
+    write(pages / "sub" / "linked.zr", "<title>Linked</title><p>Joined</p>");
+    fs::create_symlink("sub/linked.zr", pages / "inside.zr");
+    write(root / "elsewhere" / "away.zr", "<title>Away</title><p>Outside</p>");
+    fs::create_symlink(root / "elsewhere" / "away.zr", pages / "away.zr");
+    const IndexerRun run = runIndexer(args("--skip 'zz*' --skip 'a#*'"));
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* named :
-         {"loop.zr passed over: Too many levels of symbolic links",
-          "gone.zr passed over: a link that leads nowhere", "folder.zr passed over: not a file",
-          "\xe4\xb8\xad.zr passed over: its name holds \xe4\xb8\xad, which files.zr",
-          "tab\there.zr passed over: its name holds a tab",
-          "line\nend.zr passed over: its name holds a line end",
-          "a#b.zr passed over: its name holds '#'", "pic.zr passed over: binary data"})
+    for (const std::string& named : std::vector<std::string>{
+             "loop.zr passed over: Too many levels of symbolic links",
+             "gone.zr passed over: a link that leads nowhere", "folder.zr passed over: not a file",
+             "\xe4\xb8\xad.zr passed over: its name holds \xe4\xb8\xad, which files.zr",
+             "tab\there.zr passed over: its name holds a tab",
+             "line\nend.zr passed over: its name holds a line end",
+             "pic.zr passed over: binary data",
+             "away.zr passed over: a link to " + (root / "elsewhere" / "away.zr").string() +
+                 ", outside the course, which the course server does not serve",
+             "halcyra-index: --skip zz* matches no page in " + pages.string() + "\n",
+             "8 files passed over, 1 skipped by --skip\n"})
         EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
-    EXPECT_EQ(read(root / "out" / "files.zr"), "1\tUPPER.ZR\tUpper\r\n2\tzr010001.zr\tSafety\r\n");
+    EXPECT_EQ(run.output.find("--skip a#*"), std::string::npos) << run.output;
+    EXPECT_EQ(read(root / "out" / "files.zr"),
+              "1\tUPPER.ZR\tUpper\r\n2\tinside.zr\tLinked\r\n3\tzr010001.zr\tSafety\r\n");
     EXPECT_EQ(read(root / "out" / "words.zr"),
-              "capitals\t1\t\r\nisolate\t2\t\r\nsafety\t2\t\r\nupper\t1\t\r\n");
+              "capitals\t1\t\r\nisolate\t3\t\r\njoined\t2\t\r\nlinked\t2\t\r\n"
+              "safety\t3\t\r\nupper\t1\t\r\n");
 }

@@ -1,9 +1,12 @@
 #include "CourseIndex.h"
 #include "DataFiles.h"
+#include "PageEncoding.h"
 #include "PageText.h"
 #include "Search.h"
+#include "WordRule.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 using namespace halcyra;
@@ -42,7 +45,7 @@ TEST(CourseIndexTest, WordsAreLowerCasedWholeWordsOfThreeLettersOrMore) {
               (std::vector<std::string>{"motor", "motor", "motor", "motors",
                                         "s\xc3\xa9"
                                         "curit\xc3\xa9",
-                                        "co-operate", "a1b", "dash", "uro"}));
+                                        "co-operate", "operate", "a1b", "dash", "uro"}));
 }
 
 // Words as a trainee looks for them: possessives by their stem, model numbers and quantities
@@ -57,7 +60,11 @@ TEST(CourseIndexTest, WordsKeepStemsModelNumbersAndEveryWindows1252Letter) {
          {"ohm", "law", "kirchhoff", "laws", "operator", "panel", "ohm"}},
         {"the operators' room, it's, what's", {"operators", "room"}},
         {"RS485 24V S7-300 M12 4-20mA IEC61131 PLC",
-         {"rs485", "24v", "s7-300", "m12", "4-20ma", "iec61131", "plc"}},
+         {"rs485", "24v", "s7-300", "m12", "4-20ma", "20ma", "iec61131", "plc"}},
+        // a compound whole and its parts; a dash written as two hyphens separates
+        {"three-phase star-delta push-button software--to x-ray's",
+         {"three-phase", "three", "phase", "star-delta", "star", "delta", "push-button", "push",
+          "button", "software", "x-ray", "ray"}},
         {"2024 12-24 -5V 1.5mm 3kW", {"5mm", "3kw"}},
         {"\xc5\x93uvre \xc5\x92UVRE \xc5\xa0koda \xc5\xbdilina \xc5\xb8les \xc6\x92oo",
          {"\xc5\x93uvre", "\xc5\x93uvre", "\xc5\xa1koda", "\xc5\xbeilina", "\xc3\xbfles",
@@ -275,28 +282,51 @@ TEST(CourseIndexTest, TheIndexReadsBackThroughTheLoadersAndTheSearch) {
     }
 }
 
-TEST(CourseIndexTest, TablesOverTheLimitAreNamedNotWritten) {
+// More pages than files.zr holds is named and nothing written; more words than words.zr holds
+// keeps the most useful: title words, then words on more pages, then words used more often, then
+// the first in letter order.
+TEST(CourseIndexTest, OverTheLimitPagesAreNamedAndTheMostUsefulWordsKept) {
     CourseIndex pagesOver;
     for (int i = 0; i <= kMaxRecords; ++i)
         pagesOver.addPage("p" + std::to_string(i) + ".zr", "<p>x</p>");
     ASSERT_TRUE(pagesOver.problem());
-    EXPECT_NE(pagesOver.problem()->find("12401 pages"), std::string::npos) << *pagesOver.problem();
+    EXPECT_NE(pagesOver.problem()->find("12,401 pages; files.zr holds at most 12,400"),
+              std::string::npos)
+        << *pagesOver.problem();
 
+    // 12,400 words used once on one page, and four more useful ones
     CourseIndex wordsOver;
+    std::vector<std::string> once;
     std::string text;
-    for (int i = 0; i <= kMaxRecords; ++i) {
+    for (int i = 0; i < kMaxRecords; ++i) {
         std::string word = "q"; // no common word begins with q
         for (int n = i; n > 0 || word.size() < 4; n /= 26)
             word += static_cast<char>('a' + n % 26);
+        once.push_back(word);
         text += word + " ";
     }
-    wordsOver.addPage("all.zr", "<p>" + text + "</p>");
-    ASSERT_TRUE(wordsOver.problem());
-    EXPECT_NE(wordsOver.problem()->find("12401 different words"), std::string::npos);
+    std::sort(once.begin(), once.end());
+    wordsOver.addPage("all.zr", "<title>Qtitle</title><p>" + text + " qshared qoften qoften</p>");
+    wordsOver.addPage("other.zr", "<title>Other</title><p>qshared</p>");
+    EXPECT_EQ(wordsOver.problem(), std::nullopt);
+    EXPECT_EQ(wordsOver.wordsFound(), kMaxRecords + 4);
+    EXPECT_EQ(wordsOver.wordCount(), kMaxRecords);
+    ASSERT_TRUE(wordsOver.wordsLeftOut());
+    EXPECT_NE(wordsOver.wordsLeftOut()->find("12,404 different words, more than the 12,400 "
+                                             "words.zr holds: 4 were left out"),
+              std::string::npos)
+        << *wordsOver.wordsLeftOut();
 
-    // words past the table are not kept, so a page of many different words costs no more
-    wordsOver.addPage("more.zr", "<p>" + text + " qzzzzz qzzzzy</p>");
-    EXPECT_EQ(wordsOver.wordCount(), kMaxRecords + 1);
-    EXPECT_NE(wordsOver.problem()->find("more than 12401 different words"), std::string::npos)
-        << *wordsOver.problem();
+    WordTable words;
+    std::istringstream in(wordsOver.wordsZr());
+    EXPECT_EQ(readWordsTable(in, words, true), ReadOutcome::Complete);
+    std::set<std::string> written;
+    for (int n = 1; n <= words.lastRecord(); ++n)
+        written.insert(words.word(n));
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(kMaxRecords));
+    for (const char* kept : {"qtitle", "other", "qshared", "qoften", "qaaa"})
+        EXPECT_TRUE(written.count(kept)) << kept;
+    for (std::size_t last = once.size() - 4; last < once.size(); ++last)
+        EXPECT_FALSE(written.count(once[last])) << once[last];
+    EXPECT_TRUE(written.count(once[once.size() - 5]));
 }

@@ -168,12 +168,12 @@ TEST(SearchAlgorithms, PunctuationAtATypedWordsEndsIsDropped) {
     PageTable pages;
     pages.store(1, "zr010001.zr", "Voltage");
     pages.store(2, "zr010002.zr", "Relay coil");
-    pages.store(3, "zr010003.zr", "Caf\xE9");
+    pages.store(3, "zr010003.zr", "Caf\xC3\xA9");
     WordTable words;
     words.store(1, "voltage", "1\t2\t");
     words.store(2, "relay", "2\t");
     words.store(3, "coil", "2\t");
-    words.store(4, "caf\xE9", "3\t");
+    words.store(4, "caf\xC3\xA9", "3\t");
     words.store(5, "rs-485", "1\t");
     SearchIndex index(pages, words);
     const std::vector<std::string> both = {"zr010001.zr", "zr010002.zr"};
@@ -190,7 +190,7 @@ TEST(SearchAlgorithms, PunctuationAtATypedWordsEndsIsDropped) {
         {"relay, coil.", {"relay", "coil"}, relayPage},
         {"\" relay \" coil", {"relay", "coil"}, relayPage}, // a lone quote is no word
         {"voltage - relay", {"voltage", "relay"}, relayPage},
-        {"caf\xE9!", {"caf\xE9"}, {"zr010003.zr"}},
+        {"caf\xC3\xA9!", {"caf\xC3\xA9"}, {"zr010003.zr"}},
         {"\"rs-485\"", {"rs-485"}, {"zr010001.zr"}},
     };
     for (const auto& c : cases) {

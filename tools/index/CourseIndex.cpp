@@ -1,21 +1,21 @@
 #include "CourseIndex.h"
 
 #include "DataFiles.h"
+#include "PageEncoding.h"
 #include "PageText.h"
 #include "TextCodec.h"
+#include "WordRule.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace halcyra {
 
-std::string toCp1252(const std::string& utf8) {
-    std::string out;
-    for (char32_t c : utf8ToCodePoints(utf8)) {
-        const auto byte = cp1252ByteFor(c);
-        out += byte ? static_cast<char>(*byte) : '?';
-    }
-    return out;
+std::string countText(long count) {
+    std::string digits = std::to_string(count < 0 ? -count : count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return (count < 0 ? "-" : "") + digits;
 }
 
 void CourseIndex::addPage(const std::string& file, std::string_view html) {
@@ -23,7 +23,7 @@ void CourseIndex::addPage(const std::string& file, std::string_view html) {
     if (!encoding.unknownDeclaration.empty())
         notes_.push_back(file + " declares the encoding \"" + encoding.unknownDeclaration +
                          "\", which the indexer cannot read: read as " +
-                         (encoding.kind == PageEncoding::Utf8 ? "UTF-8" : "Windows-1252"));
+                         encodingName(encoding.kind));
     std::string decoded;
     std::string_view utf8 = html;
     if (encoding.kind != PageEncoding::Utf8 || encoding.bomLength || !isValidUtf8(html)) {
@@ -37,52 +37,81 @@ void CourseIndex::addPage(const std::string& file, std::string_view html) {
     if (!page.wordsIndexed)
         return;
     // The title's words are found too: a trainee looks for a page by what it is called.
-    const auto take = [&](std::string& word) {
-        auto found = words_.find(word);
-        if (found == words_.end()) {
-            if (wordCount() > kMaxRecords) {
-                wordsOver_ = true; // the run fails: the words past the table are not kept
-                return;
-            }
-            found = words_.emplace(std::move(word), std::vector<int>()).first;
-        }
-        std::vector<int>& holders = found->second;
-        if (holders.empty() || holders.back() != number)
-            holders.push_back(number);
+    bool inTitle = true;
+    const auto take = [&](std::string& text) {
+        auto found = words_.find(text);
+        if (found == words_.end())
+            found = words_.emplace(std::move(text), Word()).first;
+        Word& word = found->second;
+        if (word.pages.empty() || word.pages.back() != number)
+            word.pages.push_back(number);
+        ++word.uses;
+        word.inTitle = word.inTitle || inTitle;
     };
     forEachIndexWord(page.title, take);
+    inTitle = false;
     forEachIndexWord(page.text, take);
+}
+
+int CourseIndex::wordCount() const {
+    return std::min(wordsFound(), kMaxRecords);
 }
 
 std::optional<std::string> CourseIndex::problem() const {
     if (pageCount() > kMaxRecords)
-        return "the course has " + std::to_string(pageCount()) +
-               " pages; files.zr holds at most 12,400";
-    if (wordCount() > kMaxRecords)
-        return "the course's pages hold " + std::string(wordsOver_ ? "more than " : "") +
-               std::to_string(wordCount()) + " different words; words.zr holds at most 12,400";
+        return "the course has " + countText(pageCount()) + " pages; files.zr holds at most " +
+               countText(kMaxRecords);
     return std::nullopt;
+}
+
+std::optional<std::string> CourseIndex::wordsLeftOut() const {
+    if (wordsFound() <= kMaxRecords)
+        return std::nullopt;
+    return "the pages hold " + countText(wordsFound()) + " different words, more than the " +
+           countText(kMaxRecords) + " words.zr holds: " + countText(wordsFound() - kMaxRecords) +
+           " were left out, the least useful: words.zr " +
+           "keeps the words of the pages' titles first, then the words found on more pages, " +
+           "then those used more often, then the first in letter order";
+}
+
+std::vector<const CourseIndex::WordEntry*> CourseIndex::wordsWritten() const {
+    std::vector<const WordEntry*> words;
+    words.reserve(words_.size());
+    for (const auto& entry : words_)
+        words.push_back(&entry);
+    if (words.size() > static_cast<std::size_t>(kMaxRecords)) {
+        const auto moreUseful = [](const WordEntry* a, const WordEntry* b) {
+            const Word &x = a->second, &y = b->second;
+            if (x.inTitle != y.inTitle)
+                return x.inTitle;
+            if (x.pages.size() != y.pages.size())
+                return x.pages.size() > y.pages.size();
+            if (x.uses != y.uses)
+                return x.uses > y.uses;
+            return a->first < b->first;
+        };
+        std::nth_element(words.begin(), words.begin() + kMaxRecords, words.end(), moreUseful);
+        words.resize(kMaxRecords);
+    }
+    // In the order of their letters (UTF-8 bytes sort as the letters' code points).
+    std::sort(words.begin(), words.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    return words;
 }
 
 std::string CourseIndex::filesZr() const {
     std::string out;
     int number = 0;
     for (const auto& [file, title] : pages_)
-        out += std::to_string(++number) + "\t" + toCp1252(file) + "\t" + toCp1252(title) + "\r\n";
+        out += std::to_string(++number) + "\t" + utf8ToCp1252(file, '?') + "\t" +
+               utf8ToCp1252(title, '?') + "\r\n";
     return out;
 }
 
 std::string CourseIndex::wordsZr() const {
-    // In the order of their letters (UTF-8 bytes sort as the letters' code points).
-    std::vector<const std::pair<const std::string, std::vector<int>>*> sorted;
-    sorted.reserve(words_.size());
-    for (const auto& entry : words_)
-        sorted.push_back(&entry);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::string out;
-    for (const auto* entry : sorted) {
-        out += toCp1252(entry->first) + "\t";
-        for (int page : entry->second)
+    for (const WordEntry* entry : wordsWritten()) {
+        out += utf8ToCp1252(entry->first, '?') + "\t";
+        for (int page : entry->second.pages)
             out += std::to_string(page) + "\t";
         out += "\r\n";
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +10,15 @@
 namespace halcyra {
 
 // The data files of a course made from its pages: files.zr, a record a page with its file name and
-// title, and words.zr, a record a word (of a page's title or text) with the record numbers of the
-// pages that hold it, both in the program's formats (Windows-1252, CR LF, at most 12,400 records
-// each).
+// title, and words.zr, a record a word (of a page's title or text, by the rule of words in
+// WordRule.h) with the record numbers of the pages that hold it, both in the program's formats
+// (Windows-1252, CR LF, at most 12,400 records each).
+//
+// When the pages hold more different words than words.zr can, it holds the 12,400 most useful:
+// the words of the pages' titles first (a trainee looks for a page by what it is called), then
+// the words found on more pages, then those used more often, and of words alike the first in
+// letter order. A word left out may still be found by its beginning, through a longer or shorter
+// word that stays.
 class CourseIndex {
 public:
     // A page, in the order the pages are to be numbered: its bytes, read in the encoding they
@@ -19,25 +26,37 @@ public:
     void addPage(const std::string& file, std::string_view html);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    int wordCount() const { return static_cast<int>(words_.size()); }
-    // Why the index cannot be written (a table over the 12,400 records), or nothing.
+    // The different words the pages hold, and how many of them words.zr holds.
+    int wordsFound() const { return static_cast<int>(words_.size()); }
+    int wordCount() const;
+    // Why the index cannot be written (more pages than files.zr holds), or nothing.
     std::optional<std::string> problem() const;
     // What the reader of the pages should know, a line each ("page.zr declares the encoding
     // koi8-r, which is not read: read by its bytes").
     const std::vector<std::string>& notes() const { return notes_; }
+    // How many words were left out of words.zr and by what rule, or nothing when none were.
+    std::optional<std::string> wordsLeftOut() const;
 
     std::string filesZr() const;
     std::string wordsZr() const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> pages_;  // file name, title (UTF-8)
-    std::unordered_map<std::string, std::vector<int>> words_; // word (UTF-8), page numbers
-    bool wordsOver_ = false; // more different words than the table holds, the rest not kept
+    struct Word {
+        std::vector<int> pages; // the numbers of the pages that hold it, in order
+        std::uint32_t uses = 0; // how often it stands in the pages
+        bool inTitle = false;
+    };
+    using WordEntry = std::pair<const std::string, Word>;
+    // The words words.zr holds, in the order of their letters.
+    std::vector<const WordEntry*> wordsWritten() const;
+
+    std::vector<std::pair<std::string, std::string>> pages_; // file name, title (UTF-8)
+    std::unordered_map<std::string, Word> words_;            // by the word (UTF-8)
     std::vector<std::string> notes_;
 };
 
-// UTF-8 as Windows-1252, a character it cannot hold as '?'.
-std::string toCp1252(const std::string& utf8);
+// A count as the messages write it, thousands apart: "12,400".
+std::string countText(long count);
 
 // Why a file of this name cannot be a page of the index, or nothing: files.zr cannot hold a tab or
 // a line end, nor a character outside Windows-1252, and the viewer cannot open a name that is not

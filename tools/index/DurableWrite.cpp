@@ -12,7 +12,17 @@
 namespace halcyra {
 namespace {
 
-// Hands what the file holds to the disk: the one call that differs between the platforms.
+// A new file opened by its name as the system keeps it (on Windows the wide name, so that a folder
+// named outside the ANSI code page can be written).
+std::FILE* openNew(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return ::_wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+// Hands what the file holds to the disk.
 int flushToDisk(std::FILE* file) {
 #ifdef _WIN32
     return ::_commit(::_fileno(file));
@@ -27,7 +37,7 @@ int flushToDisk(std::FILE* file) {
 bool writeDurably(const std::filesystem::path& path, const std::string& bytes, std::string& why) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    std::FILE* file = openNew(path);
     if (!file) {
         why = std::strerror(errno);
         return false;

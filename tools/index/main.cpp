@@ -6,12 +6,16 @@
 // itself when it has no zr_cbt/zr/), in name order, leaving out those whose name matches a PATTERN
 // (shell wildcards), and writes OUTPUT_FOLDER/files.zr and OUTPUT_FOLDER/words.zr. A file that
 // cannot be a page (a name files.zr cannot hold or the viewer cannot open, a link that leads
-// nowhere, binary data) is named and passed over. Nothing is written when no page is found, when
-// a table would pass the 12,400 records the viewer reads, or when the output folder is the pages
-// folder; the two files are replaced together or not at all.
+// nowhere or out of the course, binary data) is named and passed over. Nothing is written when no
+// page is found, when there are more pages than the 12,400 files.zr holds, or when the output
+// folder is the pages folder; the two files are replaced together or not at all, one run at a
+// time.
 
+#include "Console.h"
 #include "CourseIndex.h"
 #include "DurableWrite.h"
+#include "FileNames.h"
+#include "OutputLock.h"
 #include "SkipPattern.h"
 
 #include <algorithm>
@@ -19,22 +23,32 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <unistd.h>
 #include <vector>
 
+#ifdef _WIN32
+#include "windows/Wide.h"
+
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
+using halcyra::countText;
 using halcyra::CourseIndex;
+using halcyra::utf8Of;
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: halcyra-index [--skip PATTERN]... COURSE_FOLDER OUTPUT_FOLDER\n";
-    return 2;
+constexpr const char* kUsage =
+    "usage: halcyra-index [--skip PATTERN]... COURSE_FOLDER OUTPUT_FOLDER\n";
+
+void say(const std::string& line) {
+    halcyra::writeText(stderr, "halcyra-index: " + line + "\n");
 }
 
 int fail(const std::string& message) {
-    std::cerr << "halcyra-index: " << message << "\n";
+    say(message);
     return 1;
 }
 
@@ -43,6 +57,19 @@ bool endsWithZr(const std::string& name) {
         return false;
     const std::string end = name.substr(name.size() - 3);
     return end[0] == '.' && (end[1] == 'z' || end[1] == 'Z') && (end[2] == 'r' || end[2] == 'R');
+}
+
+std::string plural(long count, const std::string& one, const std::string& many) {
+    return countText(count) + " " + (count == 1 ? one : many);
+}
+
+// Whether `file` lies inside `folder`, both canonical.
+bool isInside(const fs::path& folder, const fs::path& file) {
+    auto f = file.begin();
+    for (auto d = folder.begin(); d != folder.end(); ++d, ++f)
+        if (f == file.end() || *d != *f)
+            return false;
+    return true;
 }
 
 // The whole of a file, or the system's reason it cannot be read.
@@ -65,50 +92,64 @@ bool readWhole(const fs::path& path, std::string& bytes, std::string& why) {
     return true;
 }
 
-// files.zr and words.zr written beside their targets, then both put in place: a failure leaves
-// the old pair as it was and no new file behind. The message when it fails.
+// files.zr and words.zr written beside their targets under names of this run's own, then both put
+// in place while no other run does the same: a failure leaves the old pair as it was and no new
+// file behind. The message when it fails.
 std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex& index) {
-    const std::pair<fs::path, std::string> files[] = {{out / "files.zr", index.filesZr()},
-                                                      {out / "words.zr", index.wordsZr()}};
+    std::string why;
+    const auto lock = halcyra::OutputLock::take(out, why, [&] {
+        say("waiting for another run of halcyra-index to finish writing into " + utf8Of(out));
+    });
+    if (!lock)
+        return "cannot lock the output folder " + utf8Of(out) + " (" + why +
+               "); nothing was written";
+#ifdef _WIN32
+    const std::string run = std::to_string(::_getpid());
+#else
+    const std::string run = std::to_string(::getpid());
+#endif
+    const std::pair<std::string, std::string> files[] = {{"files.zr", index.filesZr()},
+                                                         {"words.zr", index.wordsZr()}};
     std::vector<fs::path> written;
-    auto removeWritten = [&] {
+    auto removeWritten = [&](std::size_t from) {
         std::error_code ignored;
-        for (const fs::path& path : written)
-            fs::remove(path, ignored);
+        for (std::size_t k = from; k < written.size(); ++k)
+            fs::remove(written[k], ignored);
     };
-    for (const auto& [target, bytes] : files) {
-        const fs::path temporary = target.string() + ".new";
-        std::string why;
-        written.push_back(temporary);
-        if (!halcyra::writeDurably(temporary, bytes, why)) {
-            removeWritten();
-            return "cannot write " + target.string() + " (" + why +
+    for (const auto& [name, bytes] : files) {
+        written.push_back(out / halcyra::pathFromUtf8(name + "." + run + ".new"));
+        if (!halcyra::writeDurably(written.back(), bytes, why)) {
+            removeWritten(0);
+            return "cannot write " + utf8Of(out / name) + " (" + why +
                    "); the files that were there are kept";
         }
     }
     for (std::size_t i = 0; i < written.size(); ++i) {
         std::error_code renameError;
-        fs::rename(written[i], files[i].first, renameError);
+        fs::rename(written[i], out / files[i].first, renameError);
         if (renameError) {
-            const std::string why = renameError.message();
-            std::error_code ignored;
-            for (std::size_t k = i; k < written.size(); ++k)
-                fs::remove(written[k], ignored);
-            return "cannot replace " + files[i].first.string() + " (" + why + ")" +
-                   (i > 0 ? "; files.zr was replaced, words.zr was not" : "");
+            removeWritten(i);
+            return "cannot replace " + utf8Of(out / files[i].first) + " (" + renameError.message() +
+                   ")" + (i > 0 ? "; files.zr was replaced, words.zr was not" : "");
         }
     }
     return std::nullopt;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(const std::vector<std::string>& arguments) {
+    const auto usage = [] {
+        halcyra::writeText(stderr, kUsage);
+        return 2;
+    };
     std::vector<std::string> skip, folders;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--skip" && i + 1 < argc)
-            skip.push_back(argv[++i]);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (arg == "--help") {
+            halcyra::writeText(stdout, kUsage);
+            return 0;
+        }
+        if (arg == "--skip" && i + 1 < arguments.size())
+            skip.push_back(arguments[++i]);
         else if (!arg.empty() && arg[0] == '-')
             return usage();
         else
@@ -116,33 +157,41 @@ int main(int argc, char** argv) {
     }
     if (folders.size() != 2)
         return usage();
-    fs::path pagesDir = fs::path(folders[0]) / "zr_cbt" / "zr";
+    const fs::path course = halcyra::pathFromUtf8(folders[0]);
+    fs::path pagesDir = course / "zr_cbt" / "zr";
     std::error_code ec;
     if (!fs::is_directory(pagesDir, ec))
-        pagesDir = folders[0];
+        pagesDir = course;
     if (!fs::is_directory(pagesDir, ec))
         return fail(folders[0] + " is not a folder");
-    const fs::path out = folders[1];
+    const fs::path out = halcyra::pathFromUtf8(folders[1]);
     if (fs::equivalent(out, pagesDir, ec))
-        return fail("the output folder " + out.string() + " is the pages folder, whose *.zr " +
+        return fail("the output folder " + folders[1] + " is the pages folder, whose *.zr " +
                     "files would be read as pages; nothing was written");
+    // The course server serves nothing outside the course folder, a link's target included.
+    const fs::path courseRoot = fs::canonical(course, ec);
 
     // The pages: every *.zr file of the folder that the patterns leave in and that can be one.
-    std::vector<fs::path> pages;
-    int passedOver = 0;
+    std::vector<std::pair<std::string, fs::path>> pages; // by the UTF-8 name
+    std::vector<bool> patternUsed(skip.size(), false);
+    int passedOver = 0, skipped = 0;
     auto passOver = [&](const std::string& name, const std::string& why) {
-        std::cerr << "halcyra-index: " << name << " passed over: " << why << "\n";
+        say(name + " passed over: " + why);
         ++passedOver;
     };
     fs::directory_iterator it(pagesDir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8Of(it->path().filename());
         if (!endsWithZr(name))
             continue;
-        if (std::any_of(skip.begin(), skip.end(), [&](const std::string& pattern) {
-                return halcyra::skipPatternMatches(pattern, name);
-            }))
+        bool skipMatched = false;
+        for (std::size_t k = 0; k < skip.size(); ++k)
+            if (halcyra::skipPatternMatches(skip[k], name))
+                skipMatched = patternUsed[k] = true;
+        if (skipMatched) {
+            ++skipped;
             continue;
+        }
         std::error_code statError;
         const fs::file_status status = it->status(statError);
         if (statError) {
@@ -159,60 +208,100 @@ int main(int argc, char** argv) {
             passOver(name, *why);
             continue;
         }
-        pages.push_back(it->path());
+        std::error_code whereError;
+        const fs::path target = fs::canonical(it->path(), whereError);
+        if (!whereError && !courseRoot.empty() && !isInside(courseRoot, target)) {
+            passOver(name, "a link to " + utf8Of(target) +
+                               ", outside the course, which the course server does not serve");
+            continue;
+        }
+        pages.emplace_back(name, it->path());
     }
     if (ec)
-        return fail("cannot list the pages folder " + pagesDir.string() + " (" + ec.message() +
+        return fail("cannot list the pages folder " + utf8Of(pagesDir) + " (" + ec.message() +
                     "); nothing was written");
+    for (std::size_t k = 0; k < skip.size(); ++k)
+        if (!patternUsed[k])
+            say("--skip " + skip[k] + " matches no page in " + utf8Of(pagesDir));
+    // In the order of the names' letters, the same on every system.
     std::sort(pages.begin(), pages.end());
 
-    const bool terminal = ::isatty(STDERR_FILENO);
+    const bool terminal = halcyra::isTerminal(stderr);
     bool progressShown = false;
+    auto endProgress = [&] {
+        if (progressShown)
+            halcyra::writeText(stderr, "\n");
+        progressShown = false;
+    };
     CourseIndex index;
     std::string bytes;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const std::string name = pages[i].filename().string();
+        const auto& [name, path] = pages[i];
         std::string why;
-        if (!readWhole(pages[i], bytes, why))
-            return fail("cannot read " + pages[i].string() + " (" + why + "); nothing was written");
+        if (!readWhole(path, bytes, why))
+            return fail("cannot read " + utf8Of(path) + " (" + why + "); nothing was written");
         if (halcyra::looksBinary(bytes)) {
-            if (progressShown)
-                std::cerr << "\n";
-            progressShown = false;
+            endProgress();
             passOver(name, "binary data, not a page");
             continue;
         }
         const std::size_t notesBefore = index.notes().size();
         index.addPage(name, bytes);
         for (std::size_t n = notesBefore; n < index.notes().size(); ++n) {
-            if (progressShown)
-                std::cerr << "\n";
-            progressShown = false;
-            std::cerr << "halcyra-index: " << index.notes()[n] << "\n";
+            endProgress();
+            say(index.notes()[n]);
         }
         if (terminal && (i % 100 == 99 || i + 1 == pages.size())) {
-            std::cerr << "\rindexed " << i + 1 << " of " << pages.size() << " pages" << std::flush;
+            halcyra::writeText(stderr, "\rindexed " + std::to_string(i + 1) + " of " +
+                                           std::to_string(pages.size()) + " pages");
             progressShown = true;
         }
     }
     bytes = std::string();
-    if (progressShown)
-        std::cerr << "\n";
+    endProgress();
     if (index.pageCount() == 0)
-        return fail("no pages (*.zr files) found in " + pagesDir.string() +
+        return fail("no pages (*.zr files) found in " + utf8Of(pagesDir) +
                     (passedOver ? " that can be read" : "") +
                     (skip.empty() ? "" : " that --skip leaves in") + "; nothing was written");
     if (auto problem = index.problem())
         return fail(*problem + "; nothing was written");
     fs::create_directories(out, ec);
     if (ec)
-        return fail("cannot make the folder " + out.string() + " (" + ec.message() +
+        return fail("cannot make the folder " + folders[1] + " (" + ec.message() +
                     "); nothing was written");
     if (fs::equivalent(out, pagesDir, ec))
-        return fail("the output folder " + out.string() +
+        return fail("the output folder " + folders[1] +
                     " is the pages folder; nothing was written");
     if (const auto problem = writeDataFiles(out, index))
         return fail(*problem);
-    std::cout << index.pageCount() << " pages, " << index.wordCount() << " words\n";
+    if (const auto leftOut = index.wordsLeftOut())
+        say(*leftOut);
+
+    std::string summary = plural(index.pageCount(), "page", "pages") + ", " +
+                          plural(index.wordCount(), "word", "words");
+    if (index.wordsFound() > index.wordCount())
+        summary += " (" + countText(index.wordsFound() - index.wordCount()) + " left out)";
+    if (passedOver)
+        summary += ", " + plural(passedOver, "file", "files") + " passed over";
+    if (skipped)
+        summary += ", " + countText(skipped) + " skipped by --skip";
+    halcyra::writeText(stdout, summary + "\n");
     return 0;
 }
+
+} // namespace
+
+// The command line as the system gives it: on Windows in UTF-16 (so that a folder named in any
+// language arrives whole, whatever the ANSI code page), on Linux as its bytes.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(halcyra::narrow(argv[i]));
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

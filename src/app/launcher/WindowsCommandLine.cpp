@@ -2,6 +2,8 @@
 
 #include "Wide.h"
 
+#include <windows.h>
+
 #include <shellapi.h>
 
 namespace halcyra {

@@ -2,16 +2,14 @@
 
 #include "TextCodec.h"
 
+#include <algorithm>
+
 namespace halcyra {
 
 TextChannelBytes encodeNarrowText(const std::string& utf8) {
+    const std::string bytes = utf8ToCp1252(utf8, '\0');
     TextChannelBytes out{};
-    std::size_t i = 0;
-    for (char32_t cp : utf8ToCodePoints(utf8)) {
-        if (i == out.size())
-            break;
-        out[i++] = cp1252ByteFor(cp).value_or(0);
-    }
+    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
     return out;
 }
 

@@ -7,11 +7,7 @@
 namespace halcyra {
 
 std::string historyRecord(const std::string& pageName) {
-    std::string record = "\"";
-    for (char32_t cp : utf8ToCodePoints(pageName))
-        record += static_cast<char>(cp1252ByteFor(cp).value_or('?'));
-    record += "\"\r\n";
-    return record;
+    return "\"" + utf8ToCp1252(pageName, '?') + "\"\r\n";
 }
 
 void appendHistory(const std::string& userDataDir, const std::string& pageName) {

@@ -3,6 +3,7 @@
 #include "Wide.h"
 
 #include <filesystem>
+#include <windows.h>
 
 namespace halcyra {
 

@@ -1,30 +1,24 @@
 #pragma once
 
+#include "TextCodec.h"
+
 #include <string>
-#include <windows.h>
+#include <string_view>
 
 namespace halcyra {
 
-// The program's texts are UTF-8; the system's wide texts are UTF-16.
-inline std::wstring widen(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
+// The program's texts are UTF-8; the system's wide texts are UTF-16 (wchar_t on Windows), both
+// ways through the one conversion of TextCodec.h.
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide texts are UTF-16 on Windows");
+
+inline std::wstring widen(std::string_view utf8) {
+    const std::u16string units = utf8ToUtf16(utf8);
+    return std::wstring(units.begin(), units.end());
 }
 
-inline std::string narrow(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
-                        nullptr, nullptr);
-    return utf8;
+inline std::string narrow(std::wstring_view wide) {
+    return utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 } // namespace halcyra

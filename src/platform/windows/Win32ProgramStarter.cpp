@@ -2,6 +2,8 @@
 #include "QuotedArgument.h"
 #include "Wide.h"
 
+#include <windows.h>
+
 namespace halcyra {
 namespace {
 

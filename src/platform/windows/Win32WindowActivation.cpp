@@ -1,6 +1,8 @@
 #include "Wide.h"
 #include "WindowActivation.h"
 
+#include <windows.h>
+
 namespace halcyra {
 namespace {
 

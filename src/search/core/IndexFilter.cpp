@@ -1,6 +1,7 @@
 #include "IndexFilter.h"
 
 #include "TextCase.h"
+#include "WordRule.h"
 
 namespace halcyra {
 
@@ -14,7 +15,7 @@ IndexFilter::IndexFilter(const WordTable& words) {
 }
 
 std::vector<int> IndexFilter::matching(const std::string& typed) const {
-    const std::string key = upperCased(trimSpaces(typed));
+    const std::string key = upperCased(foldedLetters(trimSpaces(typed)));
     std::vector<int> out;
     for (std::size_t i = 0; i < keys_.size(); ++i)
         if (keys_[i].compare(0, key.size(), key) == 0 && keys_[i].size() >= key.size())

@@ -13,8 +13,10 @@ public:
     explicit IndexFilter(const WordTable& words);
 
     // The record numbers of the words whose first characters, as many as the trimmed text has,
-    // equal it ignoring case; stored words are compared as stored (not trimmed). An empty text
-    // lists every word. Duplicates in words.zr are listed as often as they stand there.
+    // equal it ignoring case; stored words are compared as stored (not trimmed). The text's
+    // letters are taken as the rule of words takes them (foldedLetters: "ﬁ" is fi, a decomposed
+    // letter is one). An empty text lists every word. Duplicates in words.zr are listed as often
+    // as they stand there.
     std::vector<int> matching(const std::string& typed) const;
 
 private:

@@ -1,9 +1,9 @@
 #include "Search.h"
 
 #include "TextCase.h"
+#include "WordRule.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -70,28 +70,9 @@ std::vector<std::uint32_t> SearchIndex::matching(const std::string& query) const
 }
 
 std::vector<std::string> typedWords(std::string_view query) {
-    // Punctuation is never part of a stored word: a quote or a comma at a word's ends is dropped.
-    // A byte above 127 is a letter of the code page, never punctuation.
-    const auto isPunctuation = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 128 && std::ispunct(b) != 0;
-    };
-    std::vector<std::string> words;
-    while (words.size() < 2 && !query.empty()) {
-        const auto start = query.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        query.remove_prefix(start);
-        const auto end = std::min(query.find(' '), query.size());
-        std::string_view word = query.substr(0, end);
-        query.remove_prefix(end);
-        while (!word.empty() && isPunctuation(word.front()))
-            word.remove_prefix(1);
-        while (!word.empty() && isPunctuation(word.back()))
-            word.remove_suffix(1);
-        if (!word.empty())
-            words.emplace_back(word);
-    }
+    std::vector<std::string> words = typedWordsOf(query);
+    if (words.size() > 2)
+        words.resize(2);
     return words;
 }
 

@@ -50,8 +50,9 @@ private:
     std::vector<std::string> lines_; // page number -> its line
 };
 
-// The first two words of a query, split at spaces, each without the punctuation at its ends
-// ("\"voltage\"," is voltage); a piece that was punctuation alone is no word.
+// The first two words of a query by the rule of words the indexer writes words.zr by (see
+// WordRule.h): "\"Ohm's law\"" is ohm and law, "\"voltage\"," is voltage; punctuation alone is no
+// word.
 std::vector<std::string> typedWords(std::string_view query);
 
 // The page numbers of a page list: numbers each followed by a tab. A piece that is no number or
