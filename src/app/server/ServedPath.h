@@ -15,8 +15,26 @@ namespace halcyra {
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath);
 
-// The content type a file is served with; course pages (".zr") are HTML. Text types carry no
-// charset: a page's own declaration decides, as it would from any web server.
+// A request's target taken apart: its path percent-decoded once and without its query, and for the
+// absolute form ("http://127.0.0.1:8080/zr_cbt/zr/zra.zr", which a server must accept) the
+// authority it names, which then stands for the Host header. Nothing for a target of any other
+// form ("*", "127.0.0.1:8080", another scheme, user information). A "%" not followed by two hex
+// digits stays as it is.
+struct RequestTarget {
+    std::string path;
+    std::optional<std::string> authority;
+};
+std::optional<RequestTarget> parseRequestTarget(std::string_view target);
+
+// A path named in UTF-8 (a decoded request path, a folder given on the command line) as the
+// system names it, and back: the bytes themselves on Linux, UTF-16 on Windows, where nothing
+// comes of text that is not UTF-8.
+std::optional<std::filesystem::path> pathFromUtf8(std::string_view utf8);
+std::string utf8Of(const std::filesystem::path& path);
+
+// The content type a file is served with, as web servers commonly give it; course pages (".zr")
+// are HTML. Text types carry no charset: a page's own declaration decides, as it would from any
+// web server.
 std::string contentTypeFor(const std::filesystem::path& file);
 
 // Whether a request's Host header names this server itself ("127.0.0.1:<port>" or

@@ -1,0 +1,118 @@
+#include "ServedFile.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace halcyra {
+
+ServedFile::~ServedFile() {
+    close();
+}
+
+ServedFile::ServedFile(ServedFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+#ifdef _WIN32
+
+ServedFile& ServedFile::operator=(ServedFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+std::error_code ServedFile::open(const std::filesystem::path& path) {
+    close();
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION
+                   ? std::make_error_code(std::errc::permission_denied)
+                   : std::error_code(static_cast<int>(error), std::system_category());
+    }
+    handle_ = h;
+    return {};
+}
+
+bool ServedFile::isOpen() const {
+    return handle_ != nullptr;
+}
+
+std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
+                             std::error_code& error) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(handle_, into, static_cast<DWORD>(size), &got, &at) &&
+        GetLastError() != ERROR_HANDLE_EOF) {
+        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        return 0;
+    }
+    error.clear();
+    return got;
+}
+
+void ServedFile::close() {
+    if (handle_)
+        CloseHandle(std::exchange(handle_, nullptr));
+}
+
+#else
+
+ServedFile& ServedFile::operator=(ServedFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+std::error_code ServedFile::open(const std::filesystem::path& path) {
+    close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return errno == EPERM ? std::make_error_code(std::errc::permission_denied)
+                              : std::error_code(errno, std::generic_category());
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return {};
+}
+
+bool ServedFile::isOpen() const {
+    return fd_ >= 0;
+}
+
+std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
+                             std::error_code& error) {
+    for (;;) {
+        const ssize_t got = ::pread(fd_, into, size, static_cast<off_t>(offset));
+        if (got >= 0) {
+            error.clear();
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            error = std::error_code(errno, std::generic_category());
+            return 0;
+        }
+    }
+}
+
+void ServedFile::close() {
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
+#endif
+
+} // namespace halcyra
