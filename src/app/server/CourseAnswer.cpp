@@ -45,22 +45,6 @@ std::optional<std::string_view> header(const RequestHead& request, http::field n
     return view(it->value());
 }
 
-std::optional<FileVersion> versionOf(const fs::path& file) {
-    std::error_code ec;
-    FileVersion version;
-    version.size = fs::file_size(file, ec);
-    if (ec)
-        return std::nullopt;
-    const auto modified = fs::last_write_time(file, ec);
-    if (ec)
-        return std::nullopt;
-    version.modifiedTicks = static_cast<std::int64_t>(modified.time_since_epoch().count());
-    version.modifiedSeconds = std::chrono::duration_cast<std::chrono::seconds>(
-                                  std::chrono::file_clock::to_sys(modified).time_since_epoch())
-                                  .count();
-    return version;
-}
-
 // The address printed for a course, and the server's root, lead to the first contents page
 // the course holds.
 std::optional<std::string> contentsPage(const fs::path& root, const std::string& path) {
@@ -90,7 +74,7 @@ Answer fileAnswer(const fs::path& file, const RequestHead& request) {
         return error == std::errc::permission_denied
                    ? textAnswer(http::status::forbidden, "Forbidden")
                    : textAnswer(http::status::not_found, "Not found");
-    const auto version = versionOf(file);
+    const auto version = opened.version();
     if (!version)
         return textAnswer(http::status::not_found, "Not found");
 
@@ -152,7 +136,7 @@ Answer answerFor(const fs::path& root, int port, const RequestHead& request,
         answer.set(http::field::location, *page);
         return answer;
     }
-    const auto file = resolveServedPath(root, target.path);
+    const auto file = resolveServedPathBelow(root, target.path);
     if (!file)
         return textAnswer(http::status::not_found, "Not found");
     return fileAnswer(*file, request);

@@ -49,10 +49,10 @@ struct AnswerBody {
 using Answer = boost::beast::http::response<AnswerBody>;
 using RequestHead = boost::beast::http::request_header<>;
 
-// The course server's answer to one request for a file below `root`, served at `port`: the Host
-// and method rules, the contents page, then the file with its validators and range (FileAnswer,
-// ServedPath). A file that may not be read is 403, one that is not there 404, both decided before
-// anything is sent. `logged` receives the request as a log line names it.
+// The course server's answer to one request for a file below `root` (canonical), served at `port`:
+// the Host and method rules, the contents page, then the file with its validators and range
+// (FileAnswer, ServedPath). A file that may not be read is 403, one that is not there 404, both
+// decided before anything is sent. `logged` receives the request as a log line names it.
 Answer answerRequest(const std::filesystem::path& root, int port, const RequestHead& request,
                      std::string& logged);
 

@@ -5,10 +5,10 @@
 #include "ServedPath.h"
 
 #include <boost/asio/bind_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/serializer.hpp>
@@ -54,7 +54,7 @@ struct Site {
 
 // One client connection, from its first byte to its close: it reads request heads (never
 // bodies), answers them in order and waits for the next, every wait bounded by its timer. Its
-// handlers run one at a time on the connection's strand; it lives as long as one of them is
+// handlers run one at a time on its thread's event loop; it lives as long as one of them is
 // pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -180,6 +180,7 @@ private:
     void close(bool drain) {
         error_code ignored;
         if (!drain || !socket_.is_open()) {
+            waiting_ = Waiting::Nothing;
             timer_.cancel();
             socket_.shutdown(tcp::socket::shutdown_both, ignored);
             socket_.close(ignored);
@@ -203,14 +204,25 @@ private:
     }
 
     // Bounds what the connection waits for: when the time comes, the pending read or write ends
-    // and its handler finds timedOut_ set.
+    // and its handler finds timedOut_ set. The timer is set again only for an earlier deadline;
+    // one that fires early is set for the deadline then in force, so that a connection answering
+    // request after request seldom touches it.
     void waitUntil(Waiting what, Clock::time_point deadline) {
         waiting_ = what;
+        deadline_ = deadline;
         timedOut_ = false;
+        if (timerSet_ && timer_.expiry() <= deadline)
+            return;
+        timerSet_ = true;
         timer_.expires_at(deadline);
-        timer_.async_wait([self = shared_from_this(), what](error_code error) {
-            if (error || self->waiting_ != what || self->timer_.expiry() > Clock::now())
-                return; // waited anew meanwhile
+        timer_.async_wait([self = shared_from_this()](error_code error) {
+            if (error == asio::error::operation_aborted)
+                return; // set for another deadline, which has its own wait
+            self->timerSet_ = false;
+            if (!self->socket_.is_open() || self->waiting_ == Waiting::Nothing)
+                return;
+            if (self->deadline_ > Clock::now())
+                return self->waitUntil(self->waiting_, self->deadline_);
             self->timedOut_ = true;
             error_code ignored;
             self->socket_.cancel(ignored);
@@ -223,6 +235,8 @@ private:
     std::string buffer_; // bytes read and not yet used: the head coming in, pipelined requests
     std::size_t scanned_ = 0;
     Waiting waiting_ = Waiting::Nothing;
+    Clock::time_point deadline_;
+    bool timerSet_ = false;
     bool timedOut_ = false;
     int served_ = 0;
     bool last_ = false;
@@ -232,16 +246,18 @@ private:
     std::optional<http::response_serializer<AnswerBody>> serializer_;
 };
 
-// Takes in connections and starts each on a strand of its own.
+// Takes in connections and hands them to the I/O threads in turn; each thread has an event loop
+// of its own, so that a connection's handlers never wait for another thread.
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
-    Listener(asio::io_context& context, tcp::acceptor acceptor, std::shared_ptr<const Site> site)
-        : context_(context), acceptor_(std::move(acceptor)), pause_(context),
-          site_(std::move(site)) {}
+    Listener(std::vector<asio::io_context*> loops, tcp::acceptor acceptor,
+             std::shared_ptr<const Site> site)
+        : loops_(std::move(loops)), acceptor_(std::move(acceptor)),
+          pause_(acceptor_.get_executor()), site_(std::move(site)) {}
 
     void accept() {
-        acceptor_.async_accept(asio::make_strand(context_), [self = shared_from_this()](
-                                                                error_code error, tcp::socket s) {
+        asio::io_context& loop = *loops_[next_++ % loops_.size()];
+        acceptor_.async_accept(loop, [self = shared_from_this()](error_code error, tcp::socket s) {
             if (!error) {
                 std::make_shared<Connection>(std::move(s), self->site_)->start();
                 return self->accept();
@@ -255,7 +271,8 @@ public:
     }
 
 private:
-    asio::io_context& context_;
+    std::vector<asio::io_context*> loops_;
+    std::size_t next_ = 0;
     tcp::acceptor acceptor_;
     asio::steady_timer pause_;
     std::shared_ptr<const Site> site_;
@@ -266,7 +283,7 @@ private:
 struct CourseServer::Impl {
     std::string folder;
     std::function<void(const std::string&)> log;
-    std::unique_ptr<asio::io_context> context;
+    std::vector<std::unique_ptr<asio::io_context>> loops; // one per thread
     std::vector<std::thread> threads;
     int port = -1;
     std::string problem;
@@ -284,7 +301,7 @@ CourseServer::~CourseServer() {
 
 bool CourseServer::start(int port) {
     Impl& d = *impl_;
-    if (d.context)
+    if (!d.loops.empty())
         return true;
     const auto root = pathFromUtf8(d.folder);
     std::error_code ec;
@@ -305,8 +322,20 @@ bool CourseServer::start(int port) {
         d.problem = "the folder " + d.folder + " holds no zr_cbt/zr/";
         return false;
     }
-    auto context = std::make_unique<asio::io_context>();
-    tcp::acceptor acceptor(*context);
+    const fs::path canonicalRoot = fs::canonical(*root, ec);
+    if (ec) {
+        d.problem = "the folder " + d.folder + " cannot be resolved: " + ec.message();
+        return false;
+    }
+    // One thread per core: a connection costs a socket and its buffers, never a thread.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<asio::io_context*> loopPointers;
+    for (unsigned i = 0; i < threads; ++i) {
+        loops.push_back(std::make_unique<asio::io_context>(1));
+        loopPointers.push_back(loops.back().get());
+    }
+    tcp::acceptor acceptor(*loops.front());
     error_code error;
     const tcp::endpoint at(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
     acceptor.open(at.protocol(), error);
@@ -326,28 +355,32 @@ bool CourseServer::start(int port) {
     }
     d.port = acceptor.local_endpoint().port();
     auto site = std::make_shared<Site>();
-    site->root = *root;
+    site->root = canonicalRoot;
     site->port = d.port;
     site->log = d.log;
-    std::make_shared<Listener>(*context, std::move(acceptor), std::move(site))->accept();
-    d.context = std::move(context);
-    // One thread per core: a connection costs a socket and its buffers, never a thread.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned i = 0; i < threads; ++i)
-        d.threads.emplace_back([context = d.context.get()] { context->run(); });
+    std::make_shared<Listener>(loopPointers, std::move(acceptor), std::move(site))->accept();
+    d.loops = std::move(loops);
+    for (auto& loop : d.loops)
+        d.threads.emplace_back([loop = loop.get()] {
+            // Kept running while it has no connection yet.
+            auto busy = asio::make_work_guard(*loop);
+            loop->run();
+        });
     return true;
 }
 
 void CourseServer::stop() {
     Impl& d = *impl_;
-    if (!d.context)
+    if (d.loops.empty())
         return;
-    d.context->stop();
+    for (auto& loop : d.loops)
+        loop->stop();
     for (auto& thread : d.threads)
         thread.join();
     d.threads.clear();
     // Every connection and the listener go with their pending handlers: their sockets close.
-    d.context.reset();
+    while (!d.loops.empty())
+        d.loops.pop_back();
 }
 
 int CourseServer::port() const {

@@ -7,6 +7,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +50,22 @@ bool ServedFile::isOpen() const {
     return handle_ != nullptr;
 }
 
+std::optional<FileVersion> ServedFile::version() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle_, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    // Ticks of 100 ns since 1601, as the file system keeps them.
+    constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
+    FileVersion version;
+    version.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    version.modifiedTicks =
+        static_cast<std::int64_t>((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    version.modifiedSeconds = (version.modifiedTicks - kTicksTo1970) / 10000000;
+    return version;
+}
+
 std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
                              std::error_code& error) {
     OVERLAPPED at{};
@@ -85,8 +102,19 @@ std::error_code ServedFile::open(const std::filesystem::path& path) {
     if (fd_ < 0)
         return errno == EPERM ? std::make_error_code(std::errc::permission_denied)
                               : std::error_code(errno, std::generic_category());
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     return {};
+}
+
+std::optional<FileVersion> ServedFile::version() const {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    FileVersion version;
+    version.size = static_cast<std::uint64_t>(info.st_size);
+    version.modifiedSeconds = info.st_mtim.tv_sec;
+    version.modifiedTicks = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                            info.st_mtim.tv_nsec; // nanoseconds
+    return version;
 }
 
 bool ServedFile::isOpen() const {

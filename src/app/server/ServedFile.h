@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FileAnswer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace halcyra {
@@ -22,6 +25,8 @@ public:
     // Opens `path`; the error tells a file that may not be read (permission_denied) from others.
     std::error_code open(const std::filesystem::path& path);
     bool isOpen() const;
+    // The open file's size and modification time; nothing when it is not a regular file.
+    std::optional<FileVersion> version() const;
     // Up to `size` bytes from `offset`: how many were read, 0 at the end of the file.
     std::size_t read(std::uint64_t offset, char* into, std::size_t size, std::error_code& error);
 

@@ -52,6 +52,15 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& fi
 
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath) {
+    std::error_code ec;
+    const auto canonicalRoot = std::filesystem::canonical(root, ec);
+    if (ec)
+        return std::nullopt;
+    return resolveServedPathBelow(canonicalRoot, decodedPath);
+}
+
+std::optional<std::filesystem::path>
+resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath) {
     if (decodedPath.empty() || decodedPath.front() != '/' ||
         decodedPath.find('\0') != std::string_view::npos ||
         decodedPath.find('\\') != std::string_view::npos)
@@ -78,9 +87,6 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
         return std::nullopt;
 
     std::error_code ec;
-    const auto canonicalRoot = std::filesystem::canonical(root, ec);
-    if (ec)
-        return std::nullopt;
     const auto file = std::filesystem::canonical(canonicalRoot / relative, ec);
     if (ec || !isInside(canonicalRoot, file) || !std::filesystem::is_regular_file(file, ec))
         return std::nullopt;

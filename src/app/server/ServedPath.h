@@ -14,6 +14,10 @@ namespace halcyra {
 // are skipped, so "zr//zr/title.avi" names zr/zr/title.avi.
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath);
+// The same below a root already made canonical (std::filesystem::canonical), which a server
+// resolves once rather than for every request.
+std::optional<std::filesystem::path>
+resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath);
 
 // A request's target taken apart: its path percent-decoded once and without its query, and for the
 // absolute form ("http://127.0.0.1:8080/zr_cbt/zr/zra.zr", which a server must accept) the
