@@ -10,16 +10,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -187,37 +186,71 @@ double pictures(const std::string& page, int connections) {
 }
 
 // CLIENTS clients at once, each with REQUESTS / CLIENTS requests on a kept-alive connection of
-// its own: the time until the last is answered, 5 rounds.
+// its own: the time until the last is answered, 5 rounds. The clients are driven by events from
+// one thread, so that starting them costs nothing beside the server's work.
 double crowd(const std::string& path, int clients, int requests) {
+    struct Client {
+        int socket = -1;
+        int left = 0;
+        std::string bytes;
+    };
+    const std::string asked = request(path);
     std::vector<double> times;
     for (int round = 0; round < 5; ++round) {
-        std::mutex lock;
-        std::condition_variable go;
-        bool started = false;
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clients; ++c)
-            threads.emplace_back([&] {
-                {
-                    std::unique_lock hold(lock);
-                    go.wait(hold, [&] { return started; });
-                }
-                const int s = connectToServer();
-                for (int i = 0; i < requests / clients; ++i) {
-                    sendAll(s, request(path));
-                    readAnswer(s, false);
-                }
-                ::close(s);
-            });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // every thread waiting
+        std::vector<Client> all(static_cast<std::size_t>(clients));
+        const int events = ::epoll_create1(0);
         const auto start = Clock::now();
-        {
-            std::lock_guard hold(lock);
-            started = true;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Client& c = all[i];
+            c.left = requests / clients;
+            c.socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(c.socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            epoll_event e{};
+            e.events = EPOLLOUT;
+            e.data.u64 = i;
+            ::epoll_ctl(events, EPOLL_CTL_ADD, c.socket, &e);
         }
-        go.notify_all();
-        for (auto& t : threads)
-            t.join();
+        int open = clients;
+        std::vector<epoll_event> ready(256);
+        char buffer[65536];
+        while (open > 0) {
+            const int n = ::epoll_wait(events, ready.data(), static_cast<int>(ready.size()), 30000);
+            if (n <= 0)
+                throw std::runtime_error("the crowd's answers stopped coming");
+            for (int k = 0; k < n; ++k) {
+                Client& c = all[ready[k].data.u64];
+                epoll_event e{};
+                e.data.u64 = ready[k].data.u64;
+                if (ready[k].events & EPOLLOUT) { // connected: ask
+                    sendAll(c.socket, asked);
+                    e.events = EPOLLIN;
+                    ::epoll_ctl(events, EPOLL_CTL_MOD, c.socket, &e);
+                    continue;
+                }
+                const ssize_t got = ::recv(c.socket, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    throw std::runtime_error("a crowd's connection closed");
+                c.bytes.append(buffer, static_cast<std::size_t>(got));
+                const auto headEnd = c.bytes.find("\r\n\r\n");
+                const auto length = c.bytes.find("\r\nContent-Length: ");
+                if (headEnd == std::string::npos || length == std::string::npos ||
+                    c.bytes.size() - headEnd - 4 < std::stoull(c.bytes.substr(length + 18)))
+                    continue;
+                c.bytes.clear();
+                if (--c.left > 0) {
+                    sendAll(c.socket, asked);
+                } else {
+                    ::close(c.socket);
+                    --open;
+                }
+            }
+        }
         times.push_back(msSince(start));
+        ::close(events);
     }
     return median(times);
 }

@@ -7,11 +7,16 @@ connections are open; 1,000 requests from 200 clients at once; a 2 GB file; the 
 (PSS) with 100 idle kept-alive connections open (bench-http-probe for all but the rates).
 
 usage: bench/serving.py BUILD_DIR     (nginx and wrk: bash scripts/deps.sh bench)
+
+Each figure is the median of 3 rounds, the two servers taking turns; the ratio is the course
+server's figure over nginx's, and for the rates nginx's over the course server's, so that above
+1 is always worse than nginx.
 """
 
 import os
 import re
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -64,7 +69,8 @@ def probe(build, *args):
 
 
 def idle_memory(port, pid):
-    """The server's PSS (its whole process tree) with 100 idle kept-alive connections open."""
+    """The server's PSS (its whole process tree) with 100 idle kept-alive connections open, after
+    every other measure."""
     held = []
     for _ in range(100):
         s = socket.create_connection(("127.0.0.1", port))
@@ -79,30 +85,39 @@ def idle_memory(port, pid):
     return mb
 
 
-def measure_one(build, port, pid):
-    """Every figure of one server, by name."""
-    f = {}
-    for clients in (1, 8, 64):
-        for keep in (False, True):
-            f["rate", clients, keep] = wrk_rate(port, clients, keep)
-    f["pictures"] = probe(build, "pictures", port, PICTURES_PAGE, 6)
-    f["trickle"] = probe(build, "first-byte", port, PAGE, "trickle", 100)
-    f["idle"] = probe(build, "first-byte", port, PAGE, "idle", 100)
-    f["crowd"] = probe(build, "crowd", port, PAGE, 200, 1000)
-    f["large"] = probe(build, "download", port, LARGE)
-    f["memory"] = idle_memory(port, pid)
-    return f
+MEASURES = [("rate", clients, keep) for clients in (1, 8, 64) for keep in (False, True)] + [
+    "pictures", "trickle", "idle", "crowd", "large", "memory"]
 
 
-def measure(build):
-    """The figures of the course server and of nginx."""
+def measure_one(build, key, port, pid):
+    if key[0] == "rate":
+        return wrk_rate(port, key[1], key[2])
+    if key == "pictures":
+        return probe(build, "pictures", port, PICTURES_PAGE, 6)
+    if key in ("trickle", "idle"):
+        return probe(build, "first-byte", port, PAGE, key, 100)
+    if key == "crowd":
+        return probe(build, "crowd", port, PAGE, 200, 1000)
+    if key == "large":
+        return probe(build, "download", port, LARGE)
+    return idle_memory(port, pid)
+
+
+def measure(build, rounds=3):
+    """The figures of the course server and of nginx, each the median of `rounds`, the two servers
+    taking turns on each measure so that the machine's other work falls on both alike."""
+    ours, theirs = {}, {}
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o755)
         make_folder(folder)
-        with halcyra_server(build, folder) as (server, port):
-            ours = measure_one(build, port, server.pid)
-        with nginx_server(folder) as (server, port):
-            theirs = measure_one(build, port, server.pid)
+        with halcyra_server(build, folder) as (server, port), \
+                nginx_server(folder) as (web, web_port):
+            for key in MEASURES:
+                o, t = [], []
+                for _ in range(rounds):
+                    o.append(measure_one(build, key, port, server.pid))
+                    t.append(measure_one(build, key, web_port, web.pid))
+                ours[key], theirs[key] = statistics.median(o), statistics.median(t)
     return ours, theirs
 
 
@@ -110,12 +125,12 @@ def rows(ours, theirs):
     """(measure, our figure, nginx's, ratio, what the ratio is): each ratio above 1 is slower
     or larger than nginx."""
     out = []
-    for clients in (1, 8, 64):
-        for keep in (False, True):
-            o, t = ours["rate", clients, keep], theirs["rate", clients, keep]
-            out.append(("3 KB page, %d client%s, %s: requests/s" % (
-                clients, "" if clients == 1 else "s", "kept-alive" if keep else "a new connection each"),
-                "%.0f" % o, "%.0f" % t, t / o))
+    for key in MEASURES[:6]:
+        _, clients, keep = key
+        o, t = ours[key], theirs[key]
+        out.append(("3 KB page, %d client%s, %s: requests/s" % (
+            clients, "" if clients == 1 else "s", "kept-alive" if keep else "a new connection each"),
+            "%.0f" % o, "%.0f" % t, t / o))
     for key, what, unit in (
             ("pictures", "a page and its 48 pictures over 6 kept-alive connections", "ms"),
             ("trickle", "a new client's first byte while 100 clients trickle their heads", "ms"),
@@ -124,7 +139,7 @@ def rows(ours, theirs):
             ("large", "a 2 GB file", "s"),
             ("memory", "the server's memory (PSS) with 100 idle kept-alive connections", "MB")):
         o, t = ours[key], theirs[key]
-        fmt = "%.0f" if key in ("crowd", "memory") else "%.2f" if unit == "s" else "%.2f"
+        fmt = "%.0f" if key == "crowd" else "%.1f" if key == "memory" else "%.2f"
         out.append((what, (fmt + " %s") % (o, unit), (fmt + " %s") % (t, unit), o / t))
     return out
 

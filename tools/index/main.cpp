@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> skip, folders;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "usage: halcyra-index [--skip PATTERN]... COURSE_FOLDER OUTPUT_FOLDER\n";
+            return 0;
+        }
         if (arg == "--skip" && i + 1 < argc)
             skip.push_back(argv[++i]);
         else if (!arg.empty() && arg[0] == '-')

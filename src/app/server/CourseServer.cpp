@@ -8,6 +8,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -60,6 +61,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, std::shared_ptr<const Site> site)
         : socket_(std::move(socket)), timer_(socket_.get_executor()), site_(std::move(site)) {}
+
+    tcp::socket::executor_type executor() { return socket_.get_executor(); }
 
     void start() {
         error_code ignored;
@@ -259,7 +262,9 @@ public:
         asio::io_context& loop = *loops_[next_++ % loops_.size()];
         acceptor_.async_accept(loop, [self = shared_from_this()](error_code error, tcp::socket s) {
             if (!error) {
-                std::make_shared<Connection>(std::move(s), self->site_)->start();
+                // Started on its own loop's thread, which runs all its handlers from then on.
+                auto connection = std::make_shared<Connection>(std::move(s), self->site_);
+                asio::post(connection->executor(), [connection] { connection->start(); });
                 return self->accept();
             }
             if (error == asio::error::operation_aborted)
@@ -378,9 +383,12 @@ void CourseServer::stop() {
     for (auto& thread : d.threads)
         thread.join();
     d.threads.clear();
-    // Every connection and the listener go with their pending handlers: their sockets close.
-    while (!d.loops.empty())
-        d.loops.pop_back();
+    // Every connection and the listener go with their pending handlers: their sockets close. The
+    // listener's loop first, while the sockets its pending accept made for the others can still
+    // be closed by theirs.
+    for (auto& loop : d.loops)
+        loop.reset();
+    d.loops.clear();
 }
 
 int CourseServer::port() const {
