@@ -34,7 +34,8 @@ void serve(tcp::socket socket, ssl::context& tls, const std::filesystem::path& r
         if (error)
             break;
         http::response<http::string_body> response{http::status::not_found, request.version()};
-        const auto target = halcyra::parseRequestTarget(request.target());
+        const auto target = halcyra::parseRequestTarget(
+            std::string_view(request.target().data(), request.target().size()));
         if (const auto file =
                 target ? halcyra::resolveServedPath(root, target->path) : std::nullopt) {
             std::ifstream in(*file, std::ios::binary);
