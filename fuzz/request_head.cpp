@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::string logged;
-    auto answer = halcyra::answerRequest(servedRoot(), 8080, request, logged);
+    static const halcyra::ServedFolder folder(servedRoot());
+    auto answer = halcyra::answerRequest(folder, 8080, request, logged);
     checkLogLine(logged);
     if (answer.body().file.isOpen() && answer.body().count > 0) {
         std::string body(static_cast<std::size_t>(answer.body().count), '\0');

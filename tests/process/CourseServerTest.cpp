@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -426,6 +427,42 @@ TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
                     reply.find("400") != std::string::npos)
             << path << "\n"
             << reply;
+    }
+}
+
+// Links in a course are followed while they stay inside the folder, whether written relative or
+// absolute; a link out of it, a folder, or a named pipe (never waited on) is not found.
+TEST_F(CourseServerTest, LinksAreFollowedOnlyWhileTheyStayInside) {
+    const fs::path pages = base / "course/zr_cbt/zr";
+    fs::create_symlink("zra.zr", pages / "relative.zr");
+    fs::create_symlink(pages / "zra.zr", pages / "absolute.zr");
+    fs::create_symlink("c01", pages / "folderlink");
+    fs::create_symlink("../../../secret.txt", pages / "out.zr");
+    fs::create_symlink(base / "secret.txt", pages / "outabsolute.zr");
+    fs::create_symlink(base, pages / "up");
+    ASSERT_EQ(::mkfifo((pages / "pipe.zr").c_str(), 0644), 0);
+    struct Case {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/zr_cbt/zr/relative.zr", 200, "contents"},
+        {"/zr_cbt/zr/absolute.zr", 200, "contents"},
+        {"/zr_cbt/zr/folderlink/v01intro.wav", 200, "0123456789"},
+        {"/zr_cbt/zr/out.zr", 404, nullptr},
+        {"/zr_cbt/zr/outabsolute.zr", 404, nullptr},
+        {"/zr_cbt/zr/up/secret.txt", 404, nullptr},
+        {"/zr_cbt/zr/c01", 404, nullptr},
+        {"/zr_cbt/zr/pipe.zr", 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Reply r = ask(c.path);
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.path;
+        if (c.body) {
+            EXPECT_NE(r.body.find(c.body), std::string::npos) << c.path;
+        }
     }
 }
 

@@ -67,14 +67,14 @@ bool isDefinedMethod(std::string_view method) {
     return std::find(known.begin(), known.end(), method) != known.end();
 }
 
-Answer fileAnswer(const fs::path& file, const RequestHead& request) {
+Answer fileAnswer(const ServedFolder& folder, const std::string& path, const RequestHead& request) {
     // Opened before anything is answered, so that a file that cannot be read gets its status.
     ServedFile opened;
-    if (const auto error = opened.open(file))
+    if (const auto error = folder.open(path, opened))
         return error == std::errc::permission_denied
                    ? textAnswer(http::status::forbidden, "Forbidden")
                    : textAnswer(http::status::not_found, "Not found");
-    const auto version = opened.version();
+    const auto version = opened.version(); // nothing for a folder
     if (!version)
         return textAnswer(http::status::not_found, "Not found");
 
@@ -102,7 +102,7 @@ Answer fileAnswer(const fs::path& file, const RequestHead& request) {
         refused.set(http::field::content_range, "bytes */" + size);
         return refused;
     }
-    answer.set(http::field::content_type, contentTypeFor(file));
+    answer.set(http::field::content_type, contentTypeFor(pathFromUtf8(path).value_or(fs::path())));
     auto& body = answer.body();
     body.file = std::move(opened);
     body.count = version->size;
@@ -116,7 +116,7 @@ Answer fileAnswer(const fs::path& file, const RequestHead& request) {
     return answer;
 }
 
-Answer answerFor(const fs::path& root, int port, const RequestHead& request,
+Answer answerFor(const ServedFolder& folder, int port, const RequestHead& request,
                  const RequestTarget& target) {
     // Exactly one Host, naming this server itself (see isOwnHost); an absolute target's
     // authority stands for it.
@@ -131,15 +131,12 @@ Answer answerFor(const fs::path& root, int port, const RequestHead& request,
         answer.set(http::field::allow, "GET, HEAD");
         return answer;
     }
-    if (const auto page = contentsPage(root, target.path)) {
+    if (const auto page = contentsPage(folder.root(), target.path)) {
         Answer answer = startAnswer(http::status::found);
         answer.set(http::field::location, *page);
         return answer;
     }
-    const auto file = resolveServedPathBelow(root, target.path);
-    if (!file)
-        return textAnswer(http::status::not_found, "Not found");
-    return fileAnswer(*file, request);
+    return fileAnswer(folder, target.path, request);
 }
 
 } // namespace
@@ -171,7 +168,7 @@ AnswerBody::writer::get(boost::beast::error_code& error) {
     return {{boost::asio::buffer(piece_.get(), got), sent_ < body_.count}};
 }
 
-Answer answerRequest(const fs::path& root, int port, const RequestHead& request,
+Answer answerRequest(const ServedFolder& folder, int port, const RequestHead& request,
                      std::string& logged) {
     const std::string_view method = view(request.method_string());
     const std::string_view rawTarget = view(request.target());
@@ -185,7 +182,7 @@ Answer answerRequest(const fs::path& root, int port, const RequestHead& request,
     logged = std::string(method) + " " + (target ? target->path : std::string(rawTarget));
     if (!target)
         return refusal(http::status::bad_request);
-    Answer answer = answerFor(root, port, request, *target);
+    Answer answer = answerFor(folder, port, request, *target);
     const std::uint64_t length = AnswerBody::size(answer.body());
     if (answer.result() != http::status::not_modified)
         answer.content_length(length);

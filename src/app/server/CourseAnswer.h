@@ -53,7 +53,7 @@ using RequestHead = boost::beast::http::request_header<>;
 // the Host and method rules, the contents page, then the file with its validators and range
 // (FileAnswer, ServedPath). A file that may not be read is 403, one that is not there 404, both
 // decided before anything is sent. `logged` receives the request as a log line names it.
-Answer answerRequest(const std::filesystem::path& root, int port, const RequestHead& request,
+Answer answerRequest(const ServedFolder& folder, int port, const RequestHead& request,
                      std::string& logged);
 
 // The answer to a request that cannot be taken further (400, 408, 431, 501): it closes the

@@ -48,7 +48,8 @@ constexpr std::size_t kReadPiece = 4096;
 
 // What every connection of one server shares.
 struct Site {
-    fs::path root;
+    explicit Site(fs::path root) : folder(std::move(root)) {}
+    ServedFolder folder;
     int port = 0;
     std::function<void(const std::string&)> log;
 };
@@ -133,7 +134,7 @@ private:
         const bool hasBody =
             parser.chunked() || (parser.content_length() && *parser.content_length() > 0);
         std::string logged;
-        answer_.emplace(answerRequest(site_->root, site_->port, request, logged));
+        answer_.emplace(answerRequest(site_->folder, site_->port, request, logged));
         ++served_;
         const bool last = hasBody || !parser.get().keep_alive() || !answer_->keep_alive() ||
                           served_ == kMostPerConnection;
@@ -359,8 +360,7 @@ bool CourseServer::start(int port) {
         return false;
     }
     d.port = acceptor.local_endpoint().port();
-    auto site = std::make_shared<Site>();
-    site->root = canonicalRoot;
+    auto site = std::make_shared<Site>(canonicalRoot);
     site->port = d.port;
     site->log = d.log;
     std::make_shared<Listener>(loopPointers, std::move(acceptor), std::move(site))->accept();

@@ -1,5 +1,7 @@
 #include "ServedFile.h"
 
+#include "ServedPath.h"
+
 #include <utility>
 
 #ifdef _WIN32
@@ -7,7 +9,9 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -139,6 +143,58 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
 void ServedFile::close() {
     if (fd_ >= 0)
         ::close(std::exchange(fd_, -1));
+}
+
+#endif
+
+#ifdef _WIN32
+
+ServedFolder::ServedFolder(std::filesystem::path canonicalRoot) : root_(std::move(canonicalRoot)) {}
+
+ServedFolder::~ServedFolder() = default;
+
+std::error_code ServedFolder::open(std::string_view decodedPath, ServedFile& file) const {
+    const auto resolved = resolveServedPathBelow(root_, decodedPath);
+    return resolved ? file.open(*resolved)
+                    : std::make_error_code(std::errc::no_such_file_or_directory);
+}
+
+#else
+
+ServedFolder::ServedFolder(std::filesystem::path canonicalRoot)
+    : root_(std::move(canonicalRoot)),
+      descriptor_(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+ServedFolder::~ServedFolder() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+std::error_code ServedFolder::open(std::string_view decodedPath, ServedFile& file) const {
+    const auto relative = servedRelativePath(decodedPath);
+    if (!relative)
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (descriptor_ >= 0) {
+        open_how how{};
+        // Not waiting on a named pipe or a device the folder may hold: those are no regular files
+        // and get 404 once opened.
+        how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, descriptor_, relative->c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            file.close();
+            file.fd_ = static_cast<int>(fd);
+            return {};
+        }
+        // EXDEV: a link leads out of the folder or is absolute; ENOSYS: a system without the
+        // call. Anything else (not there, not allowed) is the answer.
+        if (errno != EXDEV && errno != ENOSYS && errno != ELOOP)
+            return errno == EPERM ? std::make_error_code(std::errc::permission_denied)
+                                  : std::error_code(errno, std::generic_category());
+    }
+    const auto resolved = resolveServedPathBelow(root_, decodedPath);
+    return resolved ? file.open(*resolved)
+                    : std::make_error_code(std::errc::no_such_file_or_directory);
 }
 
 #endif

@@ -31,12 +31,34 @@ public:
     std::size_t read(std::uint64_t offset, char* into, std::size_t size, std::error_code& error);
 
 private:
+    friend class ServedFolder;
     void close();
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
 #endif
+};
+
+// The served folder: its canonical path and, on Linux, the folder itself held open, below which a
+// request's file opens in one system call that refuses every way out (a link that leads outside,
+// an absolute link): the path need not be resolved a component at a time for each request.
+class ServedFolder {
+public:
+    explicit ServedFolder(std::filesystem::path canonicalRoot);
+    ~ServedFolder();
+    ServedFolder(const ServedFolder&) = delete;
+    ServedFolder& operator=(const ServedFolder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // Opens the file a request's decoded path names, by the rules of resolveServedPath (ENOENT for
+    // a path they refuse). A link the quick way refuses (an absolute one) is resolved the slow way
+    // and served when it stays inside. The caller checks that it is a regular file (version()).
+    std::error_code open(std::string_view decodedPath, ServedFile& file) const;
+
+private:
+    std::filesystem::path root_;
+    int descriptor_ = -1;
 };
 
 } // namespace halcyra

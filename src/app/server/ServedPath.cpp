@@ -59,8 +59,7 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
     return resolveServedPathBelow(canonicalRoot, decodedPath);
 }
 
-std::optional<std::filesystem::path>
-resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath) {
+std::optional<std::filesystem::path> servedRelativePath(std::string_view decodedPath) {
     if (decodedPath.empty() || decodedPath.front() != '/' ||
         decodedPath.find('\0') != std::string_view::npos ||
         decodedPath.find('\\') != std::string_view::npos)
@@ -85,9 +84,16 @@ resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_v
     }
     if (relative.empty())
         return std::nullopt;
+    return relative;
+}
 
+std::optional<std::filesystem::path>
+resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath) {
+    const auto relative = servedRelativePath(decodedPath);
+    if (!relative)
+        return std::nullopt;
     std::error_code ec;
-    const auto file = std::filesystem::canonical(canonicalRoot / relative, ec);
+    const auto file = std::filesystem::canonical(canonicalRoot / *relative, ec);
     if (ec || !isInside(canonicalRoot, file) || !std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
     return file;

@@ -14,8 +14,12 @@ namespace halcyra {
 // are skipped, so "zr//zr/title.avi" names zr/zr/title.avi.
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath);
-// The same below a root already made canonical (std::filesystem::canonical), which a server
-// resolves once rather than for every request.
+// The path a request names relative to the served folder, by those of the rules above that need no
+// file system: nothing for a malformed path, one that climbs out by its text (a ".." segment, a
+// backslash, a NUL) or names the folder itself.
+std::optional<std::filesystem::path> servedRelativePath(std::string_view decodedPath);
+// The same as resolveServedPath below a root already made canonical (std::filesystem::canonical),
+// which a server resolves once rather than for every request.
 std::optional<std::filesystem::path>
 resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath);
 
