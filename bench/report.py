@@ -18,6 +18,7 @@ import cold_start  # noqa: E402
 import memory  # noqa: E402
 import page_turn  # noqa: E402
 import second_copy  # noqa: E402
+import serving  # noqa: E402
 import window_switch  # noqa: E402
 
 # search-bench's pairs: the measure, its benchmark, its baseline's benchmark and what that is
@@ -64,21 +65,33 @@ def machine():
     return "%s, %d cores, %s %s" % (cpu, os.cpu_count() or 0, platform.system(), platform.release())
 
 
+def nginx_version():
+    out = subprocess.run(["nginx", "-v"], capture_output=True, text=True).stderr
+    return out.strip().split("/")[-1]
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     rows = []
-    v, b, _, _ = cold_start.measure(build, 15)
-    rows.append(("cold start: process start to the contents page shown (15 runs)", "%.0f ms" % (v * 1000),
-                 "%.0f ms" % (b * 1000), v / b, "a minimal Qt WebEngine program showing the same page"))
-    shown, used, base, base_turned = memory.measure(build, 3)
-    rows.append(("memory of the process tree (PSS), contents page shown 4 s (3 runs)", "%.0f MB" % shown,
-                 "%.0f MB" % base, shown / base, "the minimal web view showing the same page"))
-    rows.append(("memory of the process tree (PSS), after each secondary window and one video (3 runs)",
-                 "%.0f MB" % used, "%.0f MB" % base_turned, used / base_turned,
-                 "the minimal web view, turned to the same page"))
-    v, b, _, _ = page_turn.measure(build, 9)
-    rows.append(("page turn: Page Down (X event) to the next page painted (9 turns)", "%.0f ms" % v,
-                 "%.0f ms" % b, v / b, "the minimal web view turning to the same pages by setUrl"))
+    v, w, b, _, _, _ = cold_start.measure(build, 15)
+    for figure, server in ((v, "the course server"), (w, "nginx")):
+        rows.append(("cold start: process start to the contents page shown, course from %s (15 runs)"
+                     % server, "%.0f ms" % (figure * 1000), "%.0f ms" % (b * 1000), figure / b,
+                     "a minimal Qt WebEngine program showing the same page from nginx"))
+    m = memory.measure(build, 3)
+    for key, base, what in (("shown", "base", "contents page shown 4 s"),
+                            ("used", "base_turned", "after each secondary window and one video")):
+        for prefix, server in (("", "the course server"), ("web_", "nginx")):
+            rows.append(("memory of the process tree (PSS), %s, course from %s (3 runs)"
+                         % (what, server), "%.0f MB" % m[prefix + key], "%.0f MB" % m[base],
+                         m[prefix + key] / m[base],
+                         "the minimal web view showing the same page%s from nginx"
+                         % (", turned to it" if base == "base_turned" else "")))
+    v, w, b, _, _, _ = page_turn.measure(build, 9)
+    for figure, server in ((v, "the course server"), (w, "nginx")):
+        rows.append(("page turn: Page Down (X event) to the next page painted, course from %s (9 turns)"
+                     % server, "%.0f ms" % figure, "%.0f ms" % b, figure / b,
+                     "the minimal web view turning to the same pages by setUrl, from nginx"))
     first, later = window_switch.measure(build, 6)
     rows.append(("opening the search window: Alt+S (X event) to shown and active, beyond the two "
                  "one-second waits (5 openings after the first)", "%.0f ms" % statistics.median(later),
@@ -121,6 +134,12 @@ def main():
         rows.append(("halcyra-index, the whole program, on %s (3 runs): peak memory" % page,
                      "%.0f MB" % b["peak_MB"], "%.1f MB" % b["page_MB"], b["peak_per_page_MB"],
                      "the page's own size"))
+
+    ours, theirs = serving.measure(build)
+    for what, figure, base, ratio in serving.rows(ours, theirs):
+        rows.append(("course server beside nginx on the same folder: " + what + " (3 rounds)",
+                     figure, base, ratio, "nginx %s, the same client (ratio above 1: worse than "
+                     "nginx)" % nginx_version()))
 
     print("Machine: %s" % machine())
     print()

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the sets named (build, run, test); packages already present are
 # left alone. It says which packages it is about to install before it asks for sudo.
-# usage: bash scripts/deps.sh build [run] [test]
+# usage: bash scripts/deps.sh build [run] [test] [bench]
 set -euo pipefail
 
 declare -A sets
 # Building the program, and generating the demo course.
 sets[build]="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev
-  libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libssl-dev libcpp-httplib-dev libcups2-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libssl-dev libboost-dev libcups2-dev
   python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core"
 # Running it: what is loaded at run time beside the libraries it links.
 sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav"
@@ -23,11 +23,14 @@ sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang cla
   dbus-daemon dbus-bin x11-xserver-utils openssl gstreamer1.0-tools at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils appstream lintian
   mutter kwin-wayland xwayland qt6-wayland"
+# Benchmarking it (bench/, never the tests): the web server the course server is measured beside,
+# and the load generator.
+sets[bench]="nginx wrk"
 
-[ $# -gt 0 ] || { echo "usage: $0 build|run|test ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 build|run|test|bench ..." >&2; exit 2; }
 wanted=()
 for set in "$@"; do
-  [ -n "${sets[$set]:-}" ] || { echo "no package set named $set (build, run, test)" >&2; exit 2; }
+  [ -n "${sets[$set]:-}" ] || { echo "no package set named $set (build, run, test, bench)" >&2; exit 2; }
   read -r -a packages <<<"$(echo ${sets[$set]})"
   wanted+=("${packages[@]}")
 done

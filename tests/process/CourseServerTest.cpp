@@ -6,11 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -428,21 +430,57 @@ TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
     }
 }
 
+// Links in a course are followed while they stay inside the folder, whether written relative or
+// absolute; a link out of it, a folder, or a named pipe (never waited on) is not found.
+TEST_F(CourseServerTest, LinksAreFollowedOnlyWhileTheyStayInside) {
+    const fs::path pages = base / "course/zr_cbt/zr";
+    fs::create_symlink("zra.zr", pages / "relative.zr");
+    fs::create_symlink(pages / "zra.zr", pages / "absolute.zr");
+    fs::create_symlink("c01", pages / "folderlink");
+    fs::create_symlink("../../../secret.txt", pages / "out.zr");
+    fs::create_symlink(base / "secret.txt", pages / "outabsolute.zr");
+    fs::create_symlink(base, pages / "up");
+    ASSERT_EQ(::mkfifo((pages / "pipe.zr").c_str(), 0644), 0);
+    struct Case {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/zr_cbt/zr/relative.zr", 200, "contents"},
+        {"/zr_cbt/zr/absolute.zr", 200, "contents"},
+        {"/zr_cbt/zr/folderlink/v01intro.wav", 200, "0123456789"},
+        {"/zr_cbt/zr/out.zr", 404, nullptr},
+        {"/zr_cbt/zr/outabsolute.zr", 404, nullptr},
+        {"/zr_cbt/zr/up/secret.txt", 404, nullptr},
+        {"/zr_cbt/zr/c01", 404, nullptr},
+        {"/zr_cbt/zr/pipe.zr", 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Reply r = ask(c.path);
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.path;
+        if (c.body) {
+            EXPECT_NE(r.body.find(c.body), std::string::npos) << c.path;
+        }
+    }
+}
+
 // Clients that send a header line now and then, and clients that keep an answered connection
 // open, are what a page of links, a player and a second copy's popup look like to the server
-// (and what a hostile local program can open): none of them may hold up a new request, nor the
-// server's stop.
+// (and what a hostile local program can open): however many there are, none of them may hold up a
+// new request, nor the server's stop.
 TEST_F(CourseServerTest, SlowAndIdleClientsHoldUpNobody) {
     const int port = server->port();
     std::vector<int> slow, idle;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 100; ++i) {
         const int s = connectTo(port);
         ASSERT_GE(s, 0);
         sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
         ASSERT_EQ(readReply(s).status, 200);
         idle.push_back(s); // kept open, asking nothing more
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const int s = connectTo(port);
         ASSERT_GE(s, 0);
         sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n");
@@ -456,13 +494,13 @@ TEST_F(CourseServerTest, SlowAndIdleClientsHoldUpNobody) {
                 sendText(s, "X-Slow: " + std::to_string(round) + "\r\n");
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // all 32 taken in by the server
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // all taken in by the server
 
     const auto asked = Clock::now();
     const Reply fresh = parseReply(get("/zr_cbt/zr/zra.zr"));
     const auto answered = Clock::now();
     EXPECT_EQ(fresh.status, 200);
-    // Answered while every one of the 32 connections was still held: it waited for none of them.
+    // Answered while every one of the connections was still held: it waited for none of them.
     for (int s : slow)
         EXPECT_FALSE(serverHasSpoken(s));
     for (int s : idle)
@@ -477,13 +515,98 @@ TEST_F(CourseServerTest, SlowAndIdleClientsHoldUpNobody) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
     };
     std::cout << "new request answered in " << ms(answered - asked) << " ms, stopped in "
-              << ms(stopped - stopping) << " ms, with 16 slow and 16 idle clients\n";
-    // Stopped without waiting for the connections to time out (a hang guard, not a speed test).
-    EXPECT_LT(stopped - stopping, std::chrono::seconds(CourseServer::kIdleSeconds));
-    for (int s : slow)
+              << ms(stopped - stopping) << " ms, with 64 slow and 100 idle clients\n";
+    // At once, and stopped at once: well under the idle and head times a held connection waits
+    // out (hang guards, not speed tests).
+    EXPECT_LT(answered - asked, std::chrono::milliseconds(500));
+    EXPECT_LT(stopped - stopping, std::chrono::milliseconds(500));
+    // Every connection was closed by the stop.
+    for (int s : slow) {
+        EXPECT_EQ(readToEnd(s), "");
         ::close(s);
-    for (int s : idle)
+    }
+    for (int s : idle) {
+        EXPECT_EQ(readToEnd(s), "");
         ::close(s);
+    }
+}
+
+// Browsers, the web engine and players keep connections open for the next request: each answer
+// after the first must leave at once, not wait for the client to acknowledge the one before
+// (which a client delays by some tens of milliseconds). The least time of three connections for
+// each answer, so that a busy machine's hiccup is not taken for the wait.
+TEST_F(CourseServerTest, AnswersOnAKeptConnectionLeaveAtOnce) {
+    {
+        std::string page(2100, 'p'); // a head and a body, each smaller than a segment
+        std::ofstream(base / "course/zr_cbt/zr/small.zr") << page;
+    }
+    const std::string host = "Host: " + ownHost() + "\r\n";
+    const std::pair<std::string, int> asked[] = {{"/zr_cbt/zr/small.zr", 200},
+                                                 {"/zr_cbt/zr/small.zr", 200},
+                                                 {"/zr_cbt/zr/zra.zr", 200},
+                                                 {"/zr_cbt/zr/none.zr", 404}};
+    std::vector<Clock::duration> least(std::size(asked), Clock::duration::max());
+    for (int round = 0; round < 3; ++round) {
+        const int s = connectTo(server->port());
+        ASSERT_GE(s, 0);
+        for (std::size_t i = 0; i < std::size(asked); ++i) {
+            const auto start = Clock::now();
+            sendText(s, "GET " + asked[i].first + " HTTP/1.1\r\n" + host + "\r\n");
+            const Reply r = readReply(s);
+            least[i] = std::min(least[i], Clock::now() - start);
+            ASSERT_TRUE(r.complete) << asked[i].first;
+            EXPECT_EQ(r.status, asked[i].second) << asked[i].first;
+        }
+        ::close(s);
+    }
+    for (std::size_t i = 1; i < std::size(asked); ++i)
+        EXPECT_LT(least[i], std::chrono::milliseconds(20))
+            << "answer " << i + 1 << ": "
+            << std::chrono::duration_cast<std::chrono::microseconds>(least[i]).count() << " us";
+}
+
+// Heads as clients send them: bare line feeds, the absolute form; and a malformed head is
+// answered and its connection closed at once when the client asked for that.
+TEST_F(CourseServerTest, HeadsInEveryFormClientsSend) {
+    const std::string port = std::to_string(server->port());
+    struct Case {
+        std::string request;
+        int status;
+        const char* body; // in the answer, or null
+    };
+    const Case cases[] = {
+        {"GET /zr_cbt/zr/zra.zr HTTP/1.1\nHost: 127.0.0.1:" + port + "\nConnection: close\n\n", 200,
+         "contents"},
+        {"GET http://127.0.0.1:" + port + "/zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nConnection: close\r\n\r\n",
+         200, "contents"},
+        {"GET http://attacker.example:" + port + "/zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: 127.0.0.1:" +
+             port + "\r\nConnection: close\r\n\r\n",
+         403, nullptr},
+        {"GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nConnection: close\r\n\r\n", 400, nullptr},
+        {"GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nBroken header line\r\nConnection: close\r\n\r\n",
+         400, nullptr},
+        {"GET * HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nConnection: close\r\n\r\n", 400,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const int s = connectTo(server->port());
+        ASSERT_GE(s, 0);
+        sendText(s, c.request);
+        const auto start = Clock::now();
+        pollfd fd{s, POLLIN, 0};
+        ASSERT_EQ(::poll(&fd, 1, 1000), 1) << c.request; // answered within well under 2 s
+        const std::string reply = readToEnd(s);          // ends when the server closes
+        const auto took = Clock::now() - start;
+        ::close(s);
+        const Reply r = parseReply(reply);
+        EXPECT_EQ(r.status, c.status) << c.request;
+        if (c.body) {
+            EXPECT_NE(r.body.find(c.body), std::string::npos) << c.request;
+        }
+        EXPECT_LT(took, std::chrono::seconds(1)) << c.request; // closed, not left to time out
+    }
 }
 
 TEST_F(CourseServerTest, DribblingAndIdleConnectionsAreClosed) {
@@ -524,6 +647,49 @@ TEST(CourseServer, AFolderWithoutACourseIsRefusedAtStart) {
     fs::remove_all(base);
 }
 
+// What `work` returns, run in a child process as an unprivileged user (the superuser enters every
+// folder and reads every file).
+std::string asUnprivileged(const std::function<std::string()>& work) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const std::string result = work();
+        (void)!::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char piece[256];
+    for (ssize_t n; (n = ::read(out[0], piece, sizeof piece)) > 0;)
+        result.append(piece, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "the child failed";
+}
+
+// A course whose folders the server may not enter is named as such, not as missing.
+TEST(CourseServer, AFolderThatCannotBeEnteredIsNamed) {
+    const fs::path base =
+        fs::temp_directory_path() / ("server-locked-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path course = makeCourse(base);
+    fs::permissions(course / "zr_cbt", fs::perms::none);
+    const std::string problem = asUnprivileged([&] {
+        CourseServer server(course.string());
+        return server.start() ? std::string("served") : server.problem();
+    });
+    fs::permissions(course / "zr_cbt", fs::perms::owner_all);
+    EXPECT_NE(problem.find("permission denied"), std::string::npos) << problem;
+    EXPECT_NE(problem.find((course / "zr_cbt").string()), std::string::npos) << problem;
+    fs::remove_all(base);
+}
+
 TEST(CourseServer, RequestsAreLoggedWhenAsked) {
     const fs::path base = fs::temp_directory_path() / ("server-log-" + std::to_string(::getpid()));
     fs::remove_all(base);
@@ -539,10 +705,16 @@ TEST(CourseServer, RequestsAreLoggedWhenAsked) {
                                    "GET /zr_cbt/zr/none.zr HTTP/1.1\r\n" + host +
                                    "Connection: close\r\n\r\n");
     rawExchange(server.port(), "BREW /pot HTTP/1.1\r\n\r\n");
+    // A path that would forge a line of its own, and colour the terminal that shows the log.
+    rawExchange(server.port(), "GET /zr_cbt/zr/a%0D%0AGET%20/zr_cbt/zr/zra.zr%20200%1B[31m "
+                               "HTTP/1.1\r\n" +
+                                   host + "Connection: close\r\n\r\n");
     server.stop();
     EXPECT_EQ(lines,
               (std::vector<std::string>{"GET /zr_cbt/zr/zra.zr 200", "GET /zr_cbt/zr/none.zr 404",
-                                        "BREW /pot HTTP/1.1 501"}));
+                                        "BREW /pot HTTP/1.1 501",
+                                        "GET /zr_cbt/zr/a\\x0D\\x0AGET /zr_cbt/zr/zra.zr "
+                                        "200\\x1B[31m 404"}));
     fs::remove_all(base);
 }
 

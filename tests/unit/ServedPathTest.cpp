@@ -61,6 +61,55 @@ TEST(ServedPath, ContentTypes) {
                                                          {"data/quiz.json", "application/json"}};
     for (const auto& [file, type] : media)
         EXPECT_EQ(contentTypeFor(file), type) << file;
+    // What web course packages hold besides: module scripts, XML, fonts, pictures, media, captions.
+    const std::pair<const char*, const char*> packages[] = {
+        {"app/main.mjs", "text/javascript"}, {"app/core.wasm", "application/wasm"},
+        {"imsmanifest.xml", "text/xml"},     {"page.xhtml", "application/xhtml+xml"},
+        {"font.woff2", "font/woff2"},        {"pic.webp", "image/webp"},
+        {"favicon.ico", "image/x-icon"},     {"talk.ogg", "audio/ogg"},
+        {"talk.m4a", "audio/x-m4a"},         {"clip.vtt", "text/vtt"}};
+    for (const auto& [file, type] : packages)
+        EXPECT_EQ(contentTypeFor(file), type) << file;
+}
+
+TEST(ServedPath, RequestTargetsTakenApart) {
+    struct Case {
+        const char* target;
+        std::optional<std::string> path;      // nothing: the target is refused
+        std::optional<std::string> authority; // only for the absolute form
+    };
+    const Case cases[] = {
+        {"/zr_cbt/zr/zra.zr", "/zr_cbt/zr/zra.zr", {}},
+        {"/zr_cbt/zr/zra.zr?x=1&y=%41", "/zr_cbt/zr/zra.zr", {}},
+        {"/zr_cbt/zr/100%25.zr", "/zr_cbt/zr/100%.zr", {}},
+        {"/zr_cbt/zr/%2541.zr", "/zr_cbt/zr/%41.zr", {}}, // decoded once
+        {"/%C3%9Cbung%201.zr",
+         "/\xc3\x9c"
+         "bung 1.zr",
+         {}},
+        {"/100%.zr", "/100%.zr", {}}, // a lone % stays
+        {"/a%4", "/a%4", {}},
+        {"/a%zz", "/a%zz", {}},
+        {"/a%2e%2E", "/a..", {}},
+        {"http://127.0.0.1:8080/zr_cbt/zr/zra.zr", "/zr_cbt/zr/zra.zr", "127.0.0.1:8080"},
+        {"HTTP://localhost:8080/a%20b?q", "/a b", "localhost:8080"},
+        {"http://127.0.0.1:8080", "/", "127.0.0.1:8080"},
+        {"http://127.0.0.1:8080?q", "/", "127.0.0.1:8080"},
+        {"http://user@127.0.0.1:8080/", {}, {}},
+        {"https://127.0.0.1:8080/", {}, {}},
+        {"http:///zra.zr", {}, {}},
+        {"*", {}, {}},
+        {"127.0.0.1:8080", {}, {}},
+        {"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseRequestTarget(c.target);
+        ASSERT_EQ(parsed.has_value(), c.path.has_value()) << c.target;
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->path, *c.path) << c.target;
+        EXPECT_EQ(parsed->authority, c.authority) << c.target;
+    }
 }
 
 TEST(ServedPath, OnlyRequestsNamingTheServerItselfAreAnswered) {

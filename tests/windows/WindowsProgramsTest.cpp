@@ -15,6 +15,7 @@
 #include "Wide.h"
 #include "WindowsCommandLine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -237,16 +238,20 @@ namespace {
 // The course server program started on a scratch course folder; its address read from its output.
 class CourseServerProgram : public ::testing::Test {
 protected:
+    // The course folder's name.
+    virtual std::wstring courseName() const { return L"course"; }
+
     void SetUp() override {
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
         base =
             fs::temp_directory_path() / ("halcyra-server-" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(base);
-        fs::create_directories(base / "course/zr_cbt/zr/c01");
-        std::ofstream(base / "course/zr_cbt/zr/zra.zr") << "<html>contents</html>";
-        std::ofstream(base / "course/zr_cbt/zr/100%.zr") << "<p>percent</p>";
-        std::ofstream(base / "course/zr_cbt/zr/c01/v01intro.wav", std::ios::binary) << "0123456789";
+        course = base / courseName();
+        fs::create_directories(course / "zr_cbt/zr/c01");
+        std::ofstream(course / "zr_cbt/zr/zra.zr") << "<html>contents</html>";
+        std::ofstream(course / "zr_cbt/zr/100%.zr") << "<p>percent</p>";
+        std::ofstream(course / "zr_cbt/zr/c01/v01intro.wav", std::ios::binary) << "0123456789";
         std::ofstream(base / "secret.txt") << "secret";
 
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -260,7 +265,7 @@ protected:
         startup.hStdError = write;
         std::wstring line =
             quotedArgument((ownPath().parent_path() / "halcyra-course-server.exe").wstring()) +
-            L" " + quotedArgument((base / "course").wstring());
+            L" " + quotedArgument(course.wstring());
         PROCESS_INFORMATION started{};
         const bool ok = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                        nullptr, &startup, &started);
@@ -292,19 +297,28 @@ protected:
         fs::remove_all(base, ec);
     }
 
+    SOCKET connected() const {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            closesocket(s);
+            return INVALID_SOCKET;
+        }
+        return s;
+    }
+
     // One raw request, so that no client library tidies the path first.
     std::string exchange(const std::string& method, const std::string& path,
                          const std::string& host = "", const std::string& extra = "") const {
         const std::string request = method + " " + path + " HTTP/1.1\r\nHost: " +
                                     (host.empty() ? "127.0.0.1:" + std::to_string(port) : host) +
                                     "\r\n" + extra + "Connection: close\r\n\r\n";
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        SOCKET s = connected();
         std::string reply;
-        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        if (s != INVALID_SOCKET) {
             send(s, request.data(), static_cast<int>(request.size()), 0);
             char buffer[4096];
             for (int n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
@@ -314,7 +328,7 @@ protected:
         return reply;
     }
 
-    fs::path base;
+    fs::path base, course;
     HANDLE process = nullptr, output = nullptr;
     int port = 0;
 };
@@ -368,6 +382,97 @@ TEST_F(CourseServerProgram, ServesTheFolderOnTheLoopbackAndRefusesWhatItMust) {
             EXPECT_EQ(reply.find(c.neverInside), std::string::npos) << c.what << "\n" << reply;
         }
     }
+}
+
+// Browsers and players keep connections open: each answer after the first leaves at once, not
+// after the client's delayed acknowledgement of the one before. The least time of three
+// connections for each answer, so that a busy machine's hiccup is not taken for the wait.
+TEST_F(CourseServerProgram, AnswersOnAKeptConnectionLeaveAtOnce) {
+    std::ofstream(course / "zr_cbt/zr/small.zr") << std::string(2100, 'p');
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    const std::pair<std::string, const char*> asked[] = {{"/zr_cbt/zr/small.zr", " 200 "},
+                                                         {"/zr_cbt/zr/small.zr", " 200 "},
+                                                         {"/zr_cbt/zr/zra.zr", " 200 "},
+                                                         {"/zr_cbt/zr/none.zr", " 404 "}};
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> leastMs(std::size(asked), 1e9);
+    for (int round = 0; round < 3; ++round) {
+        SOCKET s = connected();
+        ASSERT_NE(s, INVALID_SOCKET);
+        for (std::size_t i = 0; i < std::size(asked); ++i) {
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            const std::string request = "GET " + asked[i].first + " HTTP/1.1\r\n" + host + "\r\n";
+            send(s, request.data(), static_cast<int>(request.size()), 0);
+            // The whole answer: its head, and as many bytes as its Content-Length names.
+            std::string reply;
+            char buffer[4096];
+            for (;;) {
+                const auto headEnd = reply.find("\r\n\r\n");
+                const auto length = reply.find("Content-Length: ");
+                if (headEnd != std::string::npos && length != std::string::npos &&
+                    reply.size() - headEnd - 4 >=
+                        std::stoul(reply.substr(length + 16, reply.find("\r\n", length))))
+                    break;
+                const int n = recv(s, buffer, sizeof buffer, 0);
+                ASSERT_GT(n, 0) << asked[i].first << "\n" << reply;
+                reply.append(buffer, static_cast<std::size_t>(n));
+            }
+            QueryPerformanceCounter(&end);
+            leastMs[i] =
+                std::min(leastMs[i], 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                                         static_cast<double>(frequency.QuadPart));
+            EXPECT_NE(reply.substr(0, reply.find("\r\n")).find(asked[i].second), std::string::npos)
+                << reply;
+        }
+        closesocket(s);
+    }
+    for (std::size_t i = 1; i < std::size(asked); ++i)
+        EXPECT_LT(leastMs[i], 20.0) << "answer " << i + 1;
+}
+
+namespace {
+
+// The server started on a course folder named in letters no ANSI code page holds all of.
+class CourseServerProgramInAnyLanguage : public CourseServerProgram {
+protected:
+    std::wstring courseName() const override {
+        return L"\u041a\u0443\u0440\u0441 \u8ab2\u7a0b \u00dcbung"; // "Курс 課程 Übung"
+    }
+};
+
+} // namespace
+
+// Names as browsers ask for them: percent-encoded UTF-8, served from the files named so.
+TEST_F(CourseServerProgramInAnyLanguage, ServesNamesInAnyLanguage) {
+    fs::create_directories(course / "zr_cbt/zr/media");
+    std::ofstream(course / L"zr_cbt/zr/\u00dcbung 1.zr") << "<p>exercise one</p>";
+    std::ofstream(course / L"zr_cbt/zr/caf\u00e9.zr") << "<p>cafe</p>";
+    std::ofstream(course / L"zr_cbt/zr/media/\u00dcbersicht Ton.mp3", std::ios::binary)
+        << "ID3 sound";
+    std::ofstream(course / L"zr_cbt/zr/\u8ab2.zr") << "<p>lesson</p>";
+    struct Case {
+        const char* path;
+        const char* body;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/zr_cbt/zr/%C3%9Cbung%201.zr", "exercise one", "text/html"},
+        {"/zr_cbt/zr/caf%C3%A9.zr", "cafe", "text/html"},
+        {"/zr_cbt/zr/media/%C3%9Cbersicht%20Ton.mp3", "ID3 sound", "audio/mpeg"},
+        {"/zr_cbt/zr/%E8%AA%B2.zr", "lesson", "text/html"},
+        {"/zr_cbt/zr/zra.zr", "contents", "text/html"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = exchange("GET", c.path);
+        EXPECT_EQ(reply.rfind("HTTP/1.1 200 ", 0), 0u) << c.path << "\n" << reply;
+        EXPECT_NE(reply.find(c.body), std::string::npos) << c.path;
+        EXPECT_NE(reply.find(std::string("Content-Type: ") + c.type + "\r\n"), std::string::npos)
+            << c.path;
+    }
+    // Not UTF-8: no file is named so.
+    EXPECT_EQ(exchange("GET", "/zr_cbt/zr/caf%E9.zr").rfind("HTTP/1.1 404 ", 0), 0u);
 }
 
 namespace {

@@ -73,18 +73,39 @@ def style_for(letter):
                     "columns": 1 if w < 1300 else 2 if w < 2200 else 3}
 
 
-def document(title, letter, nav, body, indexed=True):
+# What the ordinary pages share besides their inline layout, as real course pages load them: a
+# style sheet and a script of the course's own (every page load asks the server for them too).
+COURSE_CSS = """
+figure.diagram { margin: 18px 0 6px; }
+figure.diagram img { display: block; border: 1px solid #dde3e9; opacity: 0.6;
+       transition: opacity 0.2s; }
+figure.diagram img.shown { opacity: 1; }
+figure.diagram figcaption { color: #6b7c8f; font-size: 0.8em; margin-top: 4px; }
+footer img.badge { width: 16px; height: 16px; vertical-align: -3px; margin-right: 6px; }
+"""
+COURSE_JS = """// Shows each figure at full strength once its picture has arrived.
+document.addEventListener("DOMContentLoaded", function () {
+  document.querySelectorAll("figure.diagram img").forEach(function (img) {
+    function shown() { img.classList.add("shown"); }
+    if (img.complete) shown(); else img.addEventListener("load", shown);
+  });
+});
+"""
+
+
+def document(title, letter, nav, body, indexed=True, extra_head="", footer_mark=""):
     """A course page: three navigation links first (Section, Previous, Next), then the body. A page
     that is not indexed keeps its title in files.zr but gives no words to words.zr."""
     links = "".join('<a href="%s">%s</a>' % (href, label) for label, href in nav)
     w, h = CLASS_SCREENS[letter] if letter else CLASS_SCREENS["a"]
     layout = ("Layout %s &middot; %d &times; %d" % (letter, w, h)) if letter else "All layouts"
     return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">%s"
-            "<meta name=\"screen-class\" content=\"%s\"><title>%s</title><style>%s</style></head>\n"
-            "<body><nav>%s</nav><main>%s<footer>Halcyra &middot; %s &middot; %s</footer></main>"
-            "</body></html>\n") % ("" if indexed else "<meta name=\"robots\" content=\"noindex\">",
-                                  letter or "", html.escape(title), style_for(letter or "a"),
-                                  links, body, html.escape(COURSE_TITLE), layout)
+            "<meta name=\"screen-class\" content=\"%s\"><title>%s</title><style>%s</style>%s"
+            "</head>\n<body><nav>%s</nav><main>%s<footer>%sHalcyra &middot; %s &middot; %s</footer>"
+            "</main></body></html>\n") % (
+                "" if indexed else "<meta name=\"robots\" content=\"noindex\">", letter or "",
+                html.escape(title), style_for(letter or "a"), extra_head, links, body, footer_mark,
+                html.escape(COURSE_TITLE), layout)
 
 
 def nav_links(section, previous, following):
@@ -209,11 +230,19 @@ def content_page(module, number):
         command, label = EXERCISES[module]
         extra = "<p class='actions' data-noindex>%s</p>" % run_link(
             command, LAB + "Laboratory project: " + label)
-    body = ("<div class='module' data-noindex>Module %d &middot; %s</div><h1>%s</h1>%s%s"
-            % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra))
+    # The page's own figure, below everything a reader or a test may click.
+    figure = ("<figure class='diagram'><img src='c%s/d%s%02d.png' width='320' height='180' "
+              "alt='Figure %d.%d'><figcaption data-noindex>Figure %d.%d</figcaption></figure>"
+              % (mm(module), mm(module), number, module, number, module, number))
+    body = ("<div class='module' data-noindex>Module %d &middot; %s</div><h1>%s</h1>%s%s%s"
+            % (module, html.escape(MODULES[module - 1][0]), html.escape(ptitle), text, extra,
+               figure))
     return document(ptitle, None,
                     nav_links(page(module, 1), previous_before(module, number),
-                              next_after(module, number)), body)
+                              next_after(module, number)), body,
+                    extra_head="<link rel='stylesheet' href='course.css'>"
+                               "<script src='course.js' defer></script>",
+                    footer_mark="<img class='badge' src='badge.png' alt=''>")
 
 
 def trigger_page(title):
@@ -253,6 +282,8 @@ def main():
     write(os.path.join(root, "search.zr"), placeholder_page("Search"))
     write(os.path.join(root, "index.zr"), placeholder_page("Index"))
     write(os.path.join(root, "hist.zr"), placeholder_page("History"))
+    write(os.path.join(root, "course.css"), COURSE_CSS)
+    write(os.path.join(root, "course.js"), COURSE_JS)
 
     if not args.no_media:
         with tempfile.TemporaryDirectory() as tmp:

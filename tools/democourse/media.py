@@ -103,7 +103,37 @@ def picture(path, module, title):
     img.save(path, optimize=False)
 
 
+def diagram(path, module, number, title):
+    """A page's own figure: a measured curve on a grid, different for every page."""
+    img = Image.new("RGB", (320, 180), (250, 251, 252))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, 319, 179], outline=(200, 210, 220))
+    for x in range(40, 320, 40):
+        d.line([(x, 30), (x, 160)], fill=(226, 232, 238))
+    for y in range(30, 170, 26):
+        d.line([(20, y), (300, y)], fill=(226, 232, 238))
+    d.line([(20, 95), (300, 95)], fill=INK, width=1)
+    cycles, damping = 1 + number % 3, 0.15 * (module % 4)
+    points = [(20 + x, 95 - 55 * math.exp(-damping * x / 70) * math.sin(2 * math.pi * cycles * x / 280))
+              for x in range(0, 281, 2)]
+    d.line(points, fill=BLUE, width=2)
+    d.text((10, 8), "Fig. %d.%d  %s" % (module, number, title[:34]), font=font(11, True), fill=INK)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=False)
+
+
+def badge(path):
+    """The course's small mark, at the foot of every ordinary page."""
+    img = Image.new("RGB", (48, 48), BLUE)
+    d = ImageDraw.Draw(img)
+    d.ellipse([8, 8, 40, 40], outline=(255, 255, 255), width=3)
+    d.line([(16, 30), (24, 16), (32, 30)], fill=AMBER, width=3)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=False)
+
+
 def build_all(root, modules, course_title, tmp):
+    badge(os.path.join(root, "badge.png"))
     video(os.path.join(root, "zr", "title.avi"), 0, course_title, "Welcome to the course",
           "Welcome to %s." % course_title, tmp)
     for i, m in enumerate(modules, 1):
@@ -113,3 +143,5 @@ def build_all(root, modules, course_title, tmp):
         os.makedirs(folder, exist_ok=True)
         speak("Module %d. %s. %s" % (i, m[0], m[1]), os.path.join(folder, "v%02dintro.wav" % i))
         picture(os.path.join(folder, "pic1.png"), i, m[0])
+        for number, (page_title, _) in enumerate(m[3], 3):
+            diagram(os.path.join(folder, "d%02d%02d.png" % (i, number)), i, number, page_title)

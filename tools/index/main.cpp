@@ -144,7 +144,7 @@ int run(const std::vector<std::string>& arguments) {
     std::vector<std::string> skip, folders;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             halcyra::writeText(stdout, kUsage);
             return 0;
         }

@@ -7,6 +7,39 @@
 namespace halcyra {
 namespace {
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
 bool isInside(const std::filesystem::path& root, const std::filesystem::path& file) {
     auto r = root.begin(), f = file.begin();
     for (; r != root.end(); ++r, ++f)
@@ -19,6 +52,14 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& fi
 
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath) {
+    std::error_code ec;
+    const auto canonicalRoot = std::filesystem::canonical(root, ec);
+    if (ec)
+        return std::nullopt;
+    return resolveServedPathBelow(canonicalRoot, decodedPath);
+}
+
+std::optional<std::filesystem::path> servedRelativePath(std::string_view decodedPath) {
     if (decodedPath.empty() || decodedPath.front() != '/' ||
         decodedPath.find('\0') != std::string_view::npos ||
         decodedPath.find('\\') != std::string_view::npos)
@@ -33,36 +74,136 @@ std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::pa
         const std::string_view segment = decodedPath.substr(start, end - start);
         if (segment == "..")
             return std::nullopt;
-        if (!segment.empty() && segment != ".")
-            relative /= segment;
+        if (!segment.empty() && segment != ".") {
+            const auto name = pathFromUtf8(segment);
+            if (!name)
+                return std::nullopt;
+            relative /= *name;
+        }
         start = end + 1;
     }
     if (relative.empty())
         return std::nullopt;
+    return relative;
+}
 
-    std::error_code ec;
-    const auto canonicalRoot = std::filesystem::canonical(root, ec);
-    if (ec)
+std::optional<std::filesystem::path>
+resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath) {
+    const auto relative = servedRelativePath(decodedPath);
+    if (!relative)
         return std::nullopt;
-    const auto file = std::filesystem::canonical(canonicalRoot / relative, ec);
+    std::error_code ec;
+    const auto file = std::filesystem::canonical(canonicalRoot / *relative, ec);
     if (ec || !isInside(canonicalRoot, file) || !std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
     return file;
 }
 
+std::optional<RequestTarget> parseRequestTarget(std::string_view target) {
+    RequestTarget parsed;
+    if (!target.starts_with('/')) {
+        constexpr std::string_view scheme = "http://";
+        if (target.size() < scheme.size() || lowerCase(target.substr(0, scheme.size())) != scheme)
+            return std::nullopt;
+        target.remove_prefix(scheme.size());
+        const std::size_t end = std::min(target.find('/'), target.find('?'));
+        const std::string_view authority = target.substr(0, end);
+        if (authority.empty() || authority.find('@') != std::string_view::npos)
+            return std::nullopt;
+        parsed.authority = std::string(authority);
+        target.remove_prefix(authority.size());
+        if (!target.starts_with('/'))
+            target = "/";
+    }
+    parsed.path = percentDecoded(target.substr(0, target.find('?')));
+    return parsed;
+}
+
+std::optional<std::filesystem::path> pathFromUtf8(std::string_view utf8) {
+#ifdef _WIN32
+    try {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    } catch (const std::exception&) {
+        return std::nullopt; // not UTF-8: no file is named so
+    }
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return path.string();
+#endif
+}
+
 std::string contentTypeFor(const std::filesystem::path& file) {
+    // A web server's usual table, for what course packages hold: pages and their parts, pictures,
+    // fonts, media, documents. Scripts have the type of RFC 9239, modules included.
     static const std::map<std::string, std::string> types = {
-        {".zr", "text/html"},   {".html", "text/html"},      {".htm", "text/html"},
-        {".css", "text/css"},   {".js", "text/javascript"},  {".avi", "video/x-msvideo"},
-        {".wav", "audio/wav"},  {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},
-        {".png", "image/png"},  {".gif", "image/gif"},       {".svg", "image/svg+xml"},
-        {".txt", "text/plain"}, {".pdf", "application/pdf"}, {".mp4", "video/mp4"},
-        {".mp3", "audio/mpeg"}, {".webm", "video/webm"},     {".json", "application/json"},
+        {".zr", "text/html"},
+        {".html", "text/html"},
+        {".htm", "text/html"},
+        {".shtml", "text/html"},
+        {".xhtml", "application/xhtml+xml"},
+        {".css", "text/css"},
+        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},
+        {".json", "application/json"},
+        {".wasm", "application/wasm"},
+        {".xml", "text/xml"},
+        {".txt", "text/plain"},
+        {".vtt", "text/vtt"},
+        {".gif", "image/gif"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".png", "image/png"},
+        {".avif", "image/avif"},
+        {".webp", "image/webp"},
+        {".svg", "image/svg+xml"},
+        {".svgz", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+        {".bmp", "image/x-ms-bmp"},
+        {".tif", "image/tiff"},
+        {".tiff", "image/tiff"},
+        {".woff", "font/woff"},
+        {".woff2", "font/woff2"},
+        {".eot", "application/vnd.ms-fontobject"},
+        {".mp3", "audio/mpeg"},
+        {".ogg", "audio/ogg"},
+        {".m4a", "audio/x-m4a"},
+        {".wav", "audio/wav"},
+        {".mid", "audio/midi"},
+        {".midi", "audio/midi"},
+        {".mp4", "video/mp4"},
+        {".m4v", "video/x-m4v"},
+        {".webm", "video/webm"},
+        {".avi", "video/x-msvideo"},
+        {".mpeg", "video/mpeg"},
+        {".mpg", "video/mpeg"},
+        {".mov", "video/quicktime"},
+        {".wmv", "video/x-ms-wmv"},
+        {".asf", "video/x-ms-asf"},
+        {".3gp", "video/3gpp"},
+        {".ts", "video/mp2t"},
+        {".m3u8", "application/vnd.apple.mpegurl"},
+        {".swf", "application/x-shockwave-flash"},
+        {".pdf", "application/pdf"},
+        {".zip", "application/zip"},
+        {".doc", "application/msword"},
+        {".xls", "application/vnd.ms-excel"},
+        {".ppt", "application/vnd.ms-powerpoint"},
+        {".docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+        {".pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+        {".odt", "application/vnd.oasis.opendocument.text"},
+        {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
+        {".odp", "application/vnd.oasis.opendocument.presentation"},
     };
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto it = types.find(ext);
+    const auto it = types.find(lowerCase(utf8Of(file.extension())));
     return it == types.end() ? "application/octet-stream" : it->second;
 }
 
@@ -72,9 +213,7 @@ bool isOwnHost(std::string_view host, int port) {
         return false;
     host.remove_suffix(suffix.size());
     // Host names compare without regard to case.
-    std::string name(host);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name = lowerCase(host);
     return name == "127.0.0.1" || name == "localhost";
 }
 

@@ -14,9 +14,35 @@ namespace halcyra {
 // are skipped, so "zr//zr/title.avi" names zr/zr/title.avi.
 std::optional<std::filesystem::path> resolveServedPath(const std::filesystem::path& root,
                                                        std::string_view decodedPath);
+// The path a request names relative to the served folder, by those of the rules above that need no
+// file system: nothing for a malformed path, one that climbs out by its text (a ".." segment, a
+// backslash, a NUL) or names the folder itself.
+std::optional<std::filesystem::path> servedRelativePath(std::string_view decodedPath);
+// The same as resolveServedPath below a root already made canonical (std::filesystem::canonical),
+// which a server resolves once rather than for every request.
+std::optional<std::filesystem::path>
+resolveServedPathBelow(const std::filesystem::path& canonicalRoot, std::string_view decodedPath);
 
-// The content type a file is served with; course pages (".zr") are HTML. Text types carry no
-// charset: a page's own declaration decides, as it would from any web server.
+// A request's target taken apart: its path percent-decoded once and without its query, and for the
+// absolute form ("http://127.0.0.1:8080/zr_cbt/zr/zra.zr", which a server must accept) the
+// authority it names, which then stands for the Host header. Nothing for a target of any other
+// form ("*", "127.0.0.1:8080", another scheme, user information). A "%" not followed by two hex
+// digits stays as it is.
+struct RequestTarget {
+    std::string path;
+    std::optional<std::string> authority;
+};
+std::optional<RequestTarget> parseRequestTarget(std::string_view target);
+
+// A path named in UTF-8 (a decoded request path, a folder given on the command line) as the
+// system names it, and back: the bytes themselves on Linux, UTF-16 on Windows, where nothing
+// comes of text that is not UTF-8.
+std::optional<std::filesystem::path> pathFromUtf8(std::string_view utf8);
+std::string utf8Of(const std::filesystem::path& path);
+
+// The content type a file is served with, as web servers commonly give it; course pages (".zr")
+// are HTML. Text types carry no charset: a page's own declaration decides, as it would from any
+// web server.
 std::string contentTypeFor(const std::filesystem::path& file);
 
 // Whether a request's Host header names this server itself ("127.0.0.1:<port>" or

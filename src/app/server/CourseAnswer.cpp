@@ -1,0 +1,203 @@
+#include "CourseAnswer.h"
+
+#include "FileAnswer.h"
+#include "ServedPath.h"
+
+#include <boost/beast/http/verb.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace halcyra {
+namespace {
+
+namespace fs = std::filesystem;
+namespace http = boost::beast::http;
+
+std::int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Answer startAnswer(http::status status) {
+    Answer answer{status, 11};
+    answer.set(http::field::date, httpDate(nowSeconds()));
+    return answer;
+}
+
+Answer textAnswer(http::status status, const std::string& text) {
+    Answer answer = startAnswer(status);
+    answer.set(http::field::content_type, "text/plain");
+    answer.body().text = text + "\n";
+    return answer;
+}
+
+std::string_view view(boost::beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+std::optional<std::string_view> header(const RequestHead& request, http::field name) {
+    const auto it = request.find(name);
+    if (it == request.end())
+        return std::nullopt;
+    return view(it->value());
+}
+
+// The address printed for a course, and the server's root, lead to the first contents page
+// the course holds.
+std::optional<std::string> contentsPage(const fs::path& root, const std::string& path) {
+    if (path != "/" && path != "/zr_cbt/zr/" && path != "/zr_cbt/zr" && path != "/zr_cbt/" &&
+        path != "/zr_cbt")
+        return std::nullopt;
+    for (char c = 'a'; c <= 'k'; ++c) {
+        const std::string name = std::string("zr") + c + ".zr";
+        std::error_code ec;
+        if (fs::is_regular_file(root / "zr_cbt" / "zr" / name, ec))
+            return "/zr_cbt/zr/" + name;
+    }
+    return std::nullopt;
+}
+
+// The methods HTTP defines; any other is not implemented (501), these are not allowed (405).
+bool isDefinedMethod(std::string_view method) {
+    static constexpr std::array<std::string_view, 10> known = {
+        "GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH", "PRI"};
+    return std::find(known.begin(), known.end(), method) != known.end();
+}
+
+Answer fileAnswer(const ServedFolder& folder, const std::string& path, const RequestHead& request) {
+    // Opened before anything is answered, so that a file that cannot be read gets its status.
+    ServedFile opened;
+    if (const auto error = folder.open(path, opened))
+        return error == std::errc::permission_denied
+                   ? textAnswer(http::status::forbidden, "Forbidden")
+                   : textAnswer(http::status::not_found, "Not found");
+    const auto version = opened.version(); // nothing for a folder
+    if (!version)
+        return textAnswer(http::status::not_found, "Not found");
+
+    Answer answer = startAnswer(http::status::ok);
+    answer.set(http::field::etag, entityTag(*version));
+    answer.set(http::field::last_modified, httpDate(version->modifiedSeconds));
+    // Kept, but checked with the server each time: course folders change while they are served.
+    answer.set(http::field::cache_control, "no-cache");
+    answer.set(http::field::accept_ranges, "bytes");
+    if (isNotModified(header(request, http::field::if_none_match),
+                      header(request, http::field::if_modified_since), *version)) {
+        answer.result(http::status::not_modified);
+        answer.content_length(version->size);
+        return answer;
+    }
+    // Ranges are defined for GET alone; a HEAD is told about the whole file.
+    const auto range =
+        request.method() == http::verb::get ? header(request, http::field::range) : std::nullopt;
+    const RangeAnswer part =
+        range ? answerRange(*range, header(request, http::field::if_range), *version)
+              : RangeAnswer{};
+    const std::string size = std::to_string(version->size);
+    if (part.kind == RangeAnswer::Kind::Unsatisfiable) {
+        Answer refused = textAnswer(http::status::range_not_satisfiable, "Range not satisfiable");
+        refused.set(http::field::content_range, "bytes */" + size);
+        return refused;
+    }
+    answer.set(http::field::content_type, contentTypeFor(pathFromUtf8(path).value_or(fs::path())));
+    auto& body = answer.body();
+    body.file = std::move(opened);
+    body.count = version->size;
+    if (part.kind == RangeAnswer::Kind::Part) {
+        answer.result(http::status::partial_content);
+        answer.set(http::field::content_range, "bytes " + std::to_string(part.first) + "-" +
+                                                   std::to_string(part.last) + "/" + size);
+        body.first = part.first;
+        body.count = part.last - part.first + 1;
+    }
+    return answer;
+}
+
+Answer answerFor(const ServedFolder& folder, int port, const RequestHead& request,
+                 const RequestTarget& target) {
+    // Exactly one Host, naming this server itself (see isOwnHost); an absolute target's
+    // authority stands for it.
+    if (request.count(http::field::host) != 1)
+        return textAnswer(http::status::bad_request, "Bad request: one Host header is needed");
+    const std::string host =
+        target.authority ? *target.authority : std::string(*header(request, http::field::host));
+    if (!isOwnHost(host, port))
+        return textAnswer(http::status::forbidden, "Forbidden");
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
+        Answer answer = textAnswer(http::status::method_not_allowed, "Method not allowed");
+        answer.set(http::field::allow, "GET, HEAD");
+        return answer;
+    }
+    if (const auto page = contentsPage(folder.root(), target.path)) {
+        Answer answer = startAnswer(http::status::found);
+        answer.set(http::field::location, *page);
+        return answer;
+    }
+    return fileAnswer(folder, target.path, request);
+}
+
+} // namespace
+
+boost::optional<std::pair<AnswerBody::writer::const_buffers_type, bool>>
+AnswerBody::writer::get(boost::beast::error_code& error) {
+    error = {};
+    if (!body_.file.isOpen()) {
+        if (sent_ == body_.text.size())
+            return boost::none;
+        sent_ = body_.text.size();
+        return {{boost::asio::buffer(body_.text), false}};
+    }
+    const std::uint64_t left = body_.count - sent_;
+    if (left == 0)
+        return boost::none;
+    if (!piece_)
+        piece_ = std::make_unique<char[]>(
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+    std::error_code readError;
+    const std::size_t got = body_.file.read(body_.first + sent_, piece_.get(), wanted, readError);
+    if (readError || got == 0) {
+        // Read failed, or the file shrank since its length was sent: the answer cannot be whole.
+        error = boost::system::errc::make_error_code(boost::system::errc::io_error);
+        return boost::none;
+    }
+    sent_ += got;
+    return {{boost::asio::buffer(piece_.get(), got), sent_ < body_.count}};
+}
+
+Answer answerRequest(const ServedFolder& folder, int port, const RequestHead& request,
+                     std::string& logged) {
+    const std::string_view method = view(request.method_string());
+    const std::string_view rawTarget = view(request.target());
+    if (!isDefinedMethod(method)) {
+        logged = std::string(method) + " " + std::string(rawTarget) + " HTTP/" +
+                 std::to_string(request.version() / 10) + "." +
+                 std::to_string(request.version() % 10);
+        return refusal(http::status::not_implemented);
+    }
+    const auto target = parseRequestTarget(rawTarget);
+    logged = std::string(method) + " " + (target ? target->path : std::string(rawTarget));
+    if (!target)
+        return refusal(http::status::bad_request);
+    Answer answer = answerFor(folder, port, request, *target);
+    const std::uint64_t length = AnswerBody::size(answer.body());
+    if (answer.result() != http::status::not_modified)
+        answer.content_length(length);
+    if (request.method() == http::verb::head)
+        answer.body() = {}; // told about the body, never sent it
+    if (answer.result() == http::status::bad_request)
+        answer.keep_alive(false);
+    return answer;
+}
+
+Answer refusal(http::status status) {
+    Answer answer = startAnswer(status);
+    answer.content_length(0);
+    answer.keep_alive(false);
+    return answer;
+}
+
+} // namespace halcyra
