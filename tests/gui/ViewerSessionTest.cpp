@@ -105,6 +105,7 @@ DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     QProcessEnvironment env = environment();
     env.insert("HALCYRA_CALCULATOR", QString(PROGRAM_DIR) + "/ch01test"); // a plain window
     viewer.setProcessEnvironment(env);
+    viewer.setProcessChannelMode(QProcess::MergedChannels);
     viewer.start(VIEWER_BINARY, {});
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "alt+a"}); // C&alc
@@ -117,7 +118,9 @@ DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
             return calculator.hasState("MAXIMIZED_VERT") && calculator.hasState("MAXIMIZED_HORZ") &&
                    x.activeWindow() == calculator.id;
         },
-        10000));
+        10000))
+        << x.stackText() << "\n"
+        << viewer.readAll().toStdString();
     ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
 }
 
