@@ -10,13 +10,11 @@ bash scripts/deps.sh build run test
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALCYRA_TESTS=ON \
   -DHALCYRA_BENCHMARKS=ON -DHALCYRA_DEMO_COURSE=ON -DHALCYRA_SANITIZER_BUILD=ON -DHALCYRA_WINDOWS_BUILD=ON >/dev/null
 cmake --build build-tests --target sanitized demo_course
-for target in files_zr words_zr history_log command_line narration_channel served_path; do
-  seeds=()
-  case $target in
-    files_zr | history_log) seeds=(build-tests/bin/files.zr) ;;
-    words_zr) seeds=(build-tests/bin/words.zr) ;;
-  esac
+# The targets of fuzz/targets.txt: a name, then the demo course's files it also starts from.
+while read -r -u 3 target seeds; do
+  [[ -n $target && $target != \#* ]] || continue
+  read -ra demo_seeds <<<"$seeds"
   echo "== $target, ${seconds} s"
   bash fuzz/run-target.sh "build-tests/sanitized/bin/fuzz-$target" "$seconds" \
-    "fuzz/corpus/$target" "${seeds[@]}"
-done
+    "fuzz/corpus/$target" "${demo_seeds[@]/#/build-tests/}"
+done 3<fuzz/targets.txt

@@ -8,12 +8,14 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALCYRA_T
   -DHALCYRA_BENCHMARKS=ON -DHALCYRA_DEMO_COURSE=ON -DHALCYRA_SANITIZER_BUILD=ON -DHALCYRA_WINDOWS_BUILD=ON >/dev/null
 cmake --build build-tests
 
-HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 source scripts/test-session.sh
+# Three displays, so that three window tests run side by side: most of a window test's time is
+# waiting (for a window, a page, a second), not computing.
+HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 HALCYRA_EXTRA_DISPLAYS=2 source scripts/test-session.sh
 cd build-tests
 failed_log=Testing/Temporary/LastTestsFailed.log
 rm -f "$failed_log"
 status=0
-ctest --output-on-failure --timeout 300 -j2 || status=$?
+ctest --output-on-failure --timeout 300 -j3 || status=$?
 [ "$status" -ne 0 ] || exit 0
 [ -s "$failed_log" ] || exit "$status" # CTest itself failed: no test to run again
 

@@ -60,6 +60,20 @@ wait_for() { # tries a command for up to five seconds
   done
   return 1
 }
+# Waits for a daemon just started (its process id) to do what the command given checks, trying it
+# every tenth of a second for as long as the daemon runs: a machine busy with builds may take many
+# seconds to start a compositor, while a daemon that ended has failed at once. A minute without
+# either is a daemon that hangs.
+wait_for_daemon() { # pid command...
+  local pid=$1
+  shift
+  for _ in $(seq 1 600); do
+    "$@" >/dev/null 2>&1 && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  "$@" >/dev/null 2>&1
+}
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
   export XDG_RUNTIME_DIR="$session_dir/runtime"
@@ -77,10 +91,11 @@ start_virtual_display() {
   export DISPLAY=":$display_number"
   # A window manager that cannot open the display gives up at once (seen once in a run of many
   # sessions): it starts only once a client has got through.
-  wait_for xdpyinfo || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb took no client" >&2; exit 1; }
+  wait_for_daemon "${session_pids[-1]}" xdpyinfo ||
+    { cat "$session_dir/xvfb.log" >&2; echo "Xvfb took no client" >&2; exit 1; }
 }
-wait_for_window_manager() { # name
-  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+wait_for_window_manager() { # name; the window manager is the process started last
+  wait_for_daemon "${session_pids[-1]}" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { cat "$session_dir/$1.log" "$session_dir/xvfb.log" >&2 2>/dev/null; echo "$1 did not start" >&2; exit 1; }
 }
 # The session's programs reach a bus of the session's own: none of them autolaunches one (as
@@ -111,13 +126,9 @@ start_wayland_runtime() {
   display_report="$session_dir/displays"
   unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 }
-read_display_report() { # name
+read_display_report() { # name; the compositor is the process started last
   local name value
-  for _ in $(seq 1 300); do
-    [ -s "$display_report" ] && break
-    sleep 0.1
-  done
-  [ -s "$display_report" ] || { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
+  wait_for_daemon "${session_pids[-1]}" test -s "$display_report" || { cat "$session_dir/$1.log" >&2; echo "$1 did not start" >&2; exit 1; }
   while IFS='=' read -r name value; do
     [ -z "$value" ] || export "$name=$value"
   done <"$display_report"
@@ -138,6 +149,19 @@ if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
   desktop_script="$desktops_dir/$desktop.sh"
   [ -f "$desktop_script" ] || { echo "no desktop named $desktop (scripts/desktops/)" >&2; exit 2; }
   source "$desktop_script"
+  # On openbox, more displays like the first, each with a window manager of its own, so that window
+  # tests can run side by side (HALCYRA_EXTRA_DISPLAYS=N): each test takes a display of
+  # HALCYRA_DISPLAYS to itself while it runs (tests/gui/GuiTestMain.cpp), by a lock in
+  # HALCYRA_DISPLAY_LOCKS.
+  if [ "${HALCYRA_EXTRA_DISPLAYS:-0}" -gt 0 ] && [ "$desktop" = openbox ]; then
+    first_display=$DISPLAY displays=$DISPLAY
+    for _ in $(seq 1 "$HALCYRA_EXTRA_DISPLAYS"); do
+      source "$desktop_script"
+      displays+=" $DISPLAY"
+    done
+    export DISPLAY=$first_display HALCYRA_DISPLAYS=$displays
+  fi
+  export HALCYRA_DISPLAY_LOCKS="$session_dir"
 fi
 
 start_session_bus
@@ -152,7 +176,8 @@ if ! pactl info >/dev/null 2>&1; then
     >"$session_dir/pulse.log" 2>&1 &
   session_pids+=($!)
   export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
-  wait_for pactl info || { echo "the sound server did not start" >&2; exit 1; }
+  wait_for_daemon "${session_pids[-1]}" pactl info ||
+    { cat "$session_dir/pulse.log" >&2; echo "the sound server did not start" >&2; exit 1; }
   pactl set-default-sink halcyra_null >/dev/null 2>&1 || true
 fi
 
@@ -206,7 +231,7 @@ EOF
   /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
   session_pids+=($!)
   export CUPS_SERVER="$cups/cups.sock"
-  wait_for sh -c 'lpstat -r | grep -q "is running"' ||
+  wait_for_daemon "${session_pids[-1]}" sh -c 'lpstat -r | grep -q "is running"' ||
     { cat "$cups/log/"* >&2; echo "the print spooler did not start" >&2; exit 1; }
   lpadmin -p HalcyraPDF -E -v "halcyra-pdf-folder:$HALCYRA_PRINTED_DIR" \
     -P "$(dirname "${BASH_SOURCE[0]}")/../tests/printer/halcyra-pdf.ppd" 2>/dev/null

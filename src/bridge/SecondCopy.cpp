@@ -48,7 +48,7 @@ void SecondCopy::carryOut(const std::string& commandLine) {
         // A started program's window gets its style before the copy ends.
         if (styleWanted_)
             styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this,
-                           deps_.endProgram);
+                           [this](StartStyleOutcome) { deps_.endProgram(); });
         else
             deps_.endProgram();
         return;

@@ -1,39 +1,33 @@
 #include "FrameServices.h"
 
-#include <QElapsedTimer>
+#include "StartStyleWatch.h"
+
 #include <QLoggingCategory>
 #include <QObject>
-#include <QTimer>
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcCalc, "halcyra.frame.calculator")
 
 namespace halcyra {
 namespace {
 
-// Looks for the started calculator's window now and then, for a while, to give it its style. A
-// start that ends without a window has handed over to the calculator already running.
+// Gives the started calculator's window its style once it shows (styleWhenShown). A start that
+// ends without a window has handed over to the calculator already running, which is brought
+// forward instead.
 void styleCalculatorWhenShown(FrameServices& services, ProcessId process,
                               std::optional<ProcessId> earlier, QObject* owner) {
-    auto* timer = new QTimer(owner);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, owner, [&services, process, earlier, timer, clock] {
-        constexpr WindowStyle style = WindowStyle::MaximizedWithFocus;
-        bool done = services.activator.styleWindowOf(process, style);
-        if (!done && !processRunning(process)) {
-            done = true;
-            if (earlier && services.activator.styleWindowOf(*earlier, style)) {
+    styleWhenShown(
+        services.activator, process, WindowStyle::MaximizedWithFocus, owner,
+        [&services, process, earlier](StartStyleOutcome outcome) {
+            if (outcome != StartStyleOutcome::Pending) {
+                qCInfo(lcCalc) << "the calculator's window:" << describe(outcome);
+            } else if (!processRunning(process) && earlier &&
+                       services.activator.styleWindowOf(*earlier,
+                                                        WindowStyle::MaximizedWithFocus)) {
                 qCInfo(lcCalc) << "the calculator handed over to process" << *earlier;
                 services.calculatorProcess = earlier;
             }
-        }
-        if (done || clock->elapsed() >= kStartStyleWaitMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(kStartStylePollMs);
+        },
+        [process] { return processRunning(process); });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CourseRequests.h"
+#include "DisplayLock.h"
 #include "DisplayPlatform.h"
 #include "OnEveryDesktop.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--list-desktop-tests") == 0)
             return halcyra::test::listDesktopTests(std::cout, std::cerr);
+    halcyra::test::takeADisplay();
     // The windows the tests make in this process stand where the program's own would; the
     // programs the tests start see the environment as it was.
     std::vector<char*> args(argv, argv + argc);

@@ -2,6 +2,7 @@
 #include "ViewerFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -21,7 +25,15 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(pdfFolder().isEmpty())
             << "HALCYRA_PRINTED_DIR: start the tests' print spooler";
+        // One test prints at a time, as each tells its document by the files there before it.
+        printerLock_ = ::open(QFile::encodeName(pdfFolder() + "/.printer.lock").constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(printerLock_, LOCK_EX), 0);
         before_ = pdfFiles();
+    }
+    ~PrintTest() override {
+        if (printerLock_ >= 0)
+            ::close(printerLock_);
     }
 
     static QString pdfFolder() { return qEnvironmentVariable("HALCYRA_PRINTED_DIR"); }
@@ -80,6 +92,7 @@ protected:
     }
 
     QStringList before_;
+    int printerLock_ = -1;
     QObject watcherOwner_;
     int dialogs_ = 0;
 };

@@ -3,6 +3,9 @@
 #include "ProgramRunFixture.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +105,7 @@ DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     QProcessEnvironment env = environment();
     env.insert("HALCYRA_CALCULATOR", QString(PROGRAM_DIR) + "/ch01test"); // a plain window
     viewer.setProcessEnvironment(env);
+    viewer.setProcessChannelMode(QProcess::MergedChannels);
     viewer.start(VIEWER_BINARY, {});
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "alt+a"}); // C&alc
@@ -114,7 +118,9 @@ DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
             return calculator.hasState("MAXIMIZED_VERT") && calculator.hasState("MAXIMIZED_HORZ") &&
                    x.activeWindow() == calculator.id;
         },
-        10000));
+        10000))
+        << x.stackText() << "\n"
+        << viewer.readAll().toStdString();
     ::kill(static_cast<pid_t>(calculator.pid), SIGTERM);
 }
 
@@ -170,13 +176,24 @@ TEST_F(ViewerSessionTest, ACalculatorThatCannotBeStartedIsNamed) {
 }
 
 // A calculator that keeps one process for all its windows (as the desktops' calculators do) hands a
-// second start to the one running and ends at once: Calc then brings that one forward again.
+// second start to the one running and ends at once: Calc then brings that one forward again. Before
+// that, the trainee goes back to the course while the course still watches for the calculator's
+// first window: this stand-in's window shows, and gets the focus from the window manager, before
+// the course can tell it is the calculator's (as when the course looks late). The course must not
+// pull it forward once the trainee has left it.
 TEST_F(ViewerSessionTest, CalcBringsBackTheCalculatorThatASecondStartHandedOverTo) {
     const QString calc = home.path() + "/one-process-calc";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(calc + ".known").constData(), 0600), 0);
     QFile script(calc);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n[ -e \"$0.running\" ] && exit 0\ntouch \"$0.running\"\nexec " +
-                 QByteArray(PROGRAM_DIR) + "/ch01test\n");
+    // xmessage's window names no process until the test has the script name it.
+    script.write("#!/bin/sh\n"
+                 "[ -e \"$0.running\" ] && exit 0\n"
+                 "touch \"$0.running\"\n"
+                 "xmessage -title 'Late calculator' -buttons '' 0 &\n"
+                 "read known <\"$0.known\"\n"
+                 "xprop -name 'Late calculator' -f _NET_WM_PID 32c -set _NET_WM_PID $$\n"
+                 "wait\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -185,30 +202,37 @@ TEST_F(ViewerSessionTest, CalcBringsBackTheCalculatorThatASecondStartHandedOverT
     QProcessEnvironment env = environment();
     env.insert("HALCYRA_CALCULATOR", calc);
     viewer.setProcessEnvironment(env);
+    viewer.setProcessChannelMode(QProcess::MergedChannels);
     viewer.start(VIEWER_BINARY, {});
     const std::uint32_t course = activeViewer(viewer);
     ASSERT_NE(course, 0u);
-    const auto calculators = [&] {
-        std::vector<test::XSession::Window> found;
-        for (const auto& w : x.windows())
-            if (w.title == "Practice test - Chapter 01")
-                found.push_back(w);
-        return found;
-    };
-    const auto calculatorActive = [&] {
-        const auto found = calculators();
-        return found.size() == 1 && x.activeWindow() == found[0].id;
-    };
     QProcess::execute("xdotool", {"key", "alt+a"});
-    ASSERT_TRUE(waitUntil(calculatorActive, 10000)) << x.stackText();
-    const std::uint32_t calculator = calculators()[0].pid;
+    QProcess search; // its window bears no name that the window manager's list shows
+    search.start("xdotool", {"search", "--sync", "--name", "^Late calculator$"});
+    ASSERT_TRUE(search.waitForFinished(15000));
+    const std::uint32_t shown = search.readAllStandardOutput().trimmed().toUInt();
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == shown; }, 10000)) << x.stackText();
 
     QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(course)});
-    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == course; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == course; }, 5000)) << x.stackText();
+    const int known = ::open(QFile::encodeName(calc + ".known").constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(known, 0) << "the stand-in does not wait for its name";
+    ASSERT_EQ(::write(known, "\n", 1), 1);
+    ::close(known);
+    QByteArray log;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            log += viewer.readAll();
+            return log.contains("the calculator's window:") || x.activeWindow() != course;
+        },
+        10000))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("the calculator's window: left as it is")) << log.toStdString();
+    EXPECT_EQ(x.activeWindow(), course) << x.stackText();
+    EXPECT_FALSE(x.describe(shown).hasState("MAXIMIZED_VERT")) << x.describe(shown).text();
+
     QProcess::execute("xdotool", {"key", "alt+a"}); // the second start ends at once
-    EXPECT_TRUE(waitUntil(calculatorActive, 10000)) << x.stackText();
-    EXPECT_EQ(calculators().size(), 1u);
-    ::kill(static_cast<pid_t>(calculator), SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == shown; }, 10000)) << x.stackText();
 }
 
 // A classroom's settings file sets the course; a wrong setting is named, with its value and the

@@ -85,7 +85,14 @@ TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
         auto viewer = makeViewer(course());
         open();
         memory.blocks["LadderonEnd"][0] = 1;
-        ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 3000));
+        // The end watch looks now and then: its first look after the flag ends the course.
+        const QTimer* watch = windows->findChild<QTimer*>("TimerEnd");
+        ASSERT_NE(watch, nullptr);
+        int looks = 0;
+        const auto counting = QObject::connect(watch, &QTimer::timeout, [&] { ++looks; });
+        ASSERT_TRUE(waitUntil([&] { return looks > 0; }, 60000));
+        QObject::disconnect(counting);
+        ASSERT_EQ(ended, 1);
         EXPECT_EQ(memory.log.back(), "close LadderonEnd");
         memory.blocks["LadderonEnd"][0] = 0;
         viewer->hide();

@@ -2,6 +2,7 @@
 #include "Environment.h"
 #include "MessageBoxes.h"
 #include "ProgramStarter.h"
+#include "StartStyleRule.h"
 #include "WindowActivation.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,82 @@ TEST(Calculator, SettingFirstThenTheDesktopsCalculators) {
     EXPECT_EQ(findCalculator("/opt/calc", onPath), "/opt/calc");
     EXPECT_EQ(findCalculator("", onPath), "galculator");
     EXPECT_EQ(findCalculator("", [](const std::string&) { return false; }), "");
+}
+
+// A started program's window gets its style once, as it first shows, and never after another
+// window was made active since it showed, however late the window is found. Each case is what the
+// window manager reported, in order: the course is window 1, the program's window 7, another 3.
+TEST(StartStyleRule, OnceAsItShowsAndNeverAfterAnotherWindowWasChosen) {
+    using Step = StartStyleRule::Step;
+    using Outcome = StartStyleOutcome;
+    struct Event {
+        enum { Listed, Active, Found, Next } kind;
+        std::vector<StartStyleRule::Window> windows; // listed; or the active window
+        std::int64_t atMs = 0;
+        Step expected = Step::Wait; // for Next
+    };
+    const auto listed = [](std::vector<StartStyleRule::Window> w) {
+        return Event{Event::Listed, std::move(w)};
+    };
+    const auto active = [](StartStyleRule::Window w) { return Event{Event::Active, {w}}; };
+    const Event found{Event::Found, {7}};
+    const auto next = [](StartStyleRule::Window activeNow, std::int64_t atMs, Step expected) {
+        return Event{Event::Next, {activeNow}, atMs, expected};
+    };
+    const struct {
+        const char* name;
+        std::vector<Event> events;
+        Outcome outcome;
+    } cases[] = {
+        {"the window manager gives it the focus as it shows: maximised only",
+         {listed({1}), listed({1, 7}), active(0), active(7), found, next(7, 0, Step::Style),
+          next(1, 50, Step::Done)},
+         Outcome::Styled},
+        {"nobody gives it the focus: asked for once, answered",
+         {listed({1}), next(1, 0, Step::Wait), listed({1, 7}), found,
+          next(1, 50, Step::StyleAndFocus), next(1, 100, Step::Wait), active(0), active(7),
+          next(7, 150, Step::Done)},
+         Outcome::Styled},
+        {"the trainee went back to the course before the window was found",
+         {listed({1}), listed({1, 7}), active(7), active(0), active(1), found,
+          next(1, 400, Step::Done)},
+         Outcome::LeftAlone},
+        {"another window chosen while the focus was asked for: not asked again",
+         {listed({1, 7}), found, next(1, 0, Step::StyleAndFocus), active(3),
+          next(3, 300, Step::Done)},
+         Outcome::LeftAlone},
+        {"choices made before it showed, and passing through no window, do not count",
+         {listed({1}), active(3), active(1), listed({1, 7}), active(0), found,
+          next(0, 0, Step::StyleAndFocus)},
+         Outcome::Pending},
+        {"a request passed over is asked again, a few times, while nothing answers",
+         {listed({1, 7}), found, next(1, 0, Step::StyleAndFocus), next(1, 200, Step::Wait),
+          next(1, 250, Step::FocusAgain), next(1, 500, Step::FocusAgain),
+          next(1, 750, Step::FocusAgain), next(1, 1000, Step::Done)},
+         Outcome::NoAnswer},
+        {"no window of its own yet: nothing to do",
+         {listed({1}), active(3), next(3, 0, Step::Wait), listed({1, 3, 9}),
+          next(3, 50, Step::Wait)},
+         Outcome::Pending},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartStyleRule rule;
+        for (const Event& e : c.events)
+            switch (e.kind) {
+            case Event::Listed:
+                rule.listed(e.windows);
+                break;
+            case Event::Active:
+                rule.activeChanged(e.windows[0]);
+                break;
+            case Event::Found:
+                rule.found(e.windows[0]);
+                break;
+            case Event::Next:
+                EXPECT_EQ(rule.next(e.windows[0], e.atMs), e.expected) << "at " << e.atMs << " ms";
+                break;
+            }
+        EXPECT_EQ(rule.outcome(), c.outcome);
+    }
 }

@@ -33,17 +33,23 @@ xcb_window_t activeWindow(xcb_ewmh_connection_t& ewmh, int screenIndex) {
 }
 
 // Source "pager", naming the window active now: window managers honour such a request even when
-// the asking program has no window of its own in front. A window manager busy mapping a new
-// window may pass over a request, so it is sent again until the window is active, for a while.
+// the asking program has no window of its own in front.
+void askActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int screenIndex,
+                   xcb_window_t target) {
+    xcb_ewmh_request_change_active_window(&ewmh, screenIndex, target,
+                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                          activeWindow(ewmh, screenIndex));
+    xcb_flush(c);
+}
+
+// A window manager busy mapping a new window may pass over a request, so it is sent again until
+// the window is active, for a while.
 void requestActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int screenIndex,
                        xcb_window_t target) {
     constexpr int kTries = 4;
     constexpr int kPollsPerTry = 20;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        xcb_ewmh_request_change_active_window(&ewmh, screenIndex, target,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
-                                              activeWindow(ewmh, screenIndex));
-        xcb_flush(c);
+        askActivation(c, ewmh, screenIndex, target);
         for (int poll = 0; poll < kPollsPerTry; ++poll) {
             if (activeWindow(ewmh, screenIndex) == target)
                 return;
@@ -95,6 +101,25 @@ public:
     }
 
     void activate(xcb_window_t w) { requestActivation(c_, ewmh_, screen_, w); }
+    void askToActivate(xcb_window_t w) { askActivation(c_, ewmh_, screen_, w); }
+    xcb_window_t active() { return activeWindow(ewmh_, screen_); }
+
+    // From now on the changes of the root window's properties queue up as events.
+    void watchRoot() {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, ewmh_.screens[screen_]->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+    }
+    // The root window's property changes queued since the last call, in their order.
+    template <typename Handle> void drainRootChanges(Handle handle) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
+                handle(reinterpret_cast<xcb_property_notify_event_t*>(event)->atom);
+            std::free(event);
+        }
+    }
+    xcb_atom_t activeAtom() const { return ewmh_._NET_ACTIVE_WINDOW; }
+    xcb_atom_t clientListAtom() const { return ewmh_._NET_CLIENT_LIST; }
 
     void maximise(xcb_window_t w) {
         xcb_ewmh_request_change_wm_state(
@@ -108,6 +133,73 @@ private:
     int screen_ = 0;
     xcb_ewmh_connection_t ewmh_{};
     bool ok_ = false;
+};
+
+// A program's first window, watched on a connection of its own from the program's start: every
+// change of the desktop's windows and of the active one reaches the rule in the order the window
+// manager made it, however late a step looks at them.
+class X11StartWatch final : public WindowActivator::StartWatch {
+public:
+    X11StartWatch(ProcessId process, WindowStyle style) : process_(process), style_(style) {
+        if (!desktop_.ok())
+            return;
+        desktop_.watchRoot();
+        listClients();
+    }
+
+    StartStyleOutcome step() override {
+        if (!desktop_.ok())
+            return StartStyleOutcome::NoAnswer;
+        desktop_.drainRootChanges([this](xcb_atom_t changed) {
+            if (changed == desktop_.clientListAtom())
+                listClients();
+            else if (changed == desktop_.activeAtom())
+                rule_.activeChanged(desktop_.active());
+        });
+        if (own_ == XCB_NONE)
+            for (xcb_window_t w : desktop_.clients())
+                if (desktop_.processOf(w) == process_) {
+                    own_ = w;
+                    rule_.found(w);
+                    break;
+                }
+        const auto sinceStart = std::chrono::steady_clock::now() - start_;
+        const auto nowMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+        switch (rule_.next(desktop_.active(), nowMs)) {
+        case StartStyleRule::Step::StyleAndFocus:
+            maximiseIfAsked();
+            desktop_.askToActivate(own_);
+            break;
+        case StartStyleRule::Step::Style:
+            maximiseIfAsked();
+            break;
+        case StartStyleRule::Step::FocusAgain:
+            desktop_.askToActivate(own_);
+            break;
+        case StartStyleRule::Step::Wait:
+        case StartStyleRule::Step::Done:
+            break;
+        }
+        return rule_.outcome();
+    }
+
+private:
+    void listClients() {
+        const std::vector<xcb_window_t> clients = desktop_.clients();
+        rule_.listed({clients.begin(), clients.end()});
+    }
+    void maximiseIfAsked() {
+        if (style_ == WindowStyle::MaximizedWithFocus)
+            desktop_.maximise(own_);
+    }
+
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    ProcessId process_;
+    WindowStyle style_;
+    Desktop desktop_;
+    StartStyleRule rule_;
+    xcb_window_t own_ = XCB_NONE;
 };
 
 class X11WindowActivator final : public WindowActivator {
@@ -140,6 +232,10 @@ public:
         }
         return false;
     }
+
+    std::unique_ptr<StartWatch> watchStart(ProcessId process, WindowStyle style) override {
+        return std::make_unique<X11StartWatch>(process, style);
+    }
 };
 
 } // namespace
@@ -154,9 +250,9 @@ void styleWhenShownApart(ProcessId process, WindowStyle style) {
         return; // the caller goes on; the watcher, once the caller has ended, belongs to init
     // Nothing of the caller's is kept open: its channels in particular go with the caller.
     ::close_range(3, ~0U, 0);
-    X11WindowActivator activator;
+    X11StartWatch watch(process, style);
     for (int waited = 0; waited < kStartStyleWaitMs; waited += kStartStylePollMs) {
-        if (activator.styleWindowOf(process, style))
+        if (watch.step() != StartStyleOutcome::Pending)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kStartStylePollMs));
     }

@@ -8,9 +8,12 @@ class QObject;
 
 namespace halcyra {
 
-// Gives a started program's window its style once it shows, looking for it now and then for a
-// while; `done` runs once it has been styled or the wait is over. The watch goes with `owner`.
+// Gives a program just started its window's style once the window shows (WindowActivator's
+// watchStart), looking now and then for a while; `done` runs with the outcome once the watch is
+// over (Pending: the window never showed in time, or the process ended first). `stillRunning`, when
+// given, is asked at each look: false ends the watch at once. The watch goes with `owner`.
 void styleWhenShown(WindowActivator& activator, ProcessId process, WindowStyle style,
-                    QObject* owner, std::function<void()> done = {});
+                    QObject* owner, std::function<void(StartStyleOutcome)> done = {},
+                    std::function<bool()> stillRunning = {});
 
 } // namespace halcyra

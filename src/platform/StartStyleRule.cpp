@@ -1,0 +1,67 @@
+#include "StartStyleRule.h"
+
+namespace halcyra {
+
+const char* describe(StartStyleOutcome outcome) {
+    switch (outcome) {
+    case StartStyleOutcome::Pending:
+        return "not shown yet";
+    case StartStyleOutcome::Styled:
+        return "given its style";
+    case StartStyleOutcome::LeftAlone:
+        return "left as it is: another window was made active since it showed";
+    case StartStyleOutcome::NoAnswer:
+        return "not given the focus by the window manager";
+    }
+    return "";
+}
+
+void StartStyleRule::listed(const std::vector<Window>& windows) {
+    for (Window w : windows)
+        choicesWhenShown_.emplace(w, choices_);
+}
+
+void StartStyleRule::activeChanged(Window active) {
+    if (active == 0)
+        return; // the window manager passing from one window to the next
+    ++choices_;
+    if (asked_ && outcome_ == StartStyleOutcome::Pending)
+        outcome_ = active == own_ ? StartStyleOutcome::Styled : StartStyleOutcome::LeftAlone;
+}
+
+void StartStyleRule::found(Window own) {
+    if (own_ != 0)
+        return;
+    own_ = own;
+    choicesWhenShown_.emplace(own, choices_);
+}
+
+StartStyleRule::Step StartStyleRule::next(Window active, std::int64_t nowMs) {
+    if (outcome_ != StartStyleOutcome::Pending || own_ == 0)
+        return outcome_ == StartStyleOutcome::Pending ? Step::Wait : Step::Done;
+    if (!asked_) {
+        if (active == own_) {
+            outcome_ = StartStyleOutcome::Styled;
+            return Step::Style;
+        }
+        if (choices_ > choicesWhenShown_[own_]) {
+            outcome_ = StartStyleOutcome::LeftAlone;
+            return Step::Done;
+        }
+        asked_ = true;
+        asks_ = 1;
+        askedAtMs_ = nowMs;
+        return Step::StyleAndFocus;
+    }
+    if (nowMs - askedAtMs_ < kAskAgainMs)
+        return Step::Wait;
+    if (asks_ == kAsks) {
+        outcome_ = StartStyleOutcome::NoAnswer;
+        return Step::Done;
+    }
+    ++asks_;
+    askedAtMs_ = nowMs;
+    return Step::FocusAgain;
+}
+
+} // namespace halcyra
