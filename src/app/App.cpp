@@ -127,9 +127,14 @@ int App::run() {
         .keptZoom =
             KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
     p.metrics.follow(&p.course->courseWindow());
-    // Wrong settings are told once: in the log, and on the page shown instead of the course.
+    for (const UnreadableSettingsLine& line : settings.unreadableLines())
+        qCWarning(lcApp) << "settings:" << line.describe().c_str();
+    if (const auto programs = checkProgramsFolder(settings, isFolder))
+        qCWarning(lcApp) << "setting:" << programs->describe().c_str();
+    // Settings that keep the course from showing are told once: in the log, and on the page shown
+    // instead of the course.
     QStringList problems;
-    for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {
+    for (const SettingProblem& problem : checkSettings(settings, course)) {
         qCWarning(lcApp) << "setting:" << problem.describe().c_str();
         problems << QString::fromStdString(problem.describe());
     }
