@@ -58,8 +58,9 @@ bool isFolder(const std::string& path) {
 
 } // namespace
 
-App::App(std::string commandLine)
-    : commandLine_(std::move(commandLine)), parts_(std::make_unique<Parts>()) {}
+App::App(std::string commandLine, std::string logFile)
+    : commandLine_(std::move(commandLine)), logFile_(std::move(logFile)),
+      parts_(std::make_unique<Parts>()) {}
 
 App::~App() = default;
 

@@ -4,6 +4,7 @@
 #include "FolderExists.h"
 #include "KeptValues.h"
 #include "PlatformNames.h"
+#include "SessionBus.h"
 #include "SettingsCheck.h"
 
 #include <sstream>
@@ -198,6 +199,32 @@ TEST(Settings, NamesInAnyCaseAndLinesThatCannotBeRead) {
 
     // The values the program keeps are found in a section written in any case too.
     EXPECT_EQ(keptValueIn("[zoom]\nk=150\n", "Zoom", "k"), "150");
+}
+
+// The log file lies in the user's folder for such state, never at the root of the file system.
+TEST(Locations, TheLogFile) {
+    const MapEnvironment state(std::map<std::string, std::string>{{"XDG_STATE_HOME", "/s"}});
+    EXPECT_EQ(logFilePath(state, "/home/u"), "/s/halcyra/viewer.log");
+    EXPECT_EQ(logFilePath(MapEnvironment(), "/home/u"), "/home/u/.local/state/halcyra/viewer.log");
+    EXPECT_EQ(logFilePath(MapEnvironment(), ""), "");
+}
+
+// Without a session bus the program names none rather than have one started that outlives it;
+// a bus it has is kept.
+TEST(Platform, NoSessionBusIsStarted) {
+    const auto socketAt = [](const std::string& path) { return path == "/run/user/1000/bus"; };
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::optional<std::string> set;
+    };
+    const Case cases[] = {
+        {{}, "disabled:"},
+        {{{"XDG_RUNTIME_DIR", "/tmp/elsewhere"}}, "disabled:"},
+        {{{"XDG_RUNTIME_DIR", "/run/user/1000"}}, std::nullopt},
+        {{{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/tmp/bus"}}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sessionBusToSet(MapEnvironment(c.env), socketAt), c.set);
 }
 
 TEST(Locations, CourseSetting) {
