@@ -126,7 +126,9 @@ int App::run() {
         .wait = [] { waitOneSecond(); },
         // the user's own settings file, the first looked in
         .keptZoom =
-            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
+            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value},
+        .settingsNotes = settingsNotes(settings),
+        .logFile = logFile_});
     p.metrics.follow(&p.course->courseWindow());
     for (const UnreadableSettingsLine& line : settings.unreadableLines())
         qCWarning(lcApp) << "settings:" << line.describe().c_str();

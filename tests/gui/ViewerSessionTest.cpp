@@ -21,6 +21,13 @@ protected:
 // which comes once the window has settled, reloads nothing and logs nothing of its own.
 TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
     QProcess& viewer = start({});
+    QByteArray said;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            said += viewer.readAll();
+            return said.contains("viewer shown with its first page");
+        },
+        30000));
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "Prior"}); // Page Up: the contents page's previous page
     ASSERT_TRUE(
