@@ -23,7 +23,10 @@ LoadWatch::LoadWatch(QWidget* window, QWidget* pageArea, int limitMs)
     notice_->hide();
     moment_.setSingleShot(true);
     moment_.setInterval(kMomentMs);
-    connect(&moment_, &QTimer::timeout, this, [this] { showNotice(false); });
+    connect(&moment_, &QTimer::timeout, this, [this] {
+        showNotice(firstPage_);
+        emit slow();
+    });
     limit_.setSingleShot(true);
     limit_.setInterval(limitMs);
     connect(&limit_, &QTimer::timeout, this, [this] {
@@ -36,21 +39,19 @@ LoadWatch::LoadWatch(QWidget* window, QWidget* pageArea, int limitMs)
 
 void LoadWatch::started(const QUrl& address, bool firstPage) {
     // The same load told again (asked for, then reported begun by the engine).
-    if (loading_ && address == address_ && notice_->isVisible()) {
+    if (loading_ && address == address_) {
         limit_.start();
         return;
     }
     address_ = address;
     loading_ = true;
+    firstPage_ = firstPage;
     progress_ = 0;
     limit_.start();
-    if (firstPage) {
-        showNotice(true);
-    } else if (!notice_->isVisible()) {
+    if (notice_->isVisible())
+        showNotice(firstPage); // one load followed another: the notice names the new one
+    else
         moment_.start();
-    } else {
-        showNotice(covering_); // one load followed another: the notice names the new one
-    }
 }
 
 void LoadWatch::progressed(int percent) {

@@ -9,11 +9,11 @@ class QWidget;
 
 namespace halcyra {
 
-// What the trainee sees while a page is on its way from the course server. The first page of the
-// course says at once that the course is being connected to; a later page says that it is loading
-// once it has taken more than a moment, over the page still on show. A load that makes no progress
-// for `limitMs` is overdue: the server took the request and sends nothing (a stopped server, a
-// lost connection), and the viewer gives it up rather than wait without end.
+// What the trainee sees while a page is on its way from the course server, once it has taken more
+// than a moment: before any course page was shown, over the whole page area, that the course is
+// being connected to; later, over the page still on show, that the next one is loading. A load
+// that makes no progress for `limitMs` is overdue: the server took the request and sends nothing (a
+// stopped server, a lost connection), and the viewer gives it up rather than wait without end.
 class LoadWatch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoadWatch)
@@ -43,6 +43,8 @@ public:
     QLabel* notice() const { return notice_; }
 
 signals:
+    // The load has taken more than a moment: its notice shows.
+    void slow();
     void overdue(const QUrl& address);
 
 private:
@@ -54,7 +56,8 @@ private:
     QTimer limit_;
     QUrl address_;
     bool loading_ = false;
-    bool covering_ = false; // the notice covers the whole page area (no page to show yet)
+    bool firstPage_ = false; // no course page has been shown yet
+    bool covering_ = false;  // the notice covers the whole page area (no page to show yet)
     int progress_ = 0;
 };
 

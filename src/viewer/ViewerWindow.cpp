@@ -74,6 +74,12 @@ void ViewerWindow::buildBrowser() {
     browser_->setAccessibleName("Course page");
     browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
     loadWatch_ = new LoadWatch(this, browser_, deps_.pageWaitMs);
+    // A first page that takes more than a moment shows the window with the notice, rather than
+    // leave the trainee (and a second start) with no window at all.
+    connect(loadWatch_, &LoadWatch::slow, this, [this] {
+        if (!isVisible())
+            showViewer();
+    });
     connect(loadWatch_, &LoadWatch::overdue, this, [this](const QUrl& address) {
         browser_->stop();
         showFailedPage(address, QString("the course server sent nothing for %1 seconds")
@@ -127,11 +133,11 @@ void ViewerWindow::openCourse() {
     const std::string address = deps_.courseAddress + contentsPageForClass(screenClass_);
     qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << screenClass_;
     navigate(address);
-    // The window shows at once, saying whom it waits for, rather than once the first page has
-    // come: a server that takes the request and never answers must not leave the trainee with
-    // nothing on the screen, nor a second start with no window to bring forward.
+    // The window shows with the first page, or, when that takes more than a moment, with the
+    // notice of whom it waits for: a server that takes the request and never answers must not
+    // leave the trainee with nothing on the screen, nor a second start with no window to bring
+    // forward. A page that comes at once is shown as it comes, with nothing drawn before it.
     loadWatch_->started(QUrl(QString::fromStdString(address)), true);
-    showViewer();
 }
 
 void ViewerWindow::classifyScreen() {

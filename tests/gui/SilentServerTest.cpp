@@ -38,8 +38,8 @@ protected:
     test::ScriptedCourseServer own{DEMO_COURSE_DIR};
 };
 
-// The first page does not come: the window shows at once, saying whom it connects to; the page
-// is explained when it is overdue, at the start and after each "Try again", which asks for the
+// The first page does not come: the window shows after a moment, saying whom it connects to; the
+// page is explained when it is overdue, at the start and after each "Try again", which asks for the
 // class's contents page (never the course's bare address, which a server forwards to its first
 // contents page); Escape gives the page up; F5 asks for it anew once the server answers.
 TEST_F(SilentServerTest, TheFirstPageThatDoesNotComeIsExplainedWhereverItWasAskedFor) {
@@ -48,7 +48,8 @@ TEST_F(SilentServerTest, TheFirstPageThatDoesNotComeIsExplainedWhereverItWasAske
     logFile = "/home/trainee/.local/state/halcyra/viewer.log";
     auto* v = makeViewer(own.courseAddress());
     windows->open();
-    ASSERT_TRUE(waitUntil([&] { return v->isVisible(); }, 1000)); // at once, not once it came
+    // After a moment, well within the half minute it took, not once the page came.
+    ASSERT_TRUE(waitUntil([&] { return v->isVisible(); }, 5000));
     EXPECT_EQ(v->windowTitle(), "Halcyra"); // the title a second start brings forward
     EXPECT_TRUE(noticeShows(*v, "Connecting to " + address("zrg.zr")));
 
@@ -73,8 +74,9 @@ TEST_F(SilentServerTest, TheFirstPageThatDoesNotComeIsExplainedWhereverItWasAske
     ASSERT_TRUE(waitUntil(
         [&] { return v->pagesHandled() > handled && shows(*v, "sent nothing for 2 seconds"); }));
 
-    // Escape gives up the page on its way.
+    // Escape gives up the page on its way, once the notice says it is loading.
     tryAgain(*v);
+    ASSERT_TRUE(waitUntil([&] { return noticeShows(*v, "Connecting to " + address("zrg.zr")); }));
     key(*v, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return shows(*v, "stopped (Escape)"); }))
         << pageText(*v).toStdString();
