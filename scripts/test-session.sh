@@ -246,6 +246,9 @@ fi
 export GST_REGISTRY="$session_dir/gstreamer-registry.bin"
 gst-inspect-1.0 >/dev/null 2>&1 || true
 
+# The programs' log files in the session folder, never in the user's own state folder.
+export XDG_STATE_HOME="$session_dir/state"
+
 # The web engine refuses to run as root with its sandbox; everyone else keeps it.
 if [ "$(id -u)" -eq 0 ]; then
   export QTWEBENGINE_DISABLE_SANDBOX=1

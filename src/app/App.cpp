@@ -58,8 +58,9 @@ bool isFolder(const std::string& path) {
 
 } // namespace
 
-App::App(std::string commandLine)
-    : commandLine_(std::move(commandLine)), parts_(std::make_unique<Parts>()) {}
+App::App(std::string commandLine, std::string logFile)
+    : commandLine_(std::move(commandLine)), logFile_(std::move(logFile)),
+      parts_(std::make_unique<Parts>()) {}
 
 App::~App() = default;
 
@@ -125,11 +126,18 @@ int App::run() {
         .wait = [] { waitOneSecond(); },
         // the user's own settings file, the first looked in
         .keptZoom =
-            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value}});
+            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value},
+        .settingsNotes = settingsNotes(settings),
+        .logFile = logFile_});
     p.metrics.follow(&p.course->courseWindow());
-    // Wrong settings are told once: in the log, and on the page shown instead of the course.
+    for (const UnreadableSettingsLine& line : settings.unreadableLines())
+        qCWarning(lcApp) << "settings:" << line.describe().c_str();
+    if (const auto programs = checkProgramsFolder(settings, isFolder))
+        qCWarning(lcApp) << "setting:" << programs->describe().c_str();
+    // Settings that keep the course from showing are told once: in the log, and on the page shown
+    // instead of the course.
     QStringList problems;
-    for (const SettingProblem& problem : checkSettings(settings, course, isFolder)) {
+    for (const SettingProblem& problem : checkSettings(settings, course)) {
         qCWarning(lcApp) << "setting:" << problem.describe().c_str();
         problems << QString::fromStdString(problem.describe());
     }

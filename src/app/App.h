@@ -10,7 +10,8 @@ struct CourseSetting;
 // One run of the program in whichever role start-up decides.
 class App {
 public:
-    explicit App(std::string commandLine);
+    // `logFile`: where the program's log is kept, named on the pages that explain a problem.
+    App(std::string commandLine, std::string logFile);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -23,6 +24,7 @@ private:
     // folder.
     std::string courseAddress(const CourseSetting& course);
     std::string commandLine_;
+    std::string logFile_;
     std::unique_ptr<Parts> parts_;
 };
 

@@ -33,7 +33,10 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .metrics = deps_.metrics,
                    .services = services_,
                    .makePlayback = deps_.makePlayback,
-                   .keptZoom = deps_.keptZoom});
+                   .keptZoom = deps_.keptZoom,
+                   .pageWaitMs = deps_.pageWaitMs,
+                   .settingsNotes = deps_.settingsNotes,
+                   .logFile = deps_.logFile});
     switcher_ = std::make_unique<WindowSwitcher>(
         *viewer_,
         WindowSwitcher::Makers{

@@ -3,6 +3,7 @@
 #include "Channels.h"
 #include "FrameServices.h"
 #include "KeptValues.h"
+#include "LoadWatch.h"
 #include "ScreenMetrics.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace halcyra {
 
@@ -44,6 +46,11 @@ struct CourseDeps {
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = {};
     // Where the page's zoom is kept for this course; nowhere when empty.
     KeptZoom keptZoom = {};
+    // How long a page may be on its way without progress before it is given up.
+    int pageWaitMs = LoadWatch::kLimitMs;
+    // Said on every page that explains why the course does not show (see ViewerDeps).
+    std::vector<std::string> settingsNotes = {};
+    std::string logFile = {};
 };
 
 // The first copy: the course's four windows and their switcher, the watch over the simulators'

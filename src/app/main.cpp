@@ -3,12 +3,20 @@
 #include "CommandLine.h"
 #include "CourseRequests.h"
 #include "DisplayPlatform.h"
+#include "LogFile.h"
+#include "PlatformNames.h"
+#include "ProcessPaths.h"
+#include "SessionBus.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
     halcyra::chooseDisplayPlatformForThisProcess(argv[0]);
+    halcyra::startNoSessionBusForThisProcess();
+    const halcyra::SystemEnvironment env;
+    const std::string logFile = halcyra::logFilePath(env, halcyra::currentHomeDir(env));
+    halcyra::keepLogIn(logFile);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
     QApplication application(argc, argv);
@@ -16,6 +24,6 @@ int main(int argc, char** argv) {
     // The desktop entry the windows belong to, and its icon on every window.
     QGuiApplication::setDesktopFileName("org.halcyra.HalcyraViewer");
     QApplication::setWindowIcon(QIcon(":/org.halcyra.HalcyraViewer.svg"));
-    halcyra::App app(halcyra::joinCommandLine(argc, argv));
+    halcyra::App app(halcyra::joinCommandLine(argc, argv), logFile);
     return app.run();
 }

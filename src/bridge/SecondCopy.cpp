@@ -68,6 +68,13 @@ void SecondCopy::carryOut(const std::string& commandLine) {
 void SecondCopy::startAndWatch(Simulator simulator) {
     const SimulatorInfo info = simulatorInfo(simulator, deps_.locations.programFilesDir);
     simulatorProcess_ = deps_.starter.start(info.program, {}, WindowStyle::MaximizedWithFocus);
+    // The trainee hears of it when the watchdog gives up; the administrator reads why here.
+    if (!simulatorProcess_)
+        qCWarning(lcBridge).noquote()
+            << QString("the simulator %1 cannot be started: it is not there or cannot be run (the "
+                       "simulators are looked for under %2, the setting Programs)")
+                   .arg(QString::fromStdString(info.program),
+                        QString::fromStdString(deps_.locations.programFilesDir));
     simulator_ = simulator;
     watchdog_.setObjectName(timerNameOf(simulator));
     watchdog_.start();

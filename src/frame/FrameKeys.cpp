@@ -15,6 +15,8 @@ int virtualKeyOf(int qtKey) {
         return vk::PageUp;
     case Qt::Key_PageDown:
         return vk::PageDown;
+    case Qt::Key_F5:
+        return vk::F5;
     case Qt::Key_Comma:
         return vk::Comma;
     case Qt::Key_Period:

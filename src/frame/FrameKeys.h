@@ -4,7 +4,7 @@ namespace halcyra {
 
 // The key codes the windows' key handling works with (the classic virtual-key numbers).
 namespace vk {
-constexpr int Enter = 13, Escape = 27, PageUp = 33, PageDown = 34, Q = 81, Comma = 188,
+constexpr int Enter = 13, Escape = 27, PageUp = 33, PageDown = 34, Q = 81, F5 = 116, Comma = 188,
               FullStop = 190;
 }
 // The virtual key of a Qt key; -1 for keys the windows do not handle.

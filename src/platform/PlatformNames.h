@@ -27,6 +27,9 @@ std::string appDataFallback(const Environment& env, const std::string& homeDir);
 
 // Where the settings files are looked for, in order (see Settings.h).
 std::vector<std::string> settingsFilePaths(const Environment& env, const std::string& homeDir);
+// The program's log file, in the user's folder for such state (here $XDG_STATE_HOME, else
+// ~/.local/state, + "/halcyra/viewer.log"); empty when no such folder is known.
+std::string logFilePath(const Environment& env, const std::string& homeDir);
 
 // The folder followed by each name, with the platform's separator between them.
 std::string pathIn(std::string folder, std::initializer_list<std::string_view> names);

@@ -56,4 +56,11 @@ std::vector<std::string> settingsFilePaths(const Environment& env, const std::st
     return paths;
 }
 
+std::string logFilePath(const Environment& env, const std::string& homeDir) {
+    std::string folder = env.get("XDG_STATE_HOME");
+    if (folder.empty() && !homeDir.empty())
+        folder = homeDir + "/.local/state";
+    return folder.empty() ? std::string() : folder + "/halcyra/viewer.log";
+}
+
 } // namespace halcyra

@@ -38,4 +38,10 @@ std::vector<std::string> settingsFilePaths(const Environment& env, const std::st
     return paths;
 }
 
+// The user's local (not roaming) application-data folder.
+std::string logFilePath(const Environment& env, const std::string&) {
+    const std::string folder = env.get("LOCALAPPDATA");
+    return folder.empty() ? std::string() : folder + "\\halcyra\\viewer.log";
+}
+
 } // namespace halcyra

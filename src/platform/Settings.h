@@ -32,27 +32,46 @@ struct SettingValue {
     bool isSet() const { return !value.empty(); }
 };
 
+// A line of a settings file that the program cannot take, where it stands and why.
+struct UnreadableSettingsLine {
+    std::string path;
+    int number = 0;   // counted from 1
+    std::string text; // the line without the spaces around it
+    std::string reason;
+    // One sentence for the log and the pages: the file, the line's number and text, why.
+    std::string describe() const;
+};
+
 // One settings file: INI text with the keys in the section [Viewer]; lines starting with '#' or
-// ';' are comments; spaces around keys and values are dropped. Keys of other sections, and
-// unknown keys, are passed over.
+// ';' are comments; spaces around keys and values are dropped; a byte order mark is passed over.
+// Section and key names are read without regard to case, as the system's own reader of such files
+// does on Windows (where an administrator may write "[viewer]" or "course="). Keys of other
+// sections are passed over; a line that is none of these, and a key the section [Viewer] does not
+// know, is kept as unreadable.
 struct SettingsFile {
     std::string path;
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> values; // by the settings' own keys ("Course")
+    std::vector<UnreadableSettingsLine> unreadable = {};
 };
-std::map<std::string, std::string> parseSettingsFile(std::istream& in);
+SettingsFile parseSettingsFile(std::istream& in, const std::string& path);
 // A settings file's key or value without the spaces, tabs and carriage returns around it.
 std::string trimmedSettingText(const std::string& s);
+// Whether two section or key names are the same, letter case aside.
+bool sameSettingName(const std::string& a, const std::string& b);
 
 // One line of a settings file, as every reader of the files takes it: a section's header, a
-// "key = value" entry, or anything else (a blank line, a comment, text without '=').
+// "key = value" entry, a blank line or a comment, or a line that is none of these (a header without
+// its ']', text without '=', an entry without a key), with why.
 struct SettingsLine {
-    enum class Kind { Section, Entry, Other };
+    enum class Kind { Section, Entry, Other, Unreadable };
     Kind kind = Kind::Other;
     std::string text; // the whole line without the spaces around it
+    std::string name; // a section's, without its brackets
     std::string key;  // an entry's
     std::string value;
+    std::string reason; // an unreadable line's
     bool opens(const std::string& section) const {
-        return kind == Kind::Section && text == "[" + section + "]";
+        return kind == Kind::Section && sameSettingName(name, section);
     }
 };
 SettingsLine readSettingsLine(const std::string& line);
@@ -68,6 +87,8 @@ class Settings {
 public:
     Settings(const Environment& env, std::vector<SettingsFile> files);
     SettingValue get(Setting s) const;
+    // The lines of the files read that the program could not take, in the order read.
+    std::vector<UnreadableSettingsLine> unreadableLines() const;
 
 private:
     const Environment& env_;

@@ -4,11 +4,16 @@
 
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
+#include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "PlacedBox.h"
 
 #include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineView>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 
 namespace halcyra {
 
@@ -48,6 +53,9 @@ void ViewerWindow::followLink(std::string ViewerWindow::*link) {
         waitingLink_ = link;
         return;
     }
+    // No page has given a target yet (the course's first page did not come): nothing to open.
+    if ((this->*link).empty())
+        return;
     navigate(this->*link);
 }
 
@@ -80,10 +88,51 @@ bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int chara
         toolbar_->press(key == vk::PageUp ? ToolbarPosition::Previous : ToolbarPosition::Next);
         return true;
     }
-    // Escape stops the media and goes on to the character handling, which swallows it.
-    if (key == vk::Escape)
+    if (key == vk::F5) {
+        reloadAnew();
+        return true;
+    }
+    // Escape stops the media and the page on its way, and goes on to the character handling,
+    // which swallows it.
+    if (key == vk::Escape) {
         stopMedia();
+        stopLoading();
+    }
     return character == vk::Escape;
+}
+
+// The page on its way is given up once the trainee sees it loading: the page on show stays. Before
+// any course page, or over an explanation, the explanation says that it was stopped, with its way
+// to try again. A load too short to be seen is left alone: among them the way back from a video's
+// or narration's trigger page, which Escape, closing the video, must not leave on show.
+void ViewerWindow::stopLoading() {
+    if (!loadWatch_->noticeShown())
+        return;
+    const QUrl address = loadWatch_->address();
+    qCInfo(lcPageLoad).noquote() << "stopped loading" << address.toString();
+    loadWatch_->ended();
+    browser_->stop();
+    relayoutReload_ = false;
+    if (!coursePageShown_ || problemOnShow_)
+        showFailedPage(address, "its loading was stopped (Escape) before it came");
+}
+
+// F5: the page on show fetched anew from the server, past the web engine's copy (which the engine
+// would only have confirmed with the server: a server whose settings were mended sends the page
+// unchanged). Over an explanation, the page it stands for. A page loaded again is no visit.
+void ViewerWindow::reloadAnew() {
+    if (problemOnShow_ || !coursePageShown_) {
+        if (!problemAddress_.isValid() || !beginNavigation())
+            return;
+        QWebEngineHttpRequest request(problemAddress_);
+        request.setHeader("Cache-Control", "no-cache");
+        browser_->load(request);
+        return;
+    }
+    if (!beginNavigation())
+        return;
+    relayoutReload_ = true;
+    browser_->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

@@ -22,9 +22,17 @@ Q_LOGGING_CATEGORY(lcPageLoad, "halcyra.viewer.pageload")
 namespace halcyra {
 namespace {
 
-// The addresses of the page's links in document order, read before the handler runs.
-const QString kReadLinks =
-    QStringLiteral("Array.from(document.links, function (l) { return l.href; })");
+// What the document came as, and the addresses of its links in document order, read before the
+// handler runs.
+const QString kReadLinks = QStringLiteral(
+    "({type: document.contentType, links: Array.from(document.links, function (l) { return "
+    "l.href; })})");
+
+// A course page that came as text (a server that does not know the ".zr" pages) would show its
+// markup.
+bool isWebPage(const QString& type) {
+    return type == QLatin1String("text/html") || type == QLatin1String("application/xhtml+xml");
+}
 
 QString jsString(const std::string& s) {
     return QJsonDocument(QJsonArray{QString::fromStdString(s)})
@@ -50,9 +58,12 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
         return;
     }
     extras_->keepZoom();
-    // The window shows as soon as a course page has loaded, while its links are read.
+    // The window shows as soon as a course page has loaded, while its links are read (it is on
+    // show already when it opened the course itself).
     if (!isVisible())
         showViewer();
+    if (!coursePageShown_)
+        qCInfo(lcPageLoad) << "viewer shown with its first page";
     if (!pageNeedsLinks(classifyPage(*page))) {
         handleCompletedPage(location, {});
         return;
@@ -64,8 +75,15 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
                                     [self, location, generation](const QVariant& result) {
                                         if (!self || self->closing_)
                                             return;
+                                        const QVariantMap read = result.toMap();
+                                        const QString type = read.value("type").toString();
+                                        if (!isWebPage(type)) {
+                                            if (generation == self->linksGeneration_)
+                                                self->showPageOfWrongType(location, type);
+                                            return;
+                                        }
                                         std::vector<std::string> links;
-                                        for (const QVariant& href : result.toList())
+                                        for (const QVariant& href : read.value("links").toList())
                                             links.push_back(href.toString().toStdString());
                                         auto handle = [self, location, generation, links] {
                                             if (!self || self->closing_)
@@ -88,10 +106,6 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
     if (load.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
         load.errorCode() == kAbortedByAnotherLoad)
         return;
-    linksPending_ = false;
-    waitingLink_ = nullptr;
-    relayoutReload_ = false;
-    const QString address = load.url().toString();
     QString reason;
     switch (load.errorDomain()) {
     case QWebEngineLoadingInfo::HttpStatusCodeDomain:
@@ -107,8 +121,28 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
         break;
     }
     certificateProblem_.clear();
-    qCWarning(lcPageLoad) << "failed" << address << reason;
-    showCourseProblem(address, reason);
+    qCWarning(lcPageLoad) << "failed" << load.url().toString() << reason;
+    showFailedPage(load.url(), reason);
+}
+
+void ViewerWindow::showFailedPage(const QUrl& address, const QString& reason) {
+    linksPending_ = false;
+    waitingLink_ = nullptr;
+    relayoutReload_ = false;
+    // The explanation stands in the place of the page that did not come: << leads back to the page
+    // the trainee was on, and >> keeps its target (the page that did not come, when it was >>).
+    if (!pageBefore_.empty())
+        previousLink_ = pageBefore_;
+    showCourseProblem(address.toString(), reason);
+}
+
+void ViewerWindow::showPageOfWrongType(const std::string& location, const QString& type) {
+    qCWarning(lcPageLoad) << "not a web page:" << location.c_str() << "came as" << type;
+    showFailedPage(QUrl(QString::fromStdString(location)),
+                   QString("the course server sent the page as %1, not as a web page (text/html). "
+                           "A web server must send the course's .zr pages as text/html: see "
+                           "\"Serving the course from a school's own web server\" in the README")
+                       .arg(type.isEmpty() ? QString("an unknown type") : type));
 }
 
 void ViewerWindow::handleCompletedPage(const std::string& location,
@@ -123,6 +157,9 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
         if (!isVisible())
             showViewer();
         coursePageShown_ = true;
+        problemOnShow_ = false;
+        if (pageNeedsLinks(classifyPage(*page)))
+            pageBefore_ = location;
         setWindowTitle(QString::fromStdString(captionFor(currentPage_)));
         qCInfo(lcPageLoad) << "completed" << currentPage_.c_str();
 

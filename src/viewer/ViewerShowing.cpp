@@ -1,32 +1,21 @@
 #include "ViewerShowing.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace halcyra {
 namespace {
 
-// How long the first course page may take before the viewer explains why nothing shows.
-constexpr int kFirstPageWaitMs = 30000;
 constexpr int kSettleDelayMs = 500;
 constexpr int kSettleLimitMs = 3000;
 
 } // namespace
 
-ViewerShowing::ViewerShowing(QWidget& window, std::function<void()> settled,
-                             std::function<void()> firstPageOverdue)
-    : QObject(&window), window_(window), settled_(std::move(settled)) {
-    firstPageWatch_.setSingleShot(true);
-    firstPageWatch_.setInterval(kFirstPageWaitMs);
-    connect(&firstPageWatch_, &QTimer::timeout, this, std::move(firstPageOverdue));
-}
-
-void ViewerShowing::watchForFirstPage() {
-    firstPageWatch_.start();
-}
+ViewerShowing::ViewerShowing(QWidget& window, std::function<void()> settled)
+    : QObject(&window), window_(window), settled_(std::move(settled)) {}
 
 void ViewerShowing::show() {
-    firstPageWatch_.stop();
     const bool first = !shownBefore_;
     shownBefore_ = true;
     if (first)

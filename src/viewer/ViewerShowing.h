@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QSize>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -15,8 +14,8 @@ namespace halcyra {
 // window settles its size changes pass unhandled; once mapped, the state is asked for again if it
 // was lost. Settling ends when the window fills the screen's free area (the first showing), is
 // back at the size and state it had (a later one), or after a while; `settled` then lays it out.
-// It also watches for a first page that never comes, and counts the page loads that tell whether
-// the trainee has moved on since the window first showed.
+// It also counts the page loads that tell whether the trainee has moved on since the window first
+// showed.
 class ViewerShowing final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ViewerShowing)
@@ -30,12 +29,8 @@ public:
         bool operator==(const LayoutKey&) const = default;
     };
 
-    ViewerShowing(QWidget& window, std::function<void()> settled,
-                  std::function<void()> firstPageOverdue);
+    ViewerShowing(QWidget& window, std::function<void()> settled);
 
-    // The first course page is on its way: without a showing before the wait is over,
-    // `firstPageOverdue` is called.
-    void watchForFirstPage();
     void loadStarted() { ++loadsStarted_; }
     // Shows, raises and activates the window (maximised the first time, else in its own state).
     void show();
@@ -53,7 +48,6 @@ private:
 
     QWidget& window_;
     std::function<void()> settled_;
-    QTimer firstPageWatch_;
     bool settling_ = false;
     int settleGeneration_ = 0;
     bool settleAsked_ = false; // the state has been asked for again after the mapping

@@ -7,7 +7,9 @@
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
+#include "LoadWatch.h"
 #include "MediaPlayback.h"
+#include "PageDispatch.h"
 #include "PagePrinter.h"
 #include "Relayout.h"
 #include "Twips.h"
@@ -18,8 +20,10 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -47,12 +51,7 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
 
-    showing_ = new ViewerShowing(
-        *this, [this] { relayout(); },
-        [this] {
-            showCourseProblem(QString::fromStdString(deps_.courseAddress),
-                              "no course page arrived within 30 seconds");
-        });
+    showing_ = new ViewerShowing(*this, [this] { relayout(); });
     // Set last: the state change runs the resize handling, which needs every part.
     setWindowState(Qt::WindowMaximized);
 }
@@ -74,6 +73,30 @@ void ViewerWindow::buildBrowser() {
     browser_->setObjectName("Web1");
     browser_->setAccessibleName("Course page");
     browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    loadWatch_ = new LoadWatch(this, browser_, deps_.pageWaitMs);
+    // A first page that takes more than a moment shows the window with the notice, rather than
+    // leave the trainee (and a second start) with no window at all.
+    connect(loadWatch_, &LoadWatch::slow, this, [this] {
+        if (!isVisible())
+            showViewer();
+    });
+    connect(loadWatch_, &LoadWatch::overdue, this, [this](const QUrl& address) {
+        browser_->stop();
+        showFailedPage(address, QString("the course server sent nothing for %1 seconds")
+                                    .arg(loadWatch_->limitMs() / 1000));
+    });
+    connect(browser_->page(), &QWebEnginePage::loadProgress, loadWatch_, &LoadWatch::progressed);
+    // A course page the server sends as a file to keep (application/octet-stream, a server that
+    // does not know the course's pages) becomes a download, which the engine drops unseen.
+    connect(
+        browser_->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+        [this](QWebEngineDownloadRequest* download) {
+            const std::string address = download->url().toString(QUrl::FullyEncoded).toStdString();
+            if (download->page() != browser_->page() || !pageNameIn(address, deps_.courseAddress))
+                return;
+            download->cancel();
+            showPageOfWrongType(address, download->mimeType());
+        });
     connect(browser_->page(), &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError& error) {
                 certificateProblem_ = decideCertificate(error);
@@ -84,10 +107,16 @@ void ViewerWindow::buildBrowser() {
             [this](const QWebEngineLoadingInfo& load) {
                 if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
                     return;
-                if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                const bool fromServer = load.url().scheme().startsWith(QLatin1String("http"));
+                if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
                     showing_->loadStarted();
-                else
-                    loadEnded(load);
+                    if (fromServer)
+                        loadWatch_->started(load.url(), !coursePageShown_);
+                    return;
+                }
+                if (fromServer)
+                    loadWatch_->ended();
+                loadEnded(load);
             });
 }
 
@@ -104,7 +133,11 @@ void ViewerWindow::openCourse() {
     const std::string address = deps_.courseAddress + contentsPageForClass(screenClass_);
     qCInfo(lcViewer) << "opening" << address.c_str() << "for screen class" << screenClass_;
     navigate(address);
-    showing_->watchForFirstPage();
+    // The window shows with the first page, or, when that takes more than a moment, with the
+    // notice of whom it waits for: a server that takes the request and never answers must not
+    // leave the trainee with nothing on the screen, nor a second start with no window to bring
+    // forward. A page that comes at once is shown as it comes, with nothing drawn before it.
+    loadWatch_->started(QUrl(QString::fromStdString(address)), true);
 }
 
 void ViewerWindow::classifyScreen() {
@@ -181,6 +214,8 @@ void ViewerWindow::fitPageToWindow() {
     browser_->resize(width(), std::max(0, height() - browser_->y()));
     if (extras_) // made after the browser
         extras_->place();
+    if (loadWatch_)
+        loadWatch_->place();
 }
 
 bool ViewerWindow::isSettling() const {
@@ -188,8 +223,11 @@ bool ViewerWindow::isSettling() const {
 }
 
 void ViewerWindow::showViewer() {
+    // Before any course page the caption is the one a second start looks for.
+    if (!coursePageShown_)
+        setWindowTitle("Halcyra");
     showing_->show();
-    qCInfo(lcPageLoad) << "viewer shown";
+    qCInfo(lcPageLoad) << "window shown";
 }
 
 namespace {
@@ -203,27 +241,44 @@ const QString kHowToSet =
     "wins over the file: an address ending in <code>/zr_cbt/zr/</code>, or a local folder that "
     "holds <code>zr_cbt/zr/</code>. Start the viewer again after changing it.</p>";
 
-QString problemPageFor(const QString& heading, const QString& body) {
-    return QString("<html><head><title>Halcyra</title></head>"
-                   "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
-                   "<h2>%1</h2>%2%3</body></html>")
-        .arg(heading.toHtmlEscaped(), body, kHowToSet);
+bool servedOverHttp(const QUrl& url) {
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 } // namespace
+
+// Every explanation also names what the settings may have to do with it, and the log.
+QString ViewerWindow::explanationPage(const QString& heading, const QString& body) const {
+    QString notes;
+    if (!deps_.settingsNotes.empty()) {
+        notes = "<p>What the settings say:</p><ul>";
+        for (const std::string& note : deps_.settingsNotes)
+            notes += "<li>" + QString::fromStdString(note).toHtmlEscaped() + "</li>";
+        notes += "</ul>";
+    }
+    if (!deps_.logFile.empty())
+        notes += QString("<p>The viewer's log, <code>%1</code>, says more.</p>")
+                     .arg(QString::fromStdString(deps_.logFile).toHtmlEscaped());
+    return QString("<html><head><title>Halcyra</title></head>"
+                   "<body style='font-family:sans-serif;margin:48px;color:#1d2b3a'>"
+                   "<h2>%1</h2>%2%3%4</body></html>")
+        .arg(heading.toHtmlEscaped(), body, notes, kHowToSet);
+}
 
 void ViewerWindow::showCourseProblem(const QString& address, const QString& reason) {
     qCWarning(lcViewer) << "course not shown:" << address << reason;
     QString body = QString("<p>The viewer tried to open the course at <b>%1</b>, but %2.</p>")
                        .arg(address.toHtmlEscaped(), reason.toHtmlEscaped());
-    const QUrl url(address);
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        body += QString("<p><a href='%1'>Try again</a></p>").arg(address.toHtmlEscaped());
-    problemPage_ = problemPageFor("The course could not be shown", body);
+    problemAddress_ = QUrl(address);
+    if (servedOverHttp(problemAddress_))
+        body +=
+            QString("<p><a href='%1'>Try again</a> (or press F5)</p>").arg(address.toHtmlEscaped());
+    else
+        problemAddress_.clear();
+    problemPage_ = explanationPage("The course could not be shown", body);
     // A course folder that could not be served has no address a page could come from.
-    const QUrl course(QString::fromStdString(deps_.courseAddress));
-    courseUnusable_ =
-        course.scheme() != QLatin1String("http") && course.scheme() != QLatin1String("https");
+    courseUnusable_ = !servedOverHttp(QUrl(QString::fromStdString(deps_.courseAddress)));
+    problemOnShow_ = true;
     browser_->setHtml(problemPage_);
     if (!isVisible())
         showViewer();
@@ -241,7 +296,9 @@ void ViewerWindow::showSettingsProblems(const QStringList& problems, bool course
                     .arg(QString::fromStdString(deps_.courseAddress +
                                                 contentsPageForClass(screenClass_))
                              .toHtmlEscaped());
-    problemPage_ = problemPageFor("The settings need attention", body);
+    problemPage_ = explanationPage("The settings need attention", body);
+    problemOnShow_ = true;
+    problemAddress_.clear();
     browser_->setHtml(problemPage_);
     showViewer();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameServices.h"
+#include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "PageExtras.h"
 #include "ScreenClass.h"
@@ -40,6 +41,13 @@ struct ViewerDeps {
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
     // Where the page's zoom is kept for this course.
     KeptZoom keptZoom;
+    // How long a page may be on its way without progress before it is given up.
+    int pageWaitMs = LoadWatch::kLimitMs;
+    // Said on every page that explains why the course does not show: the settings lines that
+    // could not be read, where the course's address came from.
+    std::vector<std::string> settingsNotes = {};
+    // The program's log file, named on those pages; none when empty.
+    std::string logFile = {};
 };
 
 // The main window (object name "frmZR"): the toolbar over the course page, with the help overlay
@@ -56,7 +64,8 @@ public:
 
     // Measures the screen and opens the contents page of its class.
     void openCourse();
-    // Shows the window with an explanation when the course cannot be shown.
+    // Shows the window with an explanation when the course cannot be shown; the address is the
+    // page that did not come, which its "Try again" link and F5 ask for anew.
     void showCourseProblem(const QString& address, const QString& reason);
     // Shows the window with the settings that cannot be used, each described, and a way into the
     // course when it can be shown all the same.
@@ -77,6 +86,8 @@ public:
     void print(QLabel* helpOverlay, QWidget* window);
 
     QWebEngineView* browser() const { return browser_; }
+    // What the trainee sees while a page is on its way.
+    LoadWatch& loadWatch() const { return *loadWatch_; }
     PageExtras& extras() const { return *extras_; }
     // The video and narration playback, made at its first use.
     MediaPlayback& playback();
@@ -127,11 +138,18 @@ private:
     void fitPageToWindow();
     void showViewer();
     void showProblemAgain();
+    // A page of the viewer's own that explains why the course does not show.
+    QString explanationPage(const QString& heading, const QString& body) const;
     bool beginNavigation();
 
     // page-load handling (ViewerPageLoad.cpp)
     void loadEnded(const QWebEngineLoadingInfo& load);
     void loadFailed(const QWebEngineLoadingInfo& load);
+    // A page that did not come: explained in its place; << leads back to the page before.
+    void showFailedPage(const QUrl& address, const QString& reason);
+    // A course page that came as something else than a web page (a server that does not know
+    // the course's pages).
+    void showPageOfWrongType(const std::string& location, const QString& type);
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
     void readLinkTargets(const std::vector<std::string>& links);
     void logVisit();
@@ -143,13 +161,16 @@ private:
     void followLink(std::string ViewerWindow::*link);
     void showContents();
     void goBackStepping();
+    void stopLoading();
+    void reloadAnew();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, int character);
 
     ViewerDeps deps_;
     QWebEngineView* browser_ = nullptr;
     std::unique_ptr<ToolbarRow> toolbar_;
     HelpOverlay* helpOverlay_ = nullptr;
-    PageExtras* extras_ = nullptr;      // zoom and find in page
+    PageExtras* extras_ = nullptr; // zoom and find in page
+    LoadWatch* loadWatch_ = nullptr;
     MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;
     ViewerShowing* showing_ = nullptr;
@@ -173,6 +194,10 @@ private:
     // page can be, and every command that would open one shows the explanation again.
     QString problemPage_;
     bool courseUnusable_ = false;
+    bool problemOnShow_ = false;
+    QUrl problemAddress_; // the page the explanation on show stands for
+    // The course page on show last, for << on an explanation that came after it.
+    std::string pageBefore_;
     // Why the server's certificate was refused, for the page that explains the failed load.
     QString certificateProblem_;
     bool closeWithoutQuestion_ = false;

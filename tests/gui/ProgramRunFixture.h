@@ -58,6 +58,7 @@ protected:
         // The settings files of this session only: the machine's are neither read nor written.
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_CONFIG_DIRS", home.path() + "/no-system-config");
+        env.insert("XDG_STATE_HOME", home.path() + "/state"); // the log
         return env;
     }
 

@@ -54,7 +54,8 @@ protected:
         windows = std::make_unique<CourseWindows>(CourseDeps{
             courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
             metrics ? *metrics : screen, realBoxes ? *realBoxes : boxes, *starter, *activator,
-            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback});
+            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback, KeptZoom{},
+            pageWaitMs, settingsNotes, logFile});
         return &windows->viewer();
     }
 
@@ -159,6 +160,10 @@ protected:
     int ended = 0;
     // The one-second wait of the window switches; a test may put something to happen inside it.
     std::function<void()> switchWait = [] { waitOneSecond(); };
+    // How long a page may make no progress; what the pages that explain a problem add.
+    int pageWaitMs = LoadWatch::kLimitMs;
+    std::vector<std::string> settingsNotes;
+    std::string logFile;
     std::unique_ptr<CourseWindows> windows;
 };
 

@@ -24,6 +24,13 @@ protected:
 // which comes once the window has settled, reloads nothing and logs nothing of its own.
 TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
     QProcess& viewer = start({});
+    QByteArray said;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            said += viewer.readAll();
+            return said.contains("viewer shown with its first page");
+        },
+        30000));
     ASSERT_NE(activeViewer(viewer), 0u);
     QProcess::execute("xdotool", {"key", "Prior"}); // Page Up: the contents page's previous page
     ASSERT_TRUE(
@@ -235,8 +242,9 @@ TEST_F(ViewerSessionTest, CalcBringsBackTheCalculatorThatASecondStartHandedOverT
     EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == shown; }, 10000)) << x.stackText();
 }
 
-// A classroom's settings file sets the course; a wrong setting is named, with its value and the
-// file it was read from, in the log and on the page shown instead of the course.
+// A classroom's settings file sets the course, its names in any letter case as written on Windows;
+// a wrong setting is named, with its value and the file it was read from, in the log and on the
+// page shown instead of the course, and so is a line that cannot be read, with its number.
 TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
     const QString config = home.path() + "/config";
     QDir().mkpath(config + "/halcyra");
@@ -247,12 +255,14 @@ TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
     };
     const Case cases[] = {
         {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\n", "completed zrg.zr"},
+        {"[viewer]\r\ncourse = " DEMO_COURSE_DIR "\r\n", "completed zrg.zr"},
         {"[Viewer]\nCourse=/nowhere/course\n",
          "setting: The setting Course (\"/nowhere/course\", read from the settings file " +
              file.toUtf8() + "): the folder does not hold zr_cbt/zr/, or is not a folder."},
-        {"[Viewer]\nCourse=" DEMO_COURSE_DIR "\nPrograms=/nowhere/programs\n",
-         "setting: The setting Programs (\"/nowhere/programs\", read from the settings file " +
-             file.toUtf8() + "): the folder does not exist."},
+        {"[Viewer\nCourse=" DEMO_COURSE_DIR "\n",
+         "settings: The settings file " + file.toUtf8() +
+             ", line 1 (\"[Viewer\"), cannot be read: a section's header is its name between [ "
+             "and ]."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.toStdString());
@@ -282,4 +292,36 @@ TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
         viewer.kill();
         viewer.waitForFinished(5000);
     }
+}
+
+// A classroom without the simulators installed: the course opens straight away, the log says
+// that the programs folder does not exist, and again, naming the simulator, when an exercise needs
+// it (the trainee gets the simulator's own message when its wait is over).
+TEST_F(ViewerSessionTest, AMissingSimulatorsFolderIsLoggedNotShownInFrontOfTheCourse) {
+    QProcessEnvironment env = environment();
+    env.insert("HALCYRA_PROGRAMS", "/nowhere/programs");
+    const auto startWith = [&](const QStringList& args) -> QProcess& {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& p = *processes.back();
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(VIEWER_BINARY, args);
+        return p;
+    };
+    QProcess& course = startWith({});
+    QByteArray log;
+    ASSERT_TRUE(showsTheCourse(course, &log)) << log.toStdString();
+    EXPECT_TRUE(log.contains("setting: The setting Programs (\"/nowhere/programs\", read from the "
+                             "environment variable HALCYRA_PROGRAMS): the folder does not exist"))
+        << log.toStdString();
+
+    QProcess& exercise = startWith({"lab1.ckt"});
+    QByteArray said;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            said += exercise.readAll();
+            return said.contains("/nowhere/programs/Orvenco/Ampliscope/amplis cannot be started");
+        },
+        20000))
+        << said.toStdString();
 }

@@ -2,7 +2,9 @@
 #include "CourseSetting.h"
 #include "Fakes.h"
 #include "FolderExists.h"
+#include "KeptValues.h"
 #include "PlatformNames.h"
+#include "SessionBus.h"
 #include "SettingsCheck.h"
 
 #include <sstream>
@@ -54,9 +56,9 @@ TEST(Settings, TheEnvironmentWinsOverTheFilesAndTheUsersFileOverTheSystems) {
         "[Other]\nCourse=/elsewhere\n[Viewer]\nCourse=https://school.example/zr_cbt/zr/\n"
         "Programs=/srv/simulators\n; Data=/not/read\nUnknown=1\n");
     const std::vector<SettingsFile> files = {
-        {"/home/u/.config/halcyra/viewer.conf", parseSettingsFile(userText)},
-        {"/etc/xdg/halcyra/viewer.conf", parseSettingsFile(systemText)}};
-    EXPECT_EQ(files[1].values.size(), 2u); // other sections, comments and unknown keys passed over
+        parseSettingsFile(userText, "/home/u/.config/halcyra/viewer.conf"),
+        parseSettingsFile(systemText, "/etc/xdg/halcyra/viewer.conf")};
+    EXPECT_EQ(files[1].values.size(), 2u); // other sections and comments passed over
 
     const MapEnvironment none;
     const Settings fromFiles(none, files);
@@ -125,22 +127,104 @@ TEST(Settings, WrongSettingsNameThemselvesTheirValueAndWhereTheyWereRead) {
     const Settings settings(env, {});
     const CourseSetting course = parseCourseSetting(settings.get(Setting::Course).value,
                                                     [](const std::string&) { return false; });
-    const auto problems =
-        checkSettings(settings, course, [](const std::string& f) { return f == "/opt"; });
-    ASSERT_EQ(problems.size(), 2u);
+    const auto isFolder = [](const std::string& f) { return f == "/opt"; };
+    const auto problems = checkSettings(settings, course);
+    ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].describe(),
               "The setting Course (\"http://h.example/other/\", read from the environment "
               "variable HALCYRA_COURSE): a course address must end in /zr_cbt/zr/.");
-    EXPECT_EQ(problems[1].describe(),
+    // A programs folder that does not exist keeps no course from showing: it is told apart.
+    const auto programs = checkProgramsFolder(settings, isFolder);
+    ASSERT_TRUE(programs);
+    EXPECT_EQ(programs->describe(),
               "The setting Programs (\"/missing\", read from the environment variable "
-              "HALCYRA_PROGRAMS): the folder does not exist.");
+              "HALCYRA_PROGRAMS): the folder does not exist, so no exercise can start its "
+              "simulator.");
     // Nothing set: the defaults are not checked.
     const MapEnvironment none;
     const Settings defaults(none, {});
-    EXPECT_TRUE(checkSettings(defaults,
-                              parseCourseSetting("", [](const std::string&) { return false; }),
-                              [](const std::string&) { return false; })
-                    .empty());
+    EXPECT_TRUE(
+        checkSettings(defaults, parseCourseSetting("", [](const std::string&) { return false; }))
+            .empty());
+    EXPECT_FALSE(checkProgramsFolder(defaults, isFolder));
+}
+
+// A settings file as administrators write them: names in any letter case and a byte order mark, as
+// the system's own reader takes them on Windows; a line that cannot be read is kept with its number
+// and why, never passed over in silence.
+TEST(Settings, NamesInAnyCaseAndLinesThatCannotBeRead) {
+    struct Case {
+        const char* text;
+        const char* course;                                  // what the file sets, "" for nothing
+        std::vector<std::pair<int, std::string>> unreadable; // line, and a word of why
+    };
+    const Case cases[] = {
+        {"[viewer]\ncourse=/c\n", "/c", {}},
+        {"[ VIEWER ]\r\nCOURSE = /c \r\n", "/c", {}},
+        {"\xEF\xBB\xBF[Viewer]\r\nCourse=/c\r\n", "/c", {}}, // as an editor on Windows saves it
+        {"[Zoom]\n/home/u/course=150\n[Viewer]\nCourse=/c\n", "/c", {}},
+        {"[Viewer\nCourse=/c\n", "", {{1, "header"}}},
+        {"Course=/c\n[Viewer]\n", "", {{1, "before any section"}}},
+        {"[Viewer]\nCourse /c\nCourse=/d\n", "/d", {{2, "key=value"}}},
+        {"[Viewer]\nCourze=/c\n=/d\n", "", {{2, "no setting Courze"}, {3, "no key"}}},
+        {"[Other]\nKey=1\n; comment\n# comment\n\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream text(c.text);
+        const SettingsFile file = parseSettingsFile(text, "/etc/xdg/halcyra/viewer.conf");
+        const auto course = file.values.find("Course");
+        EXPECT_EQ(course == file.values.end() ? "" : course->second, c.course);
+        ASSERT_EQ(file.unreadable.size(), c.unreadable.size());
+        for (std::size_t i = 0; i < c.unreadable.size(); ++i) {
+            EXPECT_EQ(file.unreadable[i].number, c.unreadable[i].first);
+            EXPECT_NE(file.unreadable[i].reason.find(c.unreadable[i].second), std::string::npos)
+                << file.unreadable[i].reason;
+        }
+    }
+
+    // Each named with its file, line and text; the pages that explain a course not shown say it,
+    // and that the built-in address was tried when no setting names a course.
+    std::istringstream broken("[Viewer\ncourse=https://s.example/zr_cbt/zr/\n");
+    const MapEnvironment none;
+    const Settings settings(none, {parseSettingsFile(broken, "/etc/xdg/halcyra/viewer.conf")});
+    EXPECT_EQ(settingsNotes(settings),
+              (std::vector<std::string>{
+                  "The settings file /etc/xdg/halcyra/viewer.conf, line 1 (\"[Viewer\"), cannot "
+                  "be read: a section's header is its name between [ and ].",
+                  "No setting names the course, so the viewer tried its built-in address "
+                  "https://course.example.com/zr_cbt/zr/."}));
+    const MapEnvironment course(std::map<std::string, std::string>{{"HALCYRA_COURSE", "/c"}});
+    EXPECT_EQ(settingsNotes(Settings(course, {})), std::vector<std::string>{});
+
+    // The values the program keeps are found in a section written in any case too.
+    EXPECT_EQ(keptValueIn("[zoom]\nk=150\n", "Zoom", "k"), "150");
+}
+
+// The log file lies in the user's folder for such state, never at the root of the file system.
+TEST(Locations, TheLogFile) {
+    const MapEnvironment state(std::map<std::string, std::string>{{"XDG_STATE_HOME", "/s"}});
+    EXPECT_EQ(logFilePath(state, "/home/u"), "/s/halcyra/viewer.log");
+    EXPECT_EQ(logFilePath(MapEnvironment(), "/home/u"), "/home/u/.local/state/halcyra/viewer.log");
+    EXPECT_EQ(logFilePath(MapEnvironment(), ""), "");
+}
+
+// Without a session bus the program names none rather than have one started that outlives it;
+// a bus it has is kept.
+TEST(Platform, NoSessionBusIsStarted) {
+    const auto socketAt = [](const std::string& path) { return path == "/run/user/1000/bus"; };
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::optional<std::string> set;
+    };
+    const Case cases[] = {
+        {{}, "disabled:"},
+        {{{"XDG_RUNTIME_DIR", "/tmp/elsewhere"}}, "disabled:"},
+        {{{"XDG_RUNTIME_DIR", "/run/user/1000"}}, std::nullopt},
+        {{{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/tmp/bus"}}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sessionBusToSet(MapEnvironment(c.env), socketAt), c.set);
 }
 
 TEST(Locations, CourseSetting) {

@@ -39,7 +39,9 @@ TEST(WindowsLocations, FoldersProgramsAndExercisePaths) {
 }
 
 // The settings files on Windows: the user's in %APPDATA%, then the classroom's in %ProgramData%,
-// the environment winning over both; folders named outside ASCII are read too.
+// the environment winning over both; folders named outside ASCII are read too. A file as an editor
+// of the system writes it (a byte order mark, names in any case) is read as the system's own reader
+// of such files reads it, and a line that cannot be read is named with its file and number.
 TEST(WindowsSettings, TheUsersFileThenTheClassroomsThenTheEnvironment) {
     namespace fs = std::filesystem;
     const fs::path root =
@@ -48,9 +50,10 @@ TEST(WindowsSettings, TheUsersFileThenTheClassroomsThenTheEnvironment) {
     fs::create_directories(roaming / "halcyra");
     fs::create_directories(machine / "halcyra");
     std::ofstream(roaming / "halcyra" / "viewer.conf")
-        << "[Viewer]\r\nCourse = D:\\Courses\\Mine\r\n";
+        << "\xEF\xBB\xBF[viewer]\r\ncourse = D:\\Courses\\Mine\r\n";
     std::ofstream(machine / "halcyra" / "viewer.conf")
-        << "[Viewer]\nCourse=https://school.example/zr_cbt/zr/\nCalculator=C:\\Tools\\calc.exe\n";
+        << "[Viewer]\nCourse=https://school.example/zr_cbt/zr/\nCALCULATOR=C:\\Tools\\calc.exe\n"
+           "Programs C:\\Simulators\n";
 
     // The variables as the system hands them over, read back as UTF-8.
     SetEnvironmentVariableW(L"APPDATA", roaming.wstring().c_str());
@@ -67,6 +70,9 @@ TEST(WindowsSettings, TheUsersFileThenTheClassroomsThenTheEnvironment) {
     EXPECT_EQ(settings.get(Setting::Course).source, "the settings file " + paths[0]);
     EXPECT_EQ(settings.get(Setting::Calculator).value, "C:\\Tools\\calc.exe");
     EXPECT_EQ(settings.get(Setting::Calculator).source, "the settings file " + paths[1]);
+    ASSERT_EQ(settings.unreadableLines().size(), 1u);
+    EXPECT_EQ(settings.unreadableLines()[0].path, paths[1]);
+    EXPECT_EQ(settings.unreadableLines()[0].number, 4);
 
     SetEnvironmentVariableW(L"HALCYRA_COURSE", L"E:\\Course");
     EXPECT_EQ(settings.get(Setting::Course).value, "E:\\Course");

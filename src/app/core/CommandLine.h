@@ -12,5 +12,7 @@ std::string joinCommandLine(int argc, const char* const* argv);
 // both live in the same folder.
 inline constexpr const char* kLauncherName = "halcyra-viewer";
 inline constexpr const char* kWindowedProgramName = "halcyra-viewer-gui";
+// Makes the media framework's plugin registry, started by the launcher for the first copy (Linux).
+inline constexpr const char* kMediaPrepareName = "halcyra-media-prepare";
 
 } // namespace halcyra

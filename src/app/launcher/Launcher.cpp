@@ -1,7 +1,9 @@
 #include "Launcher.h"
 
+#include "CommandLine.h"
 #include "CopyStart.h"
 #include "HandOn.h"
+#include "PlatformNames.h"
 #include "ProgramStarter.h"
 #include "WindowActivation.h"
 
@@ -23,13 +25,13 @@ public:
 
 } // namespace
 
-bool finishedWithoutWindows(const std::string& commandLine) {
+LauncherOutcome startWithoutWindows(const std::string& commandLine) {
     try {
         SystemEnvironment env;
         WindowlessBoxes boxes;
         CopyStart copy(env, boxes, [](const std::string&) { throw NeedsWindows{}; });
         if (copy.role() == Role::FirstCopy)
-            return false; // the lock goes with this process image; the windowed program takes it
+            return LauncherOutcome::FirstCopy; // the windowed program takes the lock
         auto activator = makeSystemWindowActivator();
         auto starter = makeSystemProgramStarter();
         // This program has a single thread, so a process of its own may wait for the window.
@@ -39,12 +41,20 @@ bool finishedWithoutWindows(const std::string& commandLine) {
                           .programFilesDir = copy.locations().programFilesDir,
                           .styleWhenShown = styleWhenShownApart};
         if (handOnAtOnce(requestOf(commandLine, copy.locations()), handOn) != HandOnOutcome::Done)
-            return false;
+            return LauncherOutcome::NeedsWindows;
         copy.channels().close();
-        return true;
+        return LauncherOutcome::Finished;
     } catch (const NeedsWindows&) {
-        return false;
+        return LauncherOutcome::NeedsWindows;
     }
+}
+
+// Started from this small process rather than from the windowed one: forking that one (the web
+// engine and the toolkit loaded) costs more, and its child would hold the windowed program's
+// open files until it starts the helper.
+void prepareMediaFramework(const std::string& programDir) {
+    makeSystemProgramStarter()->start(pathIn(programDir, {executableName(kMediaPrepareName)}), {},
+                                      WindowStyle::NormalWithFocus);
 }
 
 } // namespace halcyra

@@ -48,8 +48,8 @@ int main() {
     std::vector<const char*> argv{halcyra::kLauncherName};
     for (const std::string& a : arguments)
         argv.push_back(a.c_str());
-    if (halcyra::finishedWithoutWindows(
-            halcyra::joinCommandLine(static_cast<int>(argv.size()), argv.data())))
+    if (halcyra::startWithoutWindows(halcyra::joinCommandLine(
+            static_cast<int>(argv.size()), argv.data())) == halcyra::LauncherOutcome::Finished)
         return 0;
     const std::string windowed = halcyra::pathIn(
         halcyra::currentProgramDir(), {halcyra::executableName(halcyra::kWindowedProgramName)});
