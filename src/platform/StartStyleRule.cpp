@@ -8,6 +8,8 @@ const char* describe(StartStyleOutcome outcome) {
         return "not shown yet";
     case StartStyleOutcome::Styled:
         return "given its style";
+    case StartStyleOutcome::NotMaximised:
+        return "given the focus, but never maximised by the window manager";
     case StartStyleOutcome::LeftAlone:
         return "left as it is: another window was made active since it showed";
     case StartStyleOutcome::NoAnswer:
@@ -25,8 +27,14 @@ void StartStyleRule::activeChanged(Window active) {
     if (active == 0)
         return; // the window manager passing from one window to the next
     ++choices_;
-    if (asked_ && outcome_ == StartStyleOutcome::Pending)
-        outcome_ = active == own_ ? StartStyleOutcome::Styled : StartStyleOutcome::LeftAlone;
+    if (!asked_ || focused_ || outcome_ != StartStyleOutcome::Pending)
+        return;
+    if (active == own_) {
+        focused_ = true;
+        choicesWhenFocused_ = choices_;
+    } else {
+        outcome_ = StartStyleOutcome::LeftAlone;
+    }
 }
 
 void StartStyleRule::found(Window own) {
@@ -36,13 +44,16 @@ void StartStyleRule::found(Window own) {
     choicesWhenShown_.emplace(own, choices_);
 }
 
-StartStyleRule::Step StartStyleRule::next(Window active, std::int64_t nowMs) {
+StartStyleRule::Step StartStyleRule::next(Window active, bool ownMaximised, std::int64_t nowMs) {
     if (outcome_ != StartStyleOutcome::Pending || own_ == 0)
         return outcome_ == StartStyleOutcome::Pending ? Step::Wait : Step::Done;
+    if (focused_)
+        return confirmMaximised(ownMaximised, nowMs);
     if (!asked_) {
         if (active == own_) {
-            outcome_ = StartStyleOutcome::Styled;
-            return Step::Style;
+            focused_ = true;
+            choicesWhenFocused_ = choices_;
+            return focused(nowMs);
         }
         if (choices_ > choicesWhenShown_[own_]) {
             outcome_ = StartStyleOutcome::LeftAlone;
@@ -51,6 +62,8 @@ StartStyleRule::Step StartStyleRule::next(Window active, std::int64_t nowMs) {
         asked_ = true;
         asks_ = 1;
         askedAtMs_ = nowMs;
+        styles_ = 1;
+        styledAtMs_ = nowMs;
         return Step::StyleAndFocus;
     }
     if (nowMs - askedAtMs_ < kAskAgainMs)
@@ -62,6 +75,31 @@ StartStyleRule::Step StartStyleRule::next(Window active, std::int64_t nowMs) {
     ++asks_;
     askedAtMs_ = nowMs;
     return Step::FocusAgain;
+}
+
+StartStyleRule::Step StartStyleRule::focused(std::int64_t nowMs) {
+    styles_ = 1;
+    styledAtMs_ = nowMs;
+    if (!maximise_)
+        outcome_ = StartStyleOutcome::Styled;
+    return Step::Style;
+}
+
+StartStyleRule::Step StartStyleRule::confirmMaximised(bool maximised, std::int64_t nowMs) {
+    // Once the trainee has chosen another window, the program's window stays as it is.
+    if (!maximise_ || maximised || choices_ > choicesWhenFocused_) {
+        outcome_ = StartStyleOutcome::Styled;
+        return Step::Done;
+    }
+    if (nowMs - styledAtMs_ < kAskAgainMs)
+        return Step::Wait;
+    if (styles_ == kAsks) {
+        outcome_ = StartStyleOutcome::NotMaximised;
+        return Step::Done;
+    }
+    ++styles_;
+    styledAtMs_ = nowMs;
+    return Step::Style;
 }
 
 } // namespace halcyra

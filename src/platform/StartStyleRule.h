@@ -10,6 +10,7 @@ namespace halcyra {
 enum class StartStyleOutcome {
     Pending,   // its window has not shown yet, or the focus is still being asked for
     Styled,    // it has its style: maximised where asked, with the focus
+    NotMaximised, // it has the focus, but the window manager never maximised it
     LeftAlone, // another window was chosen after it showed: it stays as the trainee has it
     NoAnswer,  // the window manager never gave it the focus
 };
@@ -18,10 +19,14 @@ const char* describe(StartStyleOutcome outcome);
 // When a started program's window gets its style (maximised where asked, and the focus): once, as
 // it first shows, and never after another window has been made active since it showed. So a
 // trainee who went back to the course keeps it in front, however late the program's window is
-// found. Fed with what the window manager reported, in the order it reported it.
+// found. A window manager may pass over a request to maximise a window it is still mapping: the
+// request is made again until the window shows maximised, unless the trainee chose another window
+// in the meantime. Fed with what the window manager reported, in the order it reported it.
 class StartStyleRule {
 public:
     using Window = std::uint64_t;
+
+    explicit StartStyleRule(bool maximise) : maximise_(maximise) {}
 
     enum class Step {
         Wait,          // nothing to do now
@@ -37,22 +42,31 @@ public:
     void activeChanged(Window active);
     // The program's own window, found among those listed.
     void found(Window own);
-    // What to do now, with the window active now and the time on a steady clock.
-    Step next(Window active, std::int64_t nowMs);
+    // What to do now, with the window active now, whether the program's window shows maximised now,
+    // and the time on a steady clock.
+    Step next(Window active, bool ownMaximised, std::int64_t nowMs);
     StartStyleOutcome outcome() const { return outcome_; }
 
-    // A request for the focus may pass unanswered while the window manager is still mapping the
-    // window: it is asked again after this long without any change of the active window.
+    // A request for the focus or to maximise may pass unanswered while the window manager is still
+    // mapping the window: it is made again after this long without an answer.
     static constexpr std::int64_t kAskAgainMs = 250;
     static constexpr int kAsks = 4;
 
 private:
+    Step focused(std::int64_t nowMs);
+    Step confirmMaximised(bool maximised, std::int64_t nowMs);
+
+    bool maximise_;
     std::map<Window, int> choicesWhenShown_; // a window and the choices made before it showed
     int choices_ = 0;                        // the active window's changes to a window
     Window own_ = 0;
     bool asked_ = false;
     int asks_ = 0;
     std::int64_t askedAtMs_ = 0;
+    bool focused_ = false;      // the program's window got the focus it was given or asked for
+    int choicesWhenFocused_ = 0;
+    int styles_ = 0; // requests to maximise made
+    std::int64_t styledAtMs_ = 0;
     StartStyleOutcome outcome_ = StartStyleOutcome::Pending;
 };
 

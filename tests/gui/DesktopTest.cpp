@@ -224,22 +224,37 @@ DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow
 
 // On a Wayland desktop the other program may have a Wayland window, which X programs do not see:
 // while it has the focus, no X window is active. A copy with an empty command line brings the
-// course back over it all the same.
+// course back over it all the same, with the keyboard.
 WAYLAND_DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWaylandWindow) {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "not a Wayland desktop";
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
+    // The trainee put the course aside and works in the other program. With no window active, a
+    // desktop gives the new window the focus whatever its rules against taking the focus, which
+    // would otherwise leave it to the timing of the course's last key press.
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowminimize", "--sync", QString::number(viewer)}),
+              0);
     processes.push_back(std::make_unique<QProcess>());
     QProcess& wayland = *processes.back();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "wayland");
     wayland.setProcessEnvironment(env);
-    wayland.start(QString(PROGRAM_DIR) + "/ch01test");
-    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == 0; }, 10000)) << x.stackText();
+    wayland.start(FOCUS_PROBE_BINARY);
+    QByteArray said;
+    const auto lastSaid = [&] {
+        said += wayland.readAllStandardOutput();
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        return lines.last();
+    };
+    ASSERT_TRUE(waitUntil([&] { return lastSaid() == "active" && x.activeWindow() == 0; }, 10000))
+        << "the other program said: " << said.toStdString()
+        << wayland.readAllStandardError().toStdString() << x.stackText();
 
     ASSERT_EQ(runCopy({}), 0);
-    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == viewer; }, 5000)) << x.stackText();
+    EXPECT_TRUE(waitUntil(
+        [&] { return x.activeWindow() == viewer && lastSaid() == "inactive"; }, 5000))
+        << "the other program said: " << said.toStdString() << x.stackText();
     EXPECT_EQ(wayland.state(), QProcess::Running);
 }
 

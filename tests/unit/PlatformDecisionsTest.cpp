@@ -79,54 +79,83 @@ TEST(StartStyleRule, OnceAsItShowsAndNeverAfterAnotherWindowWasChosen) {
         std::vector<StartStyleRule::Window> windows; // listed; or the active window
         std::int64_t atMs = 0;
         Step expected = Step::Wait; // for Next
+        bool maximised = false;     // for Next: whether the program's window shows maximised
     };
     const auto listed = [](std::vector<StartStyleRule::Window> w) {
         return Event{Event::Listed, std::move(w)};
     };
     const auto active = [](StartStyleRule::Window w) { return Event{Event::Active, {w}}; };
     const Event found{Event::Found, {7}};
-    const auto next = [](StartStyleRule::Window activeNow, std::int64_t atMs, Step expected) {
-        return Event{Event::Next, {activeNow}, atMs, expected};
+    const auto next = [](StartStyleRule::Window activeNow, std::int64_t atMs, Step expected,
+                         bool maximised = false) {
+        return Event{Event::Next, {activeNow}, atMs, expected, maximised};
     };
     const struct {
         const char* name;
+        bool maximise;
         std::vector<Event> events;
         Outcome outcome;
     } cases[] = {
         {"the window manager gives it the focus as it shows: maximised only",
+         true,
          {listed({1}), listed({1, 7}), active(0), active(7), found, next(7, 0, Step::Style),
-          next(1, 50, Step::Done)},
+          next(7, 50, Step::Done, true)},
+         Outcome::Styled},
+        {"a normal window with the focus as it shows: nothing more to wait for",
+         false,
+         {listed({1, 7}), active(7), found, next(7, 0, Step::Style)},
          Outcome::Styled},
         {"nobody gives it the focus: asked for once, answered",
-         {listed({1}), next(1, 0, Step::Wait), listed({1, 7}), found,
+         true,
+         {listed({1}), next(1, 0, Step::Wait), listed({1}), listed({1, 7}), found,
           next(1, 50, Step::StyleAndFocus), next(1, 100, Step::Wait), active(0), active(7),
-          next(7, 150, Step::Done)},
+          next(7, 150, Step::Done, true)},
+         Outcome::Styled},
+        {"the request to maximise passed over while the window was mapped: made again",
+         true,
+         {listed({1, 7}), active(7), found, next(7, 0, Step::Style), next(7, 200, Step::Wait),
+          next(7, 250, Step::Style), next(7, 300, Step::Done, true)},
+         Outcome::Styled},
+        {"never maximised: asked a few times, then the window stays as the desktop has it",
+         true,
+         {listed({1, 7}), active(7), found, next(7, 0, Step::Style), next(7, 250, Step::Style),
+          next(7, 500, Step::Style), next(7, 750, Step::Style), next(7, 1000, Step::Done)},
+         Outcome::NotMaximised},
+        {"the trainee went back to the course before it showed maximised: not asked again",
+         true,
+         {listed({1, 7}), active(7), found, next(7, 0, Step::Style), active(1),
+          next(1, 250, Step::Done)},
          Outcome::Styled},
         {"the trainee went back to the course before the window was found",
+         true,
          {listed({1}), listed({1, 7}), active(7), active(0), active(1), found,
           next(1, 400, Step::Done)},
          Outcome::LeftAlone},
         {"another window chosen while the focus was asked for: not asked again",
+         true,
          {listed({1, 7}), found, next(1, 0, Step::StyleAndFocus), active(3),
           next(3, 300, Step::Done)},
          Outcome::LeftAlone},
         {"choices made before it showed, and passing through no window, do not count",
+         true,
          {listed({1}), active(3), active(1), listed({1, 7}), active(0), found,
           next(0, 0, Step::StyleAndFocus)},
          Outcome::Pending},
         {"a request passed over is asked again, a few times, while nothing answers",
+         true,
          {listed({1, 7}), found, next(1, 0, Step::StyleAndFocus), next(1, 200, Step::Wait),
           next(1, 250, Step::FocusAgain), next(1, 500, Step::FocusAgain),
           next(1, 750, Step::FocusAgain), next(1, 1000, Step::Done)},
          Outcome::NoAnswer},
         {"no window of its own yet: nothing to do",
+         true,
          {listed({1}), active(3), next(3, 0, Step::Wait), listed({1, 3, 9}),
           next(3, 50, Step::Wait)},
          Outcome::Pending},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartStyleRule rule;
+        StartStyleRule rule(c.maximise);
         for (const Event& e : c.events)
             switch (e.kind) {
             case Event::Listed:
@@ -139,7 +168,8 @@ TEST(StartStyleRule, OnceAsItShowsAndNeverAfterAnotherWindowWasChosen) {
                 rule.found(e.windows[0]);
                 break;
             case Event::Next:
-                EXPECT_EQ(rule.next(e.windows[0], e.atMs), e.expected) << "at " << e.atMs << " ms";
+                EXPECT_EQ(rule.next(e.windows[0], e.maximised, e.atMs), e.expected)
+                    << "at " << e.atMs << " ms";
                 break;
             }
         EXPECT_EQ(rule.outcome(), c.outcome);

@@ -128,6 +128,19 @@ public:
         xcb_flush(c_);
     }
 
+    bool isMaximised(xcb_window_t w) {
+        xcb_ewmh_get_atoms_reply_t state{};
+        if (!xcb_ewmh_get_wm_state_reply(&ewmh_, xcb_ewmh_get_wm_state(&ewmh_, w), &state, nullptr))
+            return false;
+        bool vertically = false, horizontally = false;
+        for (std::uint32_t i = 0; i < state.atoms_len; ++i) {
+            vertically |= state.atoms[i] == ewmh_._NET_WM_STATE_MAXIMIZED_VERT;
+            horizontally |= state.atoms[i] == ewmh_._NET_WM_STATE_MAXIMIZED_HORZ;
+        }
+        xcb_ewmh_get_atoms_reply_wipe(&state);
+        return vertically && horizontally;
+    }
+
 private:
     xcb_connection_t* c_ = nullptr;
     int screen_ = 0;
@@ -166,7 +179,8 @@ public:
         const auto sinceStart = std::chrono::steady_clock::now() - start_;
         const auto nowMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
-        switch (rule_.next(desktop_.active(), nowMs)) {
+        const bool maximised = own_ != XCB_NONE && desktop_.isMaximised(own_);
+        switch (rule_.next(desktop_.active(), maximised, nowMs)) {
         case StartStyleRule::Step::StyleAndFocus:
             maximiseIfAsked();
             desktop_.askToActivate(own_);
@@ -198,7 +212,7 @@ private:
     ProcessId process_;
     WindowStyle style_;
     Desktop desktop_;
-    StartStyleRule rule_;
+    StartStyleRule rule_{style_ == WindowStyle::MaximizedWithFocus};
     xcb_window_t own_ = XCB_NONE;
 };
 
