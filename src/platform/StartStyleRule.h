@@ -8,11 +8,11 @@ namespace halcyra {
 
 // What became of a started program's window.
 enum class StartStyleOutcome {
-    Pending,   // its window has not shown yet, or the focus is still being asked for
-    Styled,    // it has its style: maximised where asked, with the focus
+    Pending,      // its window has not shown yet, or the focus is still being asked for
+    Styled,       // it has its style: maximised where asked, with the focus
     NotMaximised, // it has the focus, but the window manager never maximised it
-    LeftAlone, // another window was chosen after it showed: it stays as the trainee has it
-    NoAnswer,  // the window manager never gave it the focus
+    LeftAlone,    // another window was chosen after it showed: it stays as the trainee has it
+    NoAnswer,     // the window manager never gave it the focus
 };
 const char* describe(StartStyleOutcome outcome);
 
@@ -63,7 +63,7 @@ private:
     bool asked_ = false;
     int asks_ = 0;
     std::int64_t askedAtMs_ = 0;
-    bool focused_ = false;      // the program's window got the focus it was given or asked for
+    bool focused_ = false; // the program's window got the focus it was given or asked for
     int choicesWhenFocused_ = 0;
     int styles_ = 0; // requests to maximise made
     std::int64_t styledAtMs_ = 0;

@@ -252,8 +252,8 @@ WAYLAND_DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWa
         << wayland.readAllStandardError().toStdString() << x.stackText();
 
     ASSERT_EQ(runCopy({}), 0);
-    EXPECT_TRUE(waitUntil(
-        [&] { return x.activeWindow() == viewer && lastSaid() == "inactive"; }, 5000))
+    EXPECT_TRUE(
+        waitUntil([&] { return x.activeWindow() == viewer && lastSaid() == "inactive"; }, 5000))
         << "the other program said: " << said.toStdString() << x.stackText();
     EXPECT_EQ(wayland.state(), QProcess::Running);
 }
