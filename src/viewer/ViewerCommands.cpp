@@ -14,30 +14,38 @@ namespace halcyra {
 
 void ViewerWindow::connectToolbar() {
     using P = ToolbarPosition;
-    const ToolbarRow& t = *toolbar_;
+    // After every command the page has the keys again, also when the button was pressed from the
+    // keyboard (reached with Tab): Space and the arrows scroll the page, never press the button
+    // again.
+    const auto command = [this](P position, std::function<void()> action) {
+        toolbar_->onClick(position, this, [this, action = std::move(action)] {
+            action();
+            focusPage();
+        });
+    };
     const auto go = [this](std::string ViewerWindow::*link) {
         return [this, link] { followLink(link); };
     };
-    t.onClick(P::Contents, this, [this] { showContents(); });
+    command(P::Contents, [this] { showContents(); });
     // Print leaves the help overlay as it is: the overlay decides what prints.
-    t.onClick(P::Print, this, [this] { print(helpOverlay_, this); });
-    t.onClick(P::OtherWindow, this, [this] {
+    command(P::Print, [this] { print(helpOverlay_, this); });
+    command(P::OtherWindow, [this] {
         helpOverlay_->hide();
         emit windowAsked(WindowKind::Search);
     });
-    t.onClick(P::Back, this, [this] { goBackStepping(); });
-    t.onClick(P::Previous, this, go(&ViewerWindow::previousLink_));
-    t.onClick(P::Next, this, go(&ViewerWindow::nextLink_));
-    t.onClick(P::History, this, [this] {
+    command(P::Back, [this] { goBackStepping(); });
+    command(P::Previous, go(&ViewerWindow::previousLink_));
+    command(P::Next, go(&ViewerWindow::nextLink_));
+    command(P::History, [this] {
         helpOverlay_->hide();
         emit windowAsked(WindowKind::History);
     });
-    t.onClick(P::Calc, this, [this] {
+    command(P::Calc, [this] {
         helpOverlay_->hide();
         startCalculator(deps_.services, this);
     });
-    t.onClick(P::Help, this, [this] { helpOverlay_->toggle(); });
-    t.onClick(P::Section, this, go(&ViewerWindow::sectionLink_));
+    command(P::Help, [this] { helpOverlay_->toggle(); });
+    command(P::Section, go(&ViewerWindow::sectionLink_));
 }
 
 // Section, << and >> follow the page on show's links; while a page just completed has its links

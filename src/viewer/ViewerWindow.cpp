@@ -4,6 +4,7 @@
 
 #include "CertificateCheck.h"
 #include "CourseRequests.h"
+#include "FindBar.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
@@ -189,7 +190,13 @@ bool ViewerWindow::isSettling() const {
 
 void ViewerWindow::showViewer() {
     showing_->show();
+    focusPage();
     qCInfo(lcPageLoad) << "viewer shown";
+}
+
+void ViewerWindow::focusPage() {
+    if (!extras_->findBar()->hasKeys())
+        browser_->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

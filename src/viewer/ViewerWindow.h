@@ -128,6 +128,9 @@ private:
     void showViewer();
     void showProblemAgain();
     bool beginNavigation();
+    // The page takes the keys (Space, the arrows, Home, End scroll it), unless the trainee is
+    // typing into the find bar.
+    void focusPage();
 
     // page-load handling (ViewerPageLoad.cpp)
     void loadEnded(const QWebEngineLoadingInfo& load);

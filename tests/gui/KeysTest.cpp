@@ -1,0 +1,103 @@
+#include "HeldCourseServer.h"
+#include "ViewerFixture.h"
+#include "XKeys.h"
+#include "XSession.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+using namespace halcyra;
+using halcyra::test::waitUntil;
+using halcyra::test::xdotool;
+
+// The keys as a trainee types them, through the X server: where they land, and what a key held
+// down or pressed during a load does.
+class KeysTest : public test::ViewerFixture {
+protected:
+    bool isActive(const QWidget* w) { return w->isVisible() && x.activeWindow() == w->winId(); }
+
+    bool shownAndActiveOn(ViewerWindow& v, const std::string& page) {
+        return settledOn(v, page) && isActive(&v);
+    }
+
+    static bool pageHasFocus(ViewerWindow& v) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == v.browser() || v.browser()->isAncestorOf(focus));
+    }
+
+    // The key typed reaches the course page itself (its script sees it) and runs no command.
+    static void expectPageTakes(ViewerWindow& v, const char* xKey, const char* domKey) {
+        EXPECT_TRUE(pageHasFocus(v))
+            << "focus on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        ASSERT_TRUE(evaluate(v, "window.typed = [];"
+                                "if (!window.listening) {"
+                                "  document.addEventListener('keydown',"
+                                "    function (e) { window.typed.push(e.key); }, true);"
+                                "  window.listening = true;"
+                                "}"
+                                "true")
+                        .toBool());
+        const int asked = v.navigationsAsked();
+        const std::string page = v.currentPage();
+        xdotool({"key", xKey});
+        ASSERT_TRUE(waitUntil(
+            [&] { return evaluate(v, "window.typed.join('|')").toString() == domKey; }, 5000))
+            << xKey << " did not reach the page " << page;
+        EXPECT_EQ(v.navigationsAsked(), asked) << xKey << " ran a command on " << page;
+        EXPECT_EQ(v.currentPage(), page);
+    }
+
+    test::XSession x;
+};
+
+// At start and after every command, whether typed, clicked or pressed from the keyboard on a
+// button, Space and the arrows scroll the page instead of pressing a toolbar button again; the
+// toolbar is still reached with Tab.
+TEST_F(KeysTest, ThePageHasTheKeysAtStartAndAfterEveryCommand) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    ASSERT_TRUE(waitUntil([&] { return isActive(v); }));
+    ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "space", " "));
+
+    v->navigate(course() + "zr020003.zr");
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+    const struct {
+        const char* keys;
+        const char* page; // where the command leads
+    } commands[] = {
+        {"Next", "zr020004.zr"},  {"alt+period", "zr020005.zr"}, {"alt+comma", "zr020004.zr"},
+        {"alt+b", "zr020005.zr"}, {"alt+n", "mod02g.zr"},        {"alt+b", "zr020005.zr"},
+        {"alt+c", "zrg.zr"},      {"alt+c", "zrcrg.zr"},         {"alt+h", "zrcrg.zr"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.keys);
+        xdotool({"key", c.keys});
+        ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, c.page); })) << v->currentPage();
+        ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "space", " "));
+        ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "Down", "ArrowDown"));
+    }
+    EXPECT_FALSE(v->findChild<QLabel*>("picHelp")->isVisible()); // a key closed it
+
+    // to the search window and back
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(waitUntil([&] { return isActive(searchWindow()); }));
+    xdotool({"key", "alt+b"});
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zrcrg.zr"); }));
+    ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "space", " "));
+
+    // Tab goes through the page's links and on to the toolbar; Space there presses the button,
+    // and the page has the keys again.
+    v->navigate(course() + "zr020004.zr");
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020004.zr"); }));
+    for (int i = 0; i < 60 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
+        xdotool({"key", "Tab"});
+    ASSERT_EQ(QApplication::focusWidget(), v->findChild<QPushButton*>("cmdCont"));
+    xdotool({"key", "space"});
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zrg.zr"); }));
+    ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "End", "End"));
+    v->hide();
+}
