@@ -90,7 +90,7 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
         return;
     linksPending_ = false;
     waitingLink_ = nullptr;
-    relayoutReload_ = false;
+    pageShownAgain_ = false;
     const QString address = load.url().toString();
     QString reason;
     switch (load.errorDomain()) {
@@ -116,9 +116,10 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
     ++pagesHandled_;
     const auto page = pageNameIn(location, deps_.courseAddress);
     currentPage_ = page.value_or(location);
-    // A page loaded again for a new layout is no visit: it is not logged again.
-    pageIsVisit_ = !relayoutReload_;
-    relayoutReload_ = false;
+    // A page shown again (for a new layout, on the way back from a trigger page or the History
+    // window) is no visit: it is not logged again.
+    pageIsVisit_ = !pageShownAgain_;
+    pageShownAgain_ = false;
     if (page) {
         if (!isVisible())
             showViewer();

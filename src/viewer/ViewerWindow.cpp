@@ -124,6 +124,13 @@ void ViewerWindow::goBack() {
         browser_->back();
 }
 
+void ViewerWindow::returnToPageBefore() {
+    if (!beginNavigation())
+        return;
+    browser_->back();
+    pageShownAgain_ = true;
+}
+
 // A page asked for: counted, and what waited for the page on show is dropped. False when no
 // course page can be shown; the explanation stays instead.
 bool ViewerWindow::beginNavigation() {
@@ -132,7 +139,7 @@ bool ViewerWindow::beginNavigation() {
         return false;
     }
     ++navigationsAsked_;
-    relayoutReload_ = false;
+    pageShownAgain_ = false;
     waitingLink_ = nullptr;
     return true;
 }
@@ -150,7 +157,7 @@ MediaPlayback& ViewerWindow::playback() {
     if (!playback_) {
         const PlaybackSetup setup{this, deps_.courseAddress,
                                   [this] { return QSize(screenWidth_, screenHeight_); },
-                                  [this] { goBack(); }};
+                                  [this] { returnToPageBefore(); }};
         playback_ =
             deps_.makePlayback
                 ? deps_.makePlayback(setup)
@@ -319,7 +326,7 @@ void ViewerWindow::relayout() {
                                          .pageFitsClass = target == address});
     if (reload) {
         navigate(target);
-        relayoutReload_ = true;
+        pageShownAgain_ = true;
     }
     if (*firstLayout)
         emit firstShowingSettled(reload);

@@ -73,6 +73,9 @@ public:
     // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped
     // over.
     void goBack();
+    // Back to the page before, shown again but no new visit: the way back from a video's or a
+    // narration's trigger page, or from the History window closed with Escape.
+    void returnToPageBefore();
     // Print: the window's help overlay decides what prints; the dialogue opens over the window.
     void print(QLabel* helpOverlay, QWidget* window);
 
@@ -169,8 +172,9 @@ private:
     int linksGeneration_ = 0;
     std::string ViewerWindow::*waitingLink_ = nullptr;
     std::function<void(std::function<void()>)> linksGate_;
-    // The load in progress lays the page on show out again: it is no visit of the trainee's.
-    bool relayoutReload_ = false;
+    // The load in progress shows again a page the trainee has seen (a new layout, the way back
+    // from a trigger page or the History window): it is no visit of the trainee's.
+    bool pageShownAgain_ = false;
     bool pageIsVisit_ = true; // the page handled last is logged as a visit
     // The page on show explains why the course cannot be shown; with courseUnusable_ no course
     // page can be, and every command that would open one shows the explanation again.

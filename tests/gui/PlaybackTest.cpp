@@ -124,6 +124,32 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     v->hide();
 }
 
+// A video or a narration goes back to the page that linked it: that page is shown again, its links
+// read again, but it was visited once and the history holds it once.
+TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    v->navigate(course() + "zr020003.zr");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+    int returns = 0;
+    QObject::connect(v, &ViewerWindow::pageHandled,
+                     [&](const QString& page) { returns += page == "zr020003.zr"; });
+    for (const char* trigger : {"title.zr", "v02intro.zr", "fig0201.zr"}) {
+        SCOPED_TRACE(trigger);
+        const int before = returns;
+        follow(*v, course(), trigger);
+        ASSERT_TRUE(waitUntil(
+            [&] { return playing(*v) && returns > before && settledOn(*v, "zr020003.zr"); },
+            10000));
+        v->stopMedia();
+    }
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
+    key(*v, Qt::Key_PageDown); // the links read again on the way back lead on
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr"); }));
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n\"zr020004.zr\"\r\n");
+    v->hide();
+}
+
 namespace {
 
 // A course folder of its own: the contents page and a figure page whose video and narration are
