@@ -48,6 +48,7 @@ void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
             [this, &w](WindowKind to) { switchFrom(w, to); });
     connect(&w, &SecondaryWindow::contentsAsked, this, [this, &w] { contentsFrom(w); });
     connect(&w, &SecondaryWindow::backAsked, &viewer_, &ViewerWindow::goBack);
+    connect(&w, &SecondaryWindow::returnAsked, &viewer_, &ViewerWindow::returnToPageBefore);
     connect(&w, &SecondaryWindow::pageAsked, this,
             [this, &w](const QString& address) { pageFrom(w, address); });
     connect(&w, &SecondaryWindow::printAsked, this,

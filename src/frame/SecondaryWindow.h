@@ -60,6 +60,8 @@ signals:
     void otherWindowAsked(WindowKind target);
     void contentsAsked();
     void backAsked(); // Back, << and >> all go back in the viewer's browser
+    // Back to the page the window was opened from, as no new visit.
+    void returnAsked();
     void pageAsked(const QString& address);
     void printAsked(QLabel* helpOverlay);
     void quitConfirmed();
@@ -83,6 +85,8 @@ protected:
     // Enter anywhere in the window acts on the list (the search window's box and list take their
     // Enter themselves).
     virtual bool enterActsOnList() const { return true; }
+    // Escape, once the help is closed.
+    virtual void escapePressed() {}
     // The History button: the history window itself shows its help instead.
     virtual void historyPressed() {
         hideHelp();

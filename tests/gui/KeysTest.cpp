@@ -101,3 +101,36 @@ TEST_F(KeysTest, ThePageHasTheKeysAtStartAndAfterEveryCommand) {
     ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "End", "End"));
     v->hide();
 }
+
+// Return on a line of the History window opens its page once, and logs it once; Escape there goes
+// back to the page the trainee was on, which is no new visit.
+TEST_F(KeysTest, TheHistoryWindowOpensAPageOnceAndEscapeGoesBack) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    for (const char* page : {"zr020003.zr", "zr020004.zr"}) {
+        v->navigate(course() + page);
+        ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, page); }));
+    }
+    const std::string visits = "\"zr020003.zr\"\r\n\"zr020004.zr\"\r\n";
+    ASSERT_EQ(historyBytes(), visits);
+
+    xdotool({"key", "alt+t"});
+    QWidget* history = historyWindow();
+    ASSERT_TRUE(waitUntil([&] { return isActive(history); }));
+    int asked = 0;
+    QObject::connect(historyWindow(), &HistoryWindow::pageAsked, [&] { ++asked; });
+    xdotool({"key", "Home", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(history->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return historyBytes() == visits + "\"zr020003.zr\"\r\n"; }));
+
+    xdotool({"key", "alt+t"});
+    ASSERT_TRUE(waitUntil([&] { return isActive(history); }));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(historyBytes(), visits + "\"zr020003.zr\"\r\n");
+    v->hide();
+}
