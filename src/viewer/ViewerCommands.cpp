@@ -8,7 +8,11 @@
 #include "PlacedBox.h"
 
 #include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcCommands, "halcyra.viewer.commands")
 
 namespace halcyra {
 
@@ -48,15 +52,26 @@ void ViewerWindow::connectToolbar() {
     command(P::Section, go(&ViewerWindow::sectionLink_));
 }
 
-// Section, << and >> follow the page on show's links; while a page just completed has its links
-// read, the command waits for them rather than follow the page before's.
+// Section, << and >> follow the page on show's links. While the next page is on its way its links
+// are not known, and following the page on show's again would ask a second time for the page
+// already asked for, or load the page on show again once it has arrived: a press then is dropped
+// (a key held down turns a page each time one has arrived). Once the page has arrived, while its
+// links are read, the command waits for them rather than follow the page before's.
 void ViewerWindow::followLink(std::string ViewerWindow::*link) {
     helpOverlay_->hide();
+    if (pageOnItsWay()) {
+        qCDebug(lcCommands) << "a page is on its way: the press is dropped";
+        return;
+    }
     if (linksPending_) {
         waitingLink_ = link;
         return;
     }
     navigate(this->*link);
+}
+
+bool ViewerWindow::pageOnItsWay() const {
+    return navigationPending_ || browser_->page()->isLoading();
 }
 
 // Contents: the contents page, or on the contents page its alternative page. This command knows

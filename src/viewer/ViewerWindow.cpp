@@ -83,6 +83,7 @@ void ViewerWindow::buildBrowser() {
     // as it is: its end is no completed page.
     connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& load) {
+                navigationPending_ = false;
                 if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
                     return;
                 if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
@@ -90,6 +91,8 @@ void ViewerWindow::buildBrowser() {
                 else
                     loadEnded(load);
             });
+    // A move within the page on show ("#part") reports no load.
+    connect(browser_, &QWebEngineView::urlChanged, this, [this] { navigationPending_ = false; });
 }
 
 void ViewerWindow::measureScreen() {
@@ -139,6 +142,7 @@ bool ViewerWindow::beginNavigation() {
         return false;
     }
     ++navigationsAsked_;
+    navigationPending_ = true;
     pageShownAgain_ = false;
     waitingLink_ = nullptr;
     return true;

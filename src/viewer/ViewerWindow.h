@@ -147,6 +147,7 @@ private:
     // commands and keys (ViewerCommands.cpp)
     void connectToolbar();
     void followLink(std::string ViewerWindow::*link);
+    bool pageOnItsWay() const;
     void showContents();
     void goBackStepping();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, int character);
@@ -175,6 +176,8 @@ private:
     // The load in progress shows again a page the trainee has seen (a new layout, the way back
     // from a trigger page or the History window): it is no visit of the trainee's.
     bool pageShownAgain_ = false;
+    // A page has been asked for and the browser has not said yet that it is on its way.
+    bool navigationPending_ = false;
     bool pageIsVisit_ = true; // the page handled last is logged as a visit
     // The page on show explains why the course cannot be shown; with courseUnusable_ no course
     // page can be, and every command that would open one shows the explanation again.

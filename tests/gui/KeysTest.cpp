@@ -102,6 +102,50 @@ TEST_F(KeysTest, ThePageHasTheKeysAtStartAndAfterEveryCommand) {
     v->hide();
 }
 
+// Page Down held down, its presses coming while the next page is on its way (held by the server,
+// before any of it arrived or with the page on show and its load not over): they are dropped, the
+// page arrives once, is asked for once and logged once, and the next press turns the next page.
+TEST_F(KeysTest, PressesDuringALoadAreDroppedAndNothingIsLoadedTwice) {
+    using Hold = test::HeldCourseServer::Hold;
+    for (const Hold how : {Hold::Nothing, Hold::PartOfTheFile}) {
+        SCOPED_TRACE(how == Hold::Nothing ? "nothing arrived" : "the page on show, still loading");
+        test::HeldCourseServer server(DEMO_COURSE_DIR);
+        const std::string address = server.courseAddress();
+        auto v = makeViewer(address);
+        openOnContents(*v);
+        v->navigate(address + "zr020003.zr");
+        ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+        std::remove(historyPath().c_str());
+        int presses = 0;
+        QObject::connect(v->findChild<QPushButton*>("cmdNext"), &QPushButton::clicked,
+                         [&] { ++presses; });
+        std::map<std::string, int> handled;
+        QObject::connect(v, &ViewerWindow::pageHandled,
+                         [&](const QString& page) { ++handled[page.toStdString()]; });
+
+        server.hold("zr020004.zr", how);
+        xdotool({"key", "Next"});
+        ASSERT_TRUE(waitUntil([&] {
+            return server.holding() == 1 &&
+                   (how == Hold::Nothing || v->browser()->url().toString().endsWith("zr020004.zr"));
+        }));
+        xdotool({"key", "--delay", "40", "Next", "Next", "Next", "Next", "Next"});
+        ASSERT_TRUE(waitUntil([&] { return presses == 6; }));
+        server.release();
+        ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020004.zr"); }))
+            << v->currentPage();
+        EXPECT_EQ(server.requests("zr020004.zr"), 1);
+        EXPECT_EQ(handled["zr020004.zr"], 1);
+
+        xdotool({"key", "Next"});
+        ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020005.zr"); }))
+            << v->currentPage();
+        EXPECT_EQ(server.requests("zr020004.zr"), 1);
+        EXPECT_EQ(historyBytes(), "\"zr020004.zr\"\r\n\"zr020005.zr\"\r\n");
+        v->hide();
+    }
+}
+
 // Return on a line of the History window opens its page once, and logs it once; Escape there goes
 // back to the page the trainee was on, which is no new visit.
 TEST_F(KeysTest, TheHistoryWindowOpensAPageOnceAndEscapeGoesBack) {
