@@ -195,6 +195,10 @@ QLabel* SecondaryWindow::addLabel(const char* text, const char* objectName, cons
     return label;
 }
 
+QString SecondaryWindow::foundText(std::size_t count, const char* thing) {
+    return QString("Found:  %1 %2%3").arg(count).arg(thing).arg(count == 1 ? "" : "s");
+}
+
 QLineEdit* SecondaryWindow::addWordBox(const char* accessibleName, const QRect& twips) {
     auto* box = new QLineEdit(this);
     box->setObjectName("txtInput");

@@ -75,6 +75,8 @@ protected:
     QLabel* addLabel(const char* text, const char* objectName, const QRect& twips);
     // The box a word is typed into (object name "txtInput").
     QLineEdit* addWordBox(const char* accessibleName, const QRect& twips);
+    // The count beside the list: "Found:  1 page", "Found:  12 pages".
+    static QString foundText(std::size_t count, const char* thing);
 
     // The list's double-click and Enter: open what the selected line names.
     virtual void listAction() = 0;
