@@ -6,6 +6,7 @@
 #include "XSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -91,6 +92,11 @@ TEST_F(ViewerWalkTest, HelpOverlayAndKeys) {
     auto* help = v->findChild<QLabel*>("picHelp");
     click(*v, "cmdHelp");
     EXPECT_TRUE(help->isVisible());
+    // the help screen lists the keys beside the buttons' (its words are its description)
+    for (const char* k : {"Alt + Q: Quit", "Ctrl + F: Find", "Ctrl + + / - / 0: Zoom", "F5: Load",
+                          "Escape: Stop a video or a narration"})
+        EXPECT_TRUE(help->accessibleDescription().contains(k)) << k;
+    help->pixmap().save(QDir::currentPath() + "/help-screen.png"); // for a person to look at
     click(*v, "cmdHelp");
     EXPECT_FALSE(help->isVisible());
     click(*v, "cmdHelp");
