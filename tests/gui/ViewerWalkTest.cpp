@@ -73,7 +73,8 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
         },
         5000));
 
-    // a trigger page sends the browser back, and the page that linked it is handled again
+    // a trigger page sends the browser back, and the page that linked it is handled again (no new
+    // visit: it is not logged again)
     const int handled = v->pagesHandled();
     v->browser()->load(QUrl(QString::fromStdString(course() + "title.zr")));
     ASSERT_TRUE(
@@ -82,7 +83,7 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
     // start pages are logged, their class variants are not; the Back over a start page logs nothing
     EXPECT_EQ(historyBytes(), records({"zr010001.zr", "zr010002.zr", "zr010003.zr", "zr010004.zr",
                                        "zr010003.zr", "zr010004.zr", "zr010003.zr", "zr010002.zr",
-                                       "zr010001.zr", "zrg.zr", "zrcrg.zr", "zrcrg.zr"}));
+                                       "zr010001.zr", "zrg.zr", "zrcrg.zr"}));
     v->hide();
 }
 
