@@ -86,7 +86,8 @@ TEST_F(KeysTest, ThePageHasTheKeysAtStartAndAfterEveryCommand) {
     xdotool({"key", "alt+s"});
     ASSERT_TRUE(waitUntil([&] { return isActive(searchWindow()); }));
     xdotool({"key", "alt+b"});
-    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zrcrg.zr"); }));
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zrcrg.zr"); }))
+        << v->currentPage() << " " << x.stackText();
     ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "space", " "));
 
     // Tab goes through the page's links and on to the toolbar; Space there presses the button,
@@ -164,7 +165,8 @@ TEST_F(KeysTest, TheHistoryWindowOpensAPageOnceAndEscapeGoesBack) {
     int asked = 0;
     QObject::connect(historyWindow(), &HistoryWindow::pageAsked, [&] { ++asked; });
     xdotool({"key", "Home", "Return"});
-    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }))
+        << v->currentPage() << " " << x.stackText();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(history->isVisible());
     ASSERT_TRUE(waitUntil([&] { return historyBytes() == visits + "\"zr020003.zr\"\r\n"; }));
@@ -172,7 +174,8 @@ TEST_F(KeysTest, TheHistoryWindowOpensAPageOnceAndEscapeGoesBack) {
     xdotool({"key", "alt+t"});
     ASSERT_TRUE(waitUntil([&] { return isActive(history); }));
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }));
+    ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020003.zr"); }))
+        << v->currentPage() << " " << x.stackText();
     EXPECT_FALSE(history->isVisible());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(historyBytes(), visits + "\"zr020003.zr\"\r\n");
