@@ -4,6 +4,7 @@
 #include "XSession.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 
@@ -180,4 +181,32 @@ TEST_F(KeysTest, TheHistoryWindowOpensAPageOnceAndEscapeGoesBack) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(historyBytes(), visits + "\"zr020003.zr\"\r\n");
     v->hide();
+}
+
+// Return on a word of the index window, reached with Tab, searches for it once: one switch to the
+// search window, one search page.
+TEST_F(KeysTest, ReturnOnAWordOfTheIndexSearchesForItOnce) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    ASSERT_TRUE(waitUntil([&] { return isActive(v); }));
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(waitUntil([&] { return isActive(searchWindow()); }));
+    xdotool({"key", "alt+i"});
+    ASSERT_TRUE(waitUntil([&] { return isActive(indexWindow()); }));
+    int chosen = 0, searchPages = 0;
+    QObject::connect(indexWindow(), &IndexWindow::wordChosen, [&] { ++chosen; });
+    QObject::connect(v, &ViewerWindow::pageHandled,
+                     [&](const QString& page) { searchPages += page == "search.zr"; });
+    xdotool({"type", "--delay", "30", "batt"});
+    xdotool({"key", "Tab", "Return"}); // into the list, its first line, opened
+    auto* words = searchWindow()->findChild<QLineEdit*>("txtInput");
+    ASSERT_TRUE(waitUntil([&] {
+        return isActive(searchWindow()) && words->text().trimmed() == "battery" &&
+               searchPages > 0 && !v->browser()->page()->isLoading();
+    })) << words->text().toStdString()
+        << " " << x.stackText();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(searchPages, 1);
+    EXPECT_FALSE(indexWindow()->isVisible());
+    searchWindow()->hide();
 }
