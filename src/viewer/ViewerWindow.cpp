@@ -201,7 +201,6 @@ bool ViewerWindow::isSettling() const {
 
 void ViewerWindow::showViewer() {
     showing_->show();
-    focusPage();
     qCInfo(lcPageLoad) << "viewer shown";
 }
 
@@ -283,6 +282,13 @@ void ViewerWindow::changeEvent(QEvent* event) {
         if (isVisible())
             relayout();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Activated the first time, the window would give the keys to its first button: the page
+        // takes them. (Not while the window is shown: a focus asked for then changes how the
+        // window manager maps it.)
+        if (!activatedBefore_) {
+            activatedBefore_ = true;
+            focusPage();
+        }
         emit activated();
     }
 }

@@ -188,6 +188,7 @@ private:
     bool closeWithoutQuestion_ = false;
     bool closing_ = false; // being destroyed: pending page results are dropped
     bool coursePageShown_ = false;
+    bool activatedBefore_ = false;
     int navigationsAsked_ = 0;
     int pagesHandled_ = 0;
 };

@@ -134,13 +134,19 @@ TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
     int returns = 0;
     QObject::connect(v, &ViewerWindow::pageHandled,
                      [&](const QString& page) { returns += page == "zr020003.zr"; });
-    for (const char* trigger : {"title.zr", "v02intro.zr", "fig0201.zr"}) {
-        SCOPED_TRACE(trigger);
+    const struct {
+        const char* trigger;
+        const char* medium;
+    } plays[] = {
+        {"title.zr", "title.avi"}, {"v02intro.zr", "v02intro.wav"}, {"fig0201.zr", "fig0201.avi"}};
+    for (const auto& p : plays) {
+        SCOPED_TRACE(p.trigger);
         const int before = returns;
-        follow(*v, course(), trigger);
-        ASSERT_TRUE(waitUntil(
-            [&] { return playing(*v) && returns > before && settledOn(*v, "zr020003.zr"); },
-            10000));
+        follow(*v, course(), p.trigger);
+        ASSERT_TRUE(waitUntil([&] {
+            return linkedPlayback(*v).player()->source().toString().endsWith(p.medium) &&
+                   returns > before && settledOn(*v, "zr020003.zr");
+        }));
         v->stopMedia();
     }
     EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
