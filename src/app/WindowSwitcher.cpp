@@ -48,6 +48,7 @@ void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
             [this, &w](WindowKind to) { switchFrom(w, to); });
     connect(&w, &SecondaryWindow::contentsAsked, this, [this, &w] { contentsFrom(w); });
     connect(&w, &SecondaryWindow::backAsked, &viewer_, &ViewerWindow::goBack);
+    connect(&w, &SecondaryWindow::returnAsked, this, [this, &w] { returnFrom(w); });
     connect(&w, &SecondaryWindow::pageAsked, this,
             [this, &w](const QString& address) { pageFrom(w, address); });
     connect(&w, &SecondaryWindow::printAsked, this,
@@ -96,6 +97,14 @@ void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
     takeStateAndPlace(from, viewer_);
     viewer_.navigate(address.toStdString());
+    from.hide();
+}
+
+// Back to the page the window was opened from, as a switch: the viewer takes the window's state
+// (a window manager may have let the hidden viewer's go) and shows that page again.
+void WindowSwitcher::returnFrom(SecondaryWindow& from) {
+    takeStateAndPlace(from, viewer_);
+    viewer_.returnToPageBefore();
     from.hide();
 }
 

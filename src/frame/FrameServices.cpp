@@ -1,5 +1,6 @@
 #include "FrameServices.h"
 
+#include "PlatformNames.h"
 #include "StartStyleWatch.h"
 
 #include <QLoggingCategory>
@@ -9,6 +10,11 @@ Q_LOGGING_CATEGORY(lcCalc, "halcyra.frame.calculator")
 
 namespace halcyra {
 namespace {
+
+// Where an administrator names the calculator.
+const char* const kCalculatorSetting =
+    "the setting Calculator in the section [Viewer] of the settings file halcyra/viewer.conf (or "
+    "the environment variable HALCYRA_CALCULATOR)";
 
 // Gives the started calculator's window its style once it shows (styleWhenShown). A start that
 // ends without a window has handed over to the calculator already running, which is brought
@@ -43,12 +49,21 @@ void startCalculator(FrameServices& services, QObject* owner) {
             return;
         }
     }
-    const std::string message =
-        program.empty()
-            ? std::string("No calculator was found. Install one, or name it in the setting "
-                          "Calculator or the environment variable HALCYRA_CALCULATOR.")
-            : "The calculator \"" + program + "\" could not be started.";
-    qCWarning(lcCalc) << message.c_str();
+    // The trainee is told what is wrong; how to set it right is the administrator's, in the log.
+    std::string message, forAdministrator;
+    if (program.empty()) {
+        message = "No calculator is set up on this computer.";
+        std::string looked;
+        for (const std::string& c : desktopCalculators())
+            looked += (looked.empty() ? "" : ", ") + c;
+        forAdministrator = "No calculator was found: install one of " + looked +
+                           ", or name one by " + kCalculatorSetting + ".";
+    } else {
+        message = "The calculator \"" + program + "\" could not be started.";
+        forAdministrator = "The calculator \"" + program + "\" could not be started: check " +
+                           kCalculatorSetting + ".";
+    }
+    qCWarning(lcCalc) << forAdministrator.c_str();
     services.boxes.show(message, mb::OkOnly | mb::Exclamation, kAppTitle);
 }
 

@@ -26,7 +26,8 @@ struct FrameServices {
 };
 
 // Calc: the calculator, maximised with the focus once its window shows. One that cannot be started
-// (none found, a file that is missing or cannot be run) is named in a message and in the log. A
+// (none found, a file that is missing or cannot be run) is named in a message; the log says too
+// how an administrator sets one. A
 // calculator that keeps one process for all its windows hands a second start to the one running
 // and ends without a window: the calculator started before then comes forward instead.
 void startCalculator(FrameServices& services, QObject* owner);

@@ -81,6 +81,16 @@ void drawFlask(QPainter& p, QPoint o) {
     p.drawPath(path);
 }
 
+// A line across and the section's title under it; returns where the section's rows begin.
+int drawSectionTitle(QPainter& p, int y, const char* title) {
+    p.setPen(QPen(kAccent, 1));
+    p.drawLine(20, y + 4, 760, y + 4);
+    p.setFont(QFont("Sans Serif", 10, QFont::Bold));
+    p.setPen(kAccent);
+    p.drawText(QRect(20, y + 8, 740, 22), Qt::AlignLeft | Qt::AlignVCenter, title);
+    return y + 36;
+}
+
 } // namespace
 
 QImage drawHelpPicture() {
@@ -108,23 +118,31 @@ QImage drawHelpPicture() {
         drawButton(p, QRect(20 + i * 74, 60, 70, 22), caption);
     }
 
-    int y = 100;
+    int y = 94;
     for (const ButtonHelp& l : toolbarHelp()) {
         p.setFont(small);
         drawButton(p, QRect(20, y, 70, 20), l.caption);
         p.setFont(body);
         p.setPen(kInk);
         p.drawText(QRect(104, y, 650, 20), Qt::AlignLeft | Qt::AlignVCenter, l.text);
-        y += 27;
+        y += 22;
     }
 
-    p.setPen(QPen(kAccent, 1));
-    p.drawLine(20, y + 4, 760, y + 4);
-    p.setFont(QFont("Sans Serif", 10, QFont::Bold));
-    p.setPen(kAccent);
-    p.drawText(QRect(20, y + 10, 740, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               "Icons on the course pages");
-    y += 40;
+    // The keys beside the buttons', in two columns.
+    y = drawSectionTitle(p, y, "Keys");
+    const auto& keys = keyHelp();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QPoint o(i % 2 == 0 ? 20 : 400, y + static_cast<int>(i / 2) * 22);
+        p.setFont(small);
+        drawButton(p, QRect(o.x(), o.y(), 126, 20), keys[i].keys);
+        p.setFont(body);
+        p.setPen(kInk);
+        p.drawText(QRect(o.x() + 136, o.y(), 230, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   keys[i].text);
+    }
+    y += static_cast<int>((keys.size() + 1) / 2) * 22;
+
+    y = drawSectionTitle(p, y, "Icons on the course pages");
     p.setFont(body);
     struct Legend {
         int kind;
@@ -139,7 +157,7 @@ QImage drawHelpPicture() {
         {5, "Laboratory project: opens the exercise in a simulator"},
     };
     for (int i = 0; i < 6; ++i) {
-        const QPoint o(i % 2 == 0 ? 24 : 404, y + (i / 2) * 36);
+        const QPoint o(i % 2 == 0 ? 24 : 404, y + (i / 2) * 34);
         switch (legend[i].kind) {
         case 0:
             drawSpeaker(p, o);

@@ -135,13 +135,20 @@ void SecondaryWindow::askToQuit() {
 }
 
 bool SecondaryWindow::handleKey(QKeyEvent* event) {
+    const bool helpWasShown = helpOverlay_->isVisible();
     hideHelp();
     const int key = virtualKeyOf(event->key());
     if (toolbar_->takeAltKey(key, event->modifiers() & Qt::AltModifier, [this] { askToQuit(); }))
         return true;
-    if (key == vk::Enter && enterActsOnList())
+    // Taken: left to the list, it would come back to the window, hidden by then and without the
+    // focus, as if it were a key of its own, and open the page a second time.
+    if (key == vk::Enter && enterActsOnList()) {
         listAction();
-    // Escape is swallowed everywhere; it has hidden the overlay above.
+        return true;
+    }
+    // Escape is swallowed everywhere; when it has not just closed the help, it leaves the window.
+    if (key == vk::Escape && !helpWasShown)
+        escapePressed();
     return key == vk::Escape;
 }
 
@@ -186,6 +193,10 @@ QLabel* SecondaryWindow::addLabel(const char* text, const char* objectName, cons
     label->setFont(listAreaFont());
     label->setGeometry(twipsRect(twips));
     return label;
+}
+
+QString SecondaryWindow::foundText(std::size_t count, const char* thing) {
+    return QString("Found:  %1 %2%3").arg(count).arg(thing).arg(count == 1 ? "" : "s");
 }
 
 QLineEdit* SecondaryWindow::addWordBox(const char* accessibleName, const QRect& twips) {

@@ -60,6 +60,8 @@ signals:
     void otherWindowAsked(WindowKind target);
     void contentsAsked();
     void backAsked(); // Back, << and >> all go back in the viewer's browser
+    // Back to the page the window was opened from, as no new visit.
+    void returnAsked();
     void pageAsked(const QString& address);
     void printAsked(QLabel* helpOverlay);
     void quitConfirmed();
@@ -73,6 +75,8 @@ protected:
     QLabel* addLabel(const char* text, const char* objectName, const QRect& twips);
     // The box a word is typed into (object name "txtInput").
     QLineEdit* addWordBox(const char* accessibleName, const QRect& twips);
+    // The count beside the list: "Found:  1 page", "Found:  12 pages".
+    static QString foundText(std::size_t count, const char* thing);
 
     // The list's double-click and Enter: open what the selected line names.
     virtual void listAction() = 0;
@@ -83,6 +87,8 @@ protected:
     // Enter anywhere in the window acts on the list (the search window's box and list take their
     // Enter themselves).
     virtual bool enterActsOnList() const { return true; }
+    // Escape, once the help is closed.
+    virtual void escapePressed() {}
     // The History button: the history window itself shows its help instead.
     virtual void historyPressed() {
         hideHelp();

@@ -14,7 +14,8 @@ namespace {
 
 // A button whose Alt key clicks it at once, as a click with the mouse does: Qt's own mnemonic
 // shows the button pressed for a tenth of a second before the click, a delay in every switch of
-// windows.
+// windows. Nor does the key take the focus, as Qt's does: the keys stay where the user types
+// (the page, a list, a box), and Space there never presses the button again.
 class AtOnceButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -24,8 +25,6 @@ protected:
         if (e->type() != QEvent::Shortcut || !isEnabled() ||
             static_cast<QShortcutEvent*>(e)->isAmbiguous())
             return QPushButton::event(e);
-        if (focusPolicy() != Qt::NoFocus)
-            setFocus(Qt::ShortcutFocusReason);
         click();
         return true;
     }

@@ -27,6 +27,8 @@ public:
 protected:
     void listAction() override;
     void historyPressed() override { toggleHelp(); }
+    // Escape closes the list and goes back to the course where the trainee was.
+    void escapePressed() override { emit returnAsked(); }
 
 private:
     std::string userDataDir_, programDir_, courseAddress_;

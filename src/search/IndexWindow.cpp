@@ -51,7 +51,7 @@ void IndexWindow::rebuildList() {
     for (int n : matches)
         lines.push_back(QString::fromStdString(words_.word(n)) + ' ');
     lines_->setLines(std::move(lines));
-    foundCount_->setText(QString("Found:  %1 words").arg(matches.size()));
+    foundCount_->setText(foundText(matches.size(), "word"));
 }
 
 void IndexWindow::listAction() {

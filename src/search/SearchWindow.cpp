@@ -72,7 +72,7 @@ void SearchWindow::runSearch() {
         lines.push_back(QString::fromStdString(index_->line(page)));
     lines_->setLines(std::move(lines));
     resultPages_ = std::move(result->pages);
-    foundCount_->setText(QString("Found:  %1 pages").arg(resultPages_.size()));
+    foundCount_->setText(foundText(resultPages_.size(), "page"));
 }
 
 void SearchWindow::listAction() {

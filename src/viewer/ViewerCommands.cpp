@@ -11,44 +11,61 @@
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
+Q_LOGGING_CATEGORY(lcCommands, "halcyra.viewer.commands")
 
 namespace halcyra {
 
 void ViewerWindow::connectToolbar() {
     using P = ToolbarPosition;
-    const ToolbarRow& t = *toolbar_;
+    // After every command the page has the keys again, also when the button was pressed from the
+    // keyboard (reached with Tab): Space and the arrows scroll the page, never press the button
+    // again.
+    const auto command = [this](P position, std::function<void()> action) {
+        toolbar_->onClick(position, this, [this, action = std::move(action)] {
+            action();
+            focusPage();
+        });
+    };
     const auto go = [this](std::string ViewerWindow::*link) {
         return [this, link] { followLink(link); };
     };
-    t.onClick(P::Contents, this, [this] { showContents(); });
+    command(P::Contents, [this] { showContents(); });
     // Print leaves the help overlay as it is: the overlay decides what prints.
-    t.onClick(P::Print, this, [this] { print(helpOverlay_, this); });
-    t.onClick(P::OtherWindow, this, [this] {
+    command(P::Print, [this] { print(helpOverlay_, this); });
+    command(P::OtherWindow, [this] {
         helpOverlay_->hide();
         emit windowAsked(WindowKind::Search);
     });
-    t.onClick(P::Back, this, [this] { goBackStepping(); });
-    t.onClick(P::Previous, this, go(&ViewerWindow::previousLink_));
-    t.onClick(P::Next, this, go(&ViewerWindow::nextLink_));
-    t.onClick(P::History, this, [this] {
+    command(P::Back, [this] { goBackStepping(); });
+    command(P::Previous, go(&ViewerWindow::previousLink_));
+    command(P::Next, go(&ViewerWindow::nextLink_));
+    command(P::History, [this] {
         helpOverlay_->hide();
         emit windowAsked(WindowKind::History);
     });
-    t.onClick(P::Calc, this, [this] {
+    command(P::Calc, [this] {
         helpOverlay_->hide();
         startCalculator(deps_.services, this);
     });
-    t.onClick(P::Help, this, [this] { helpOverlay_->toggle(); });
-    t.onClick(P::Section, this, go(&ViewerWindow::sectionLink_));
+    command(P::Help, [this] { helpOverlay_->toggle(); });
+    command(P::Section, go(&ViewerWindow::sectionLink_));
 }
 
-// Section, << and >> follow the page on show's links; while a page just completed has its links
-// read, the command waits for them rather than follow the page before's.
+// Section, << and >> follow the page on show's links. While the next page is on its way its links
+// are not known, and following the page on show's again would ask a second time for the page
+// already asked for, or load the page on show again once it has arrived: a press then is dropped
+// (a key held down turns a page each time one has arrived). Once the page has arrived, while its
+// links are read, the command waits for them rather than follow the page before's.
 void ViewerWindow::followLink(std::string ViewerWindow::*link) {
     helpOverlay_->hide();
+    if (pageOnItsWay()) {
+        qCDebug(lcCommands) << "a page is on its way: the press is dropped";
+        return;
+    }
     if (linksPending_) {
         waitingLink_ = link;
         return;
@@ -57,6 +74,10 @@ void ViewerWindow::followLink(std::string ViewerWindow::*link) {
     if ((this->*link).empty())
         return;
     navigate(this->*link);
+}
+
+bool ViewerWindow::pageOnItsWay() const {
+    return navigationPending_ || browser_->page()->isLoading();
 }
 
 // Contents: the contents page, or on the contents page its alternative page. This command knows
@@ -112,7 +133,7 @@ void ViewerWindow::stopLoading() {
     qCInfo(lcPageLoad).noquote() << "stopped loading" << address.toString();
     loadWatch_->ended();
     browser_->stop();
-    relayoutReload_ = false;
+    pageShownAgain_ = false;
     if (!coursePageShown_ || problemOnShow_)
         showFailedPage(address, "its loading was stopped (Escape) before it came");
 }
@@ -131,7 +152,7 @@ void ViewerWindow::reloadAnew() {
     }
     if (!beginNavigation())
         return;
-    relayoutReload_ = true;
+    pageShownAgain_ = true;
     browser_->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 

@@ -128,7 +128,7 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
 void ViewerWindow::showFailedPage(const QUrl& address, const QString& reason) {
     linksPending_ = false;
     waitingLink_ = nullptr;
-    relayoutReload_ = false;
+    pageShownAgain_ = false;
     // The explanation stands in the place of the page that did not come: << leads back to the page
     // the trainee was on, and >> keeps its target (the page that did not come, when it was >>).
     if (!pageBefore_.empty())
@@ -150,9 +150,10 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
     ++pagesHandled_;
     const auto page = pageNameIn(location, deps_.courseAddress);
     currentPage_ = page.value_or(location);
-    // A page loaded again for a new layout is no visit: it is not logged again.
-    pageIsVisit_ = !relayoutReload_;
-    relayoutReload_ = false;
+    // A page shown again (for a new layout, on the way back from a trigger page or the History
+    // window) is no visit: it is not logged again.
+    pageIsVisit_ = !pageShownAgain_;
+    pageShownAgain_ = false;
     if (page) {
         if (!isVisible())
             showViewer();

@@ -4,6 +4,7 @@
 
 #include "CertificateCheck.h"
 #include "CourseRequests.h"
+#include "FindBar.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
@@ -105,6 +106,7 @@ void ViewerWindow::buildBrowser() {
     // as it is: its end is no completed page.
     connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& load) {
+                navigationPending_ = false;
                 if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
                     return;
                 const bool fromServer = load.url().scheme().startsWith(QLatin1String("http"));
@@ -118,6 +120,8 @@ void ViewerWindow::buildBrowser() {
                     loadWatch_->ended();
                 loadEnded(load);
             });
+    // A move within the page on show ("#part") reports no load.
+    connect(browser_, &QWebEngineView::urlChanged, this, [this] { navigationPending_ = false; });
 }
 
 void ViewerWindow::measureScreen() {
@@ -156,6 +160,13 @@ void ViewerWindow::goBack() {
         browser_->back();
 }
 
+void ViewerWindow::returnToPageBefore() {
+    if (!beginNavigation())
+        return;
+    browser_->back();
+    pageShownAgain_ = true;
+}
+
 // A page asked for: counted, and what waited for the page on show is dropped. False when no
 // course page can be shown; the explanation stays instead.
 bool ViewerWindow::beginNavigation() {
@@ -164,7 +175,8 @@ bool ViewerWindow::beginNavigation() {
         return false;
     }
     ++navigationsAsked_;
-    relayoutReload_ = false;
+    navigationPending_ = true;
+    pageShownAgain_ = false;
     waitingLink_ = nullptr;
     return true;
 }
@@ -182,7 +194,7 @@ MediaPlayback& ViewerWindow::playback() {
     if (!playback_) {
         const PlaybackSetup setup{this, deps_.courseAddress,
                                   [this] { return QSize(screenWidth_, screenHeight_); },
-                                  [this] { goBack(); }};
+                                  [this] { returnToPageBefore(); }};
         playback_ =
             deps_.makePlayback
                 ? deps_.makePlayback(setup)
@@ -228,6 +240,11 @@ void ViewerWindow::showViewer() {
         setWindowTitle("Halcyra");
     showing_->show();
     qCInfo(lcPageLoad) << "window shown";
+}
+
+void ViewerWindow::focusPage() {
+    if (!extras_->findBar()->hasKeys())
+        browser_->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
@@ -322,6 +339,13 @@ void ViewerWindow::changeEvent(QEvent* event) {
         if (isVisible())
             relayout();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Activated the first time, the window would give the keys to its first button: the page
+        // takes them. (Not while the window is shown: a focus asked for then changes how the
+        // window manager maps it.)
+        if (!activatedBefore_) {
+            activatedBefore_ = true;
+            focusPage();
+        }
         emit activated();
     }
 }
@@ -369,7 +393,7 @@ void ViewerWindow::relayout() {
                                          .pageFitsClass = target == address});
     if (reload) {
         navigate(target);
-        relayoutReload_ = true;
+        pageShownAgain_ = true;
     }
     if (*firstLayout)
         emit firstShowingSettled(reload);

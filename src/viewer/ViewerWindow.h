@@ -82,6 +82,9 @@ public:
     // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped
     // over.
     void goBack();
+    // Back to the page before, shown again but no new visit: the way back from a video's or a
+    // narration's trigger page, or from the History window closed with Escape.
+    void returnToPageBefore();
     // Print: the window's help overlay decides what prints; the dialogue opens over the window.
     void print(QLabel* helpOverlay, QWidget* window);
 
@@ -141,6 +144,9 @@ private:
     // A page of the viewer's own that explains why the course does not show.
     QString explanationPage(const QString& heading, const QString& body) const;
     bool beginNavigation();
+    // The page takes the keys (Space, the arrows, Home, End scroll it), unless the trainee is
+    // typing into the find bar.
+    void focusPage();
 
     // page-load handling (ViewerPageLoad.cpp)
     void loadEnded(const QWebEngineLoadingInfo& load);
@@ -159,6 +165,7 @@ private:
     // commands and keys (ViewerCommands.cpp)
     void connectToolbar();
     void followLink(std::string ViewerWindow::*link);
+    bool pageOnItsWay() const;
     void showContents();
     void goBackStepping();
     void stopLoading();
@@ -187,8 +194,11 @@ private:
     int linksGeneration_ = 0;
     std::string ViewerWindow::*waitingLink_ = nullptr;
     std::function<void(std::function<void()>)> linksGate_;
-    // The load in progress lays the page on show out again: it is no visit of the trainee's.
-    bool relayoutReload_ = false;
+    // The load in progress shows again a page the trainee has seen (a new layout, the way back
+    // from a trigger page or the History window): it is no visit of the trainee's.
+    bool pageShownAgain_ = false;
+    // A page has been asked for and the browser has not said yet that it is on its way.
+    bool navigationPending_ = false;
     bool pageIsVisit_ = true; // the page handled last is logged as a visit
     // The page on show explains why the course cannot be shown; with courseUnusable_ no course
     // page can be, and every command that would open one shows the explanation again.
@@ -203,6 +213,7 @@ private:
     bool closeWithoutQuestion_ = false;
     bool closing_ = false; // being destroyed: pending page results are dropped
     bool coursePageShown_ = false;
+    bool activatedBefore_ = false;
     int navigationsAsked_ = 0;
     int pagesHandled_ = 0;
 };

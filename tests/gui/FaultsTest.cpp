@@ -74,6 +74,29 @@ TEST_F(FaultsTest, HistoryThatCannotBeWrittenIsPassedOverSilently) {
     }
 }
 
+// Calc with no calculator found, or one that cannot be started: the trainee is told so in plain
+// words; what an administrator sets is the log's (the program's own run checks that).
+TEST_F(FaultsTest, ACalculatorThatCannotBeHadIsToldPlainly) {
+    const struct {
+        std::string calculator;
+        std::string told;
+    } cases[] = {
+        {"", "No calculator is set up on this computer."},
+        {"/nonexistent/calc", "The calculator \"/nonexistent/calc\" could not be started."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calculator);
+        boxes.shown.clear();
+        FrameServices services{boxes,        *starter, *activator, [&] { return c.calculator; },
+                               std::nullopt, [] {}};
+        QObject owner;
+        startCalculator(services, &owner);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].prompt, c.told);
+        EXPECT_EQ(boxes.shown[0].title, "Halcyra");
+    }
+}
+
 // The real program in its real roles.
 class FaultProcessTest : public test::ProgramRunFixture {
 protected:

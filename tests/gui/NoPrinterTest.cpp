@@ -38,11 +38,11 @@ TEST_F(NoPrinterTest, PrintSaysWhyInsteadOfPrinting) {
     QPushButton* print = v->findChild<QPushButton*>("cmdPrint");
 
     print->click();
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].prompt, "The Print command is currently disabled.");
-    // the printers are not known because the spooler does not answer, and the box says so
-    EXPECT_EQ(boxes.shown[1].prompt, "Print command Error: the print server "
-                                     "/nonexistent/halcyra-no-spooler.sock cannot be reached");
+    // one box, not two in a row: the printers are not known because the spooler does not answer,
+    // and the box says so
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].prompt, "The Print command is currently disabled: the print server "
+                                     "/nonexistent/halcyra-no-spooler.sock cannot be reached.");
     for (const auto& box : boxes.shown) {
         EXPECT_EQ(box.style, mb::OkOnly);
         EXPECT_EQ(box.title, "Halcyra");

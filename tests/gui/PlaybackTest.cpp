@@ -1,17 +1,15 @@
 #include "Playback.h"
+#include "HeldCourseServer.h"
 #include "ViewerFixture.h"
 
 #include <algorithm>
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QVideoWidget>
@@ -126,6 +124,38 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     v->hide();
 }
 
+// A video or a narration goes back to the page that linked it: that page is shown again, its links
+// read again, but it was visited once and the history holds it once.
+TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    v->navigate(course() + "zr020003.zr");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+    int returns = 0;
+    QObject::connect(v, &ViewerWindow::pageHandled,
+                     [&](const QString& page) { returns += page == "zr020003.zr"; });
+    const struct {
+        const char* trigger;
+        const char* medium;
+    } plays[] = {
+        {"title.zr", "title.avi"}, {"v02intro.zr", "v02intro.wav"}, {"fig0201.zr", "fig0201.avi"}};
+    for (const auto& p : plays) {
+        SCOPED_TRACE(p.trigger);
+        const int before = returns;
+        follow(*v, course(), p.trigger);
+        ASSERT_TRUE(waitUntil([&] {
+            return linkedPlayback(*v).player()->source().toString().endsWith(p.medium) &&
+                   returns > before && settledOn(*v, "zr020003.zr");
+        }));
+        v->stopMedia();
+    }
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
+    key(*v, Qt::Key_PageDown); // the links read again on the way back lead on
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr"); }));
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n\"zr020004.zr\"\r\n");
+    v->hide();
+}
+
 namespace {
 
 // A course folder of its own: the contents page and a figure page whose video and narration are
@@ -166,52 +196,6 @@ QByteArray garbledAndCut(QByteArray bytes) {
     return bytes;
 }
 
-// A course server that stops sending a video two thirds of the way through and then holds the
-// connection open without a word, as a server that hangs does; everything else it serves whole.
-class StallingServer {
-public:
-    explicit StallingServer(std::string root) : root_(std::move(root)) {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection())
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
-        });
-        server_.listen(QHostAddress::LocalHost);
-    }
-    std::string courseAddress() const {
-        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/zr_cbt/zr/";
-    }
-
-private:
-    void answer(QTcpSocket* s) {
-        request_[s] += s->readAll();
-        if (!request_[s].contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request_[s].split(' ').value(1);
-        request_.remove(s);
-        QFile f(QString::fromStdString(root_) + QString::fromUtf8(path));
-        if (!f.open(QIODevice::ReadOnly)) {
-            s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            s->disconnectFromHost();
-            return;
-        }
-        const QByteArray body = f.readAll();
-        const bool video = path.endsWith(".avi");
-        s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\nContent-Type: " + (video ? "video/x-msvideo" : "text/html") +
-                 "\r\nConnection: close\r\n\r\n");
-        if (video) {
-            s->write(body.left(body.size() * 2 / 3)); // and not a byte more
-            return;
-        }
-        s->write(body);
-        s->disconnectFromHost();
-    }
-
-    std::string root_;
-    QTcpServer server_;
-    QHash<QTcpSocket*, QByteArray> request_;
-};
-
 // What the media part logs while a test runs.
 QStringList& mediaLog() {
     static QStringList lines;
@@ -236,7 +220,10 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
     CourseServer damaged(course.path()), missing(missingCourse.path());
     ASSERT_TRUE(damaged.start());
     ASSERT_TRUE(missing.start());
-    StallingServer stalling(cleanCourse.path());
+    // stops sending two thirds of the way through and holds the connection open without a word,
+    // as a server that hangs does
+    test::HeldCourseServer stalling(cleanCourse.path());
+    stalling.hold("c99/fig9901.avi", test::HeldCourseServer::Hold::PartOfTheFile);
     const struct {
         const char* what;
         std::string address;

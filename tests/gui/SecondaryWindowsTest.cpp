@@ -69,6 +69,11 @@ TEST_F(SecondaryWindowsTest, SearchThenOpenAPage) {
     EXPECT_GT(both, 0);
     EXPECT_EQ(found(*search), QString("Found:  %1 pages").arg(both));
 
+    box->setText("battery"); // one page holds it
+    click(*search, "cmdFTS");
+    EXPECT_EQ(list(*search)->model()->rowCount(), 1);
+    EXPECT_EQ(found(*search), "Found:  1 page");
+
     const QString title = list(*search)->model()->index(0, 0).data().toString().trimmed();
     doubleClick(list(*search), 0);
     ASSERT_TRUE(waitUntil([&] {
@@ -99,6 +104,9 @@ TEST_F(SecondaryWindowsTest, IndexNarrowsAndAChosenWordIsSearched) {
     EXPECT_GT(m, mot);
     EXPECT_GT(mot, 0);
     EXPECT_EQ(found(*index), QString("Found:  %1 words").arg(mot));
+    box->setText("batt");
+    EXPECT_EQ(list(*index)->model()->rowCount(), 1);
+    EXPECT_EQ(found(*index), "Found:  1 word");
     box->clear();
     EXPECT_GT(list(*index)->model()->rowCount(), m); // everything again
 

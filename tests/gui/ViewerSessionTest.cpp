@@ -138,8 +138,9 @@ TEST_F(ViewerSessionTest, ACalculatorThatCannotBeStartedIsNamed) {
         const char* setting; // HALCYRA_CALCULATOR; null: none set, and none on the path
         QByteArray logged;
     } cases[] = {
-        {"/nonexistent/calc", "The calculator \"/nonexistent/calc\" could not be started."},
-        {nullptr, "No calculator was found."},
+        {"/nonexistent/calc", "The calculator \"/nonexistent/calc\" could not be started: check "
+                              "the setting Calculator"},
+        {nullptr, "No calculator was found: install one of gnome-calculator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "none");

@@ -6,6 +6,7 @@
 #include "XSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -72,7 +73,8 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
         },
         5000));
 
-    // a trigger page sends the browser back, and the page that linked it is handled again
+    // a trigger page sends the browser back, and the page that linked it is handled again (no new
+    // visit: it is not logged again)
     const int handled = v->pagesHandled();
     v->browser()->load(QUrl(QString::fromStdString(course() + "title.zr")));
     ASSERT_TRUE(
@@ -81,7 +83,7 @@ TEST_F(ViewerWalkTest, WalkingTheCourseWithButtonsAndKeys) {
     // start pages are logged, their class variants are not; the Back over a start page logs nothing
     EXPECT_EQ(historyBytes(), records({"zr010001.zr", "zr010002.zr", "zr010003.zr", "zr010004.zr",
                                        "zr010003.zr", "zr010004.zr", "zr010003.zr", "zr010002.zr",
-                                       "zr010001.zr", "zrg.zr", "zrcrg.zr", "zrcrg.zr"}));
+                                       "zr010001.zr", "zrg.zr", "zrcrg.zr"}));
     v->hide();
 }
 
@@ -91,6 +93,11 @@ TEST_F(ViewerWalkTest, HelpOverlayAndKeys) {
     auto* help = v->findChild<QLabel*>("picHelp");
     click(*v, "cmdHelp");
     EXPECT_TRUE(help->isVisible());
+    // the help screen lists the keys beside the buttons' (its words are its description)
+    for (const char* k : {"Alt + Q: Quit", "Ctrl + F: Find", "Ctrl + + / - / 0: Zoom", "F5: Load",
+                          "Escape: Stop a video or a narration"})
+        EXPECT_TRUE(help->accessibleDescription().contains(k)) << k;
+    help->pixmap().save(QDir::currentPath() + "/help-screen.png"); // for a person to look at
     click(*v, "cmdHelp");
     EXPECT_FALSE(help->isVisible());
     click(*v, "cmdHelp");

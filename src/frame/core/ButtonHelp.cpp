@@ -19,6 +19,17 @@ const std::vector<ButtonHelp>& toolbarHelp() {
     return help;
 }
 
+const std::vector<KeyHelp>& keyHelp() {
+    static const std::vector<KeyHelp> keys = {
+        {"Alt + Q", "Quit the course."},
+        {"Ctrl + F", "Find words on the page."},
+        {"Ctrl + + / - / 0", "Zoom the page in, out, back."},
+        {"F5", "Load the page again."},
+        {"Escape", "Stop a video or a narration."},
+    };
+    return keys;
+}
+
 const ButtonHelp* helpFor(const std::string& caption) {
     for (const ButtonHelp& h : toolbarHelp())
         if (caption == h.caption)
@@ -30,6 +41,8 @@ std::string helpScreenText() {
     std::string text;
     for (const ButtonHelp& h : toolbarHelp())
         text += std::string(h.spoken) + ": " + h.text + "\n";
+    for (const KeyHelp& k : keyHelp())
+        text += std::string(k.keys) + ": " + k.text + "\n";
     return text;
 }
 

@@ -18,9 +18,12 @@ void runPrintCommand(PrintDevice& device, MessageBoxes& boxes) {
     } else {
         const PrintStatus status = device.queryPrintStatus();
         if (status.failure) {
-            record(status.failure);
-            boxes.show("The Print command is currently disabled.", mb::OkOnly, kAppTitle);
-        } else if ((status.flags & kPrintEnabled) != 0) {
+            // One box that says both what and why: the command is over, nothing else can fail.
+            boxes.show("The Print command is currently disabled: " + *status.failure + ".",
+                       mb::OkOnly, kAppTitle);
+            return;
+        }
+        if ((status.flags & kPrintEnabled) != 0) {
             record(device.printPageAskingUser());
         }
     }

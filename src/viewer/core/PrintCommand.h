@@ -36,7 +36,8 @@ public:
 };
 
 // The Print button: the help picture while the overlay is shown, else the page on show. Every
-// step runs whatever failed before it; the last failure is reported once at the end.
+// step runs whatever failed before it; the last failure is reported once at the end. When printing
+// is not available at all, one message says so and why.
 void runPrintCommand(PrintDevice& device, MessageBoxes& boxes);
 
 // The report of a print failure, at the end of the command or when a page's printing ends.
