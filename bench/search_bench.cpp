@@ -5,13 +5,13 @@
 
 #include "HistoryTitles.h"
 #include "IndexFilter.h"
-#include "LineListModel.h"
 #include "Search.h"
 #include "TextCase.h"
 #include "reference/LiteralAlgorithms.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QStringListModel>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -164,19 +164,19 @@ void BM_SearchLiteral(benchmark::State& state, const char* query) {
 void BM_IndexRebuild(benchmark::State& state) {
     const auto& d = data();
     IndexFilter filter(d.words);
-    LineListModel model;
+    QStringListModel model;
     QListView view;
     view.setUniformItemSizes(true);
     view.setModel(&model);
     view.resize(800, 600);
     for (auto _ : state) {
         const auto matches = filter.matching("m");
-        std::vector<QString> lines;
-        lines.reserve(matches.size());
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(matches.size()));
         for (int n : matches)
             lines.push_back(QString::fromStdString(d.words.word(static_cast<std::size_t>(n))) +
                             ' ');
-        model.setLines(std::move(lines));
+        model.setStringList(lines);
         view.doItemsLayout();
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the sets named (build, run, test); packages already present are
 # left alone. It says which packages it is about to install before it asks for sudo.
-# usage: bash scripts/deps.sh build [run] [test] [bench]
+# usage: bash scripts/deps.sh build [run] [test] [display] [bench]
 set -euo pipefail
 
 declare -A sets
@@ -24,14 +24,17 @@ sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang cla
   dbus-daemon dbus-bin x11-xserver-utils openssl gstreamer1.0-tools at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils appstream lintian
   mutter kwin-wayland xwayland qt6-wayland"
+# The demo on a machine without a display: a virtual display, its window manager and sound, and
+# the screenshot.
+sets[display]="xvfb openbox pulseaudio x11-utils imagemagick"
 # Benchmarking it (bench/, never the tests): the web server the course server is measured beside,
 # and the load generator.
 sets[bench]="nginx wrk"
 
-[ $# -gt 0 ] || { echo "usage: $0 build|run|test|bench ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 build|run|test|display|bench ..." >&2; exit 2; }
 wanted=()
 for set in "$@"; do
-  [ -n "${sets[$set]:-}" ] || { echo "no package set named $set (build, run, test, bench)" >&2; exit 2; }
+  [ -n "${sets[$set]:-}" ] || { echo "no package set named $set (build, run, test, display, bench)" >&2; exit 2; }
   read -r -a packages <<<"$(echo ${sets[$set]})"
   wanted+=("${packages[@]}")
 done

@@ -19,16 +19,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "There is no display here: the demo runs on a virtual display of its own."
-missing=()
-for p in xvfb openbox pulseaudio x11-utils imagemagick; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "About to install, for the virtual display and its screenshot: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh display
 source scripts/test-session.sh
 screenshot="$PWD/build/demo-screenshot.png"
 log="$session_dir/viewer.log"

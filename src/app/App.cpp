@@ -5,6 +5,7 @@
 #include "CourseSetting.h"
 #include "CourseWindows.h"
 #include "PlatformNames.h"
+#include "ProcessPaths.h"
 #include "ProgramStarter.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
@@ -104,7 +105,7 @@ int App::run() {
                                    p.copy->channels().close();
                                    endProcessAtOnce();
                                },
-                           .courseAddress = [this, &course] { return courseAddress(course); }});
+                           .courseAddress = [this, course] { return courseAddress(course); }});
         p.secondCopy->carryOut(commandLine_);
         return QApplication::exec();
     }
@@ -124,9 +125,10 @@ int App::run() {
         .channels = copy.channels(),
         .endProcess = [] { endProcessAtOnce(); },
         .wait = [] { waitOneSecond(); },
-        // the user's own settings file, the first looked in
-        .keptZoom =
-            KeptZoom{settingsPaths.empty() ? std::string() : settingsPaths.front(), course.value},
+        .keptZoom = {.stateFile = stateFilePath(p.env, currentHomeDir(p.env)),
+                     // the user's own settings file, the first looked in
+                     .settingsFile = settingsPaths.empty() ? std::string() : settingsPaths.front(),
+                     .course = course.value},
         .settingsNotes = settingsNotes(settings),
         .logFile = logFile_});
     p.metrics.follow(&p.course->courseWindow());

@@ -2,7 +2,7 @@
 
 #include "Channels.h"
 #include "FrameServices.h"
-#include "KeptValues.h"
+#include "ZoomKeeping.h"
 #include "LoadWatch.h"
 #include "ScreenMetrics.h"
 

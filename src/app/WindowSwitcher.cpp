@@ -6,6 +6,9 @@
 #include "ViewerWindow.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSwitch, "halcyra.app.switch")
 
 namespace halcyra {
 
@@ -76,48 +79,70 @@ void WindowSwitcher::takeStateAndPlace(const QWidget& from, QWidget& to) {
         to.move(from.pos());
 }
 
+void WindowSwitcher::asOneSwitch(const std::function<void()>& steps) {
+    if (switching_) {
+        qCDebug(lcSwitch) << "a switch is waiting: the press is dropped";
+        return;
+    }
+    switching_ = true;
+    steps();
+    switching_ = false;
+}
+
 void WindowSwitcher::openFromViewer(WindowKind kind) {
-    takeStateAndPlace(viewer_, window(kind));
-    viewer_.openCoursePage(placeholderPage(kind));
+    asOneSwitch([&] {
+        takeStateAndPlace(viewer_, window(kind));
+        viewer_.openCoursePage(placeholderPage(kind));
+    });
 }
 
 void WindowSwitcher::switchFrom(SecondaryWindow& from, WindowKind to) {
-    takeStateAndPlace(from, viewer_);
-    takeStateAndPlace(from, window(to));
-    viewer_.openCoursePage(placeholderPage(to));
+    asOneSwitch([&] {
+        takeStateAndPlace(from, viewer_);
+        takeStateAndPlace(from, window(to));
+        viewer_.openCoursePage(placeholderPage(to));
+    });
 }
 
 // Unlike the viewer's own Contents, this one opens the contents page of every class, 8 to 11
 // included, and never the alternative page.
 void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
-    takeStateAndPlace(from, viewer_);
-    viewer_.openCoursePage(contentsPageForClass(viewer_.screenClass()));
+    asOneSwitch([&] {
+        takeStateAndPlace(from, viewer_);
+        viewer_.openCoursePage(contentsPageForClass(viewer_.screenClass()));
+    });
 }
 
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
-    takeStateAndPlace(from, viewer_);
-    viewer_.navigate(address.toStdString());
-    from.hide();
+    asOneSwitch([&] {
+        takeStateAndPlace(from, viewer_);
+        viewer_.navigate(address.toStdString());
+        from.hide();
+    });
 }
 
 // Back to the page the window was opened from, as a switch: the viewer takes the window's state
 // (a window manager may have let the hidden viewer's go) and shows that page again.
 void WindowSwitcher::returnFrom(SecondaryWindow& from) {
-    takeStateAndPlace(from, viewer_);
-    viewer_.returnToPageBefore();
-    from.hide();
+    asOneSwitch([&] {
+        takeStateAndPlace(from, viewer_);
+        viewer_.returnToPageBefore();
+        from.hide();
+    });
 }
 
 // A word chosen in the keyword index is searched for in the search window, which the viewer then
 // shows. The search tables are filled first if the search page was never opened in this run.
 void WindowSwitcher::searchFromIndex(const QString& word) {
-    IndexWindow& chosenIn = index();
-    takeStateAndPlace(chosenIn, viewer_);
-    takeStateAndPlace(chosenIn, search());
-    search().loadData();
-    search().searchFor(word);
-    viewer_.openCoursePage(placeholderPage(WindowKind::Search));
-    chosenIn.hide();
+    asOneSwitch([&] {
+        IndexWindow& chosenIn = index();
+        takeStateAndPlace(chosenIn, viewer_);
+        takeStateAndPlace(chosenIn, search());
+        search().loadData();
+        search().searchFor(word);
+        viewer_.openCoursePage(placeholderPage(WindowKind::Search));
+        chosenIn.hide();
+    });
 }
 
 void WindowSwitcher::showForPage(WindowKind kind) {

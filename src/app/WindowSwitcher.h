@@ -51,6 +51,10 @@ private:
     SecondaryWindow& window(WindowKind kind);
     // `to` takes `from`'s state, the switch waits, and in the normal state `to` takes its place.
     void takeStateAndPlace(const QWidget& from, QWidget& to);
+    // Runs the steps of a switch, unless a switch is waiting already: a press during its wait would
+    // start a second switch inside the first, and the first would then finish over the second.
+    // The press is dropped, as a press is while a page is on its way.
+    void asOneSwitch(const std::function<void()>& steps);
     void openFromViewer(WindowKind kind);
     void switchFrom(SecondaryWindow& from, WindowKind to);
     void contentsFrom(SecondaryWindow& from);
@@ -71,6 +75,7 @@ private:
     std::function<void()> wait_;
     WaitWindow waitWindow_;
     std::set<WindowKind> filledOnce_;
+    bool switching_ = false;
 };
 
 } // namespace halcyra

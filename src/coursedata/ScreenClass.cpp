@@ -50,8 +50,7 @@ std::optional<char> classLetter(ScreenClass c) {
 }
 
 std::string contentsPageForClass(ScreenClass c) {
-    const char letter = (c >= 2 && c <= 11) ? static_cast<char>('a' + c - 1) : 'a';
-    return std::string("zr") + letter + ".zr";
+    return std::string("zr") + classLetter(c).value_or('a') + ".zr";
 }
 
 std::optional<std::int16_t> toInt16(long long value) {

@@ -1,5 +1,6 @@
 #include "TextCase.h"
 
+#include "AsciiText.h"
 #include "TextCodec.h"
 
 namespace halcyra {
@@ -69,11 +70,7 @@ std::string upperCased(std::string_view utf8) {
 }
 
 std::string_view trimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    return trimmed(text, " ");
 }
 
 } // namespace halcyra

@@ -1,11 +1,10 @@
 #include "SecondaryWindow.h"
 
+#include "CourseWindowSteps.h"
 #include "FileExists.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
-#include "LineListModel.h"
-#include "PlacedBox.h"
 
 #include "Twips.h"
 #include "TwipsRect.h"
@@ -15,6 +14,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace halcyra {
 
@@ -26,12 +26,12 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
-    setGeometry(twipsRect(1560, 1950, 14520, 11115));
+    setGeometry(twipsRect(kWindowLeftTwips, kWindowTopTwips, 14520, 11115));
 
     toolbar_ = std::make_unique<ToolbarRow>(this, toolbarWith(look.otherWindow));
     connectToolbar();
 
-    lines_ = new LineListModel(this);
+    lines_ = new QStringListModel(this);
     list_ = new QListView(this);
     list_->setObjectName("lbResults");
     list_->setAccessibleName(look.listName);
@@ -127,10 +127,7 @@ SecondaryWindow::readDataFile(const std::string& path, const char* limitMessage,
 }
 
 void SecondaryWindow::askToQuit() {
-    const int answer = showPlacedBox(services_.boxes, "Do you want to quit?",
-                                     mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
-                                     {.owner = this, .x = BoxAxis::at(100), .y = BoxAxis::at(80)});
-    if (answer != mb::No)
+    if (traineeConfirmsQuit(services_.boxes, this))
         emit quitConfirmed();
 }
 
@@ -169,8 +166,7 @@ void SecondaryWindow::changeEvent(QEvent* event) {
 
 void SecondaryWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState && x() < 0)
-        move(twipsToPixels(1500), twipsToPixels(1500));
+    bringBackOnScreen(*this);
     const ListAreaLayout l = listAreaLayout(width(), height(), twipsToPixels(1335));
     list_->resize(l.listWidth, l.listHeight);
     layoutListArea(l);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QStringListModel>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -23,7 +24,6 @@ class QListView;
 namespace halcyra {
 
 class HelpOverlay;
-class LineListModel;
 
 // What tells the three secondary windows apart in their frame.
 struct SecondaryLook {
@@ -115,7 +115,7 @@ protected:
 
     FrameServices& services_;
     QListView* list_ = nullptr;
-    LineListModel* lines_ = nullptr;
+    QStringListModel* lines_ = nullptr;
 
 private:
     void connectToolbar();

@@ -3,7 +3,6 @@
 #include "DataFiles.h"
 #include "HistoryLog.h"
 #include "HistoryTitles.h"
-#include "LineListModel.h"
 #include "PlatformNames.h"
 #include "TextCase.h"
 #include "TextCodec.h"
@@ -11,13 +10,17 @@
 namespace halcyra {
 namespace {
 
-const SecondaryLook kLook{
-    WindowKind::History,      "frmHist",          "Halcyra - History",         "Visited pages",
-    {"cmdSearch", "&Search"}, WindowKind::Search, QRect(360, 480, 10215, 3570)};
+const SecondaryLook kLook{.kind = WindowKind::History,
+                          .objectName = "frmHist",
+                          .caption = "Halcyra - History",
+                          .listName = "Visited pages",
+                          .otherWindow = {"cmdSearch", "&Search"},
+                          .otherKind = WindowKind::Search,
+                          .listTwips = QRect(360, 480, 10215, 3570)};
 
-std::vector<QString> asLines(const std::vector<std::string>& texts) {
-    std::vector<QString> lines;
-    lines.reserve(texts.size());
+QStringList asLines(const std::vector<std::string>& texts) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(texts.size()));
     for (const auto& t : texts)
         lines.push_back(QString::fromStdString(t));
     return lines;
@@ -35,7 +38,7 @@ HistoryWindow::HistoryWindow(FrameServices& services, std::string userDataDir,
 HistoryWindow::~HistoryWindow() = default;
 
 void HistoryWindow::load() {
-    lines_->setLines({});
+    lines_->setStringList({});
     rawRecords_.clear();
     readDataFile(userDataDir_ + kHistoryFileName, "Too many History entries!",
                  [&](std::istream& in) {
@@ -58,15 +61,15 @@ void HistoryWindow::load() {
         // Lines beyond this listing keep the pages of an earlier, longer one; they are never read.
         if (visitedPages_.size() < listing.pages.size())
             visitedPages_.resize(listing.pages.size());
-        std::vector<QString> lines;
-        lines.reserve(listing.pages.size());
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(listing.pages.size()));
         for (std::size_t i = 0; i < listing.pages.size(); ++i) {
             visitedPages_[i] = names_->file(listing.pages[i]);
             lines.push_back(QString::fromStdString(pages_.title(listing.pages[i])));
         }
-        lines_->setLines(std::move(lines));
+        lines_->setStringList(lines);
     } else {
-        lines_->setLines(asLines(rawRecords_));
+        lines_->setStringList(asLines(rawRecords_));
     }
     emit filled();
     present();

@@ -111,7 +111,7 @@ void Playback::playVideoPage(const std::string& page) {
         player_->setSource(QUrl(QString::fromStdString(*address)));
     qCInfo(lcMedia) << "video" << player_->source();
     player_->play();
-    waitOneSecond(kVideoWaitMs);
+    waitHandlingEvents(kVideoWaitMs);
     watchDelay_.start(watchDelayAfterWait(viewOpened_.elapsed()));
 }
 

@@ -1,15 +1,15 @@
 #include "BoxPlacement.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
+
 #include <charconv>
 
 namespace halcyra {
 
 BoxAxis BoxAxis::fromText(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lowerAsciiCopy(text);
     if (lower == "center")
         return {true, 0};
     int value = 0;

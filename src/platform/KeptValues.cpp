@@ -2,8 +2,6 @@
 
 #include "Settings.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -44,44 +42,6 @@ std::optional<std::string> keptValueIn(const std::string& text, const std::strin
     return std::nullopt;
 }
 
-std::string withKeptValue(const std::string& text, const std::string& section,
-                          const std::string& key, const std::string& value) {
-    std::vector<std::string> lines = linesOf(text);
-    const std::string entry = key + "=" + value;
-    const std::string header = "[" + section + "]";
-    std::optional<std::size_t> sectionAt;
-    std::size_t sectionEnd = lines.size();
-    bool replaced = false;
-    for (std::size_t i = 0; i < lines.size() && !replaced; ++i) {
-        const SettingsLine read = readSettingsLine(lines[i]);
-        if (read.kind == SettingsLine::Kind::Section) {
-            if (sectionAt && sectionEnd == lines.size())
-                sectionEnd = i;
-            if (!sectionAt && read.opens(section))
-                sectionAt = i;
-        } else if (sectionAt && sectionEnd == lines.size() && read.key == key) {
-            lines[i] = entry;
-            replaced = true;
-        }
-    }
-    if (!replaced && !sectionAt) {
-        if (!lines.empty() && !trimmedSettingText(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back(header);
-        lines.push_back(entry);
-    } else if (!replaced) {
-        // After the section's last line that is not blank.
-        std::size_t at = sectionEnd;
-        while (at > *sectionAt + 1 && trimmedSettingText(lines[at - 1]).empty())
-            --at;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
-    }
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
-    return out;
-}
-
 std::string keptKeyFor(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string key;
@@ -102,22 +62,6 @@ std::optional<std::string> readKeptValue(const std::string& path, const std::str
                                          const std::string& key) {
     const auto text = fileText(path);
     return text ? keptValueIn(*text, section, key) : std::nullopt;
-}
-
-bool writeKeptValue(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value) {
-    const std::string text = fileText(path).value_or(std::string());
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    // Written beside and renamed over: a crash mid-write never leaves half a settings file.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << withKeptValue(text, section, key, value);
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 } // namespace halcyra

@@ -30,6 +30,9 @@ std::vector<std::string> settingsFilePaths(const Environment& env, const std::st
 // The program's log file, in the user's folder for such state (here $XDG_STATE_HOME, else
 // ~/.local/state, + "/halcyra/viewer.log"); empty when no such folder is known.
 std::string logFilePath(const Environment& env, const std::string& homeDir);
+// The file of what the program keeps for the user between sessions (each course's zoom), beside
+// the log: "state.ini"; empty when no such folder is known.
+std::string stateFilePath(const Environment& env, const std::string& homeDir);
 
 // The folder followed by each name, with the platform's separator between them.
 std::string pathIn(std::string folder, std::initializer_list<std::string_view> names);

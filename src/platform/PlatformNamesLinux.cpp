@@ -63,4 +63,9 @@ std::string logFilePath(const Environment& env, const std::string& homeDir) {
     return folder.empty() ? std::string() : folder + "/halcyra/viewer.log";
 }
 
+std::string stateFilePath(const Environment& env, const std::string& homeDir) {
+    std::string log = logFilePath(env, homeDir);
+    return log.empty() ? log : log.substr(0, log.rfind('/') + 1) + "state.ini";
+}
+
 } // namespace halcyra

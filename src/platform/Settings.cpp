@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,24 +12,17 @@ namespace {
 constexpr Setting kAllSettings[] = {Setting::Course, Setting::Programs, Setting::Data,
                                     Setting::Calculator};
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The byte order mark an editor on Windows may put before the first line.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 } // namespace
 
 std::string trimmedSettingText(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    return std::string(trimmed(s, " \t\r"));
 }
 
 bool sameSettingName(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 SettingsLine readSettingsLine(const std::string& line) {

@@ -1,6 +1,6 @@
 #include "IndexWindow.h"
 
-#include "LineListModel.h"
+#include <QStringListModel>
 #include "PlatformNames.h"
 #include "TwipsRect.h"
 
@@ -9,13 +9,13 @@
 namespace halcyra {
 namespace {
 
-const SecondaryLook kLook{WindowKind::Index,
-                          "frmIndex",
-                          "Halcyra - Index",
-                          "Index words",
-                          {"cmdSearch", "&Search"},
-                          WindowKind::Search,
-                          QRect(360, 1680, 10215, 2400)};
+const SecondaryLook kLook{.kind = WindowKind::Index,
+                          .objectName = "frmIndex",
+                          .caption = "Halcyra - Index",
+                          .listName = "Index words",
+                          .otherWindow = {"cmdSearch", "&Search"},
+                          .otherKind = WindowKind::Search,
+                          .listTwips = QRect(360, 1680, 10215, 2400)};
 
 } // namespace
 
@@ -46,18 +46,18 @@ void IndexWindow::rebuildList() {
     if (!filter_)
         return;
     const std::vector<int> matches = filter_->matching(typed_->text().toStdString());
-    std::vector<QString> lines;
-    lines.reserve(matches.size());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(matches.size()));
     for (int n : matches)
         lines.push_back(QString::fromStdString(words_.word(n)) + ' ');
-    lines_->setLines(std::move(lines));
+    lines_->setStringList(lines);
     foundCount_->setText(foundText(matches.size(), "word"));
 }
 
 void IndexWindow::listAction() {
     const int row = selectedRow();
     if (row >= 0)
-        emit wordChosen(lines_->line(row));
+        emit wordChosen(lines_->stringList().at(row));
 }
 
 QWidget* IndexWindow::typingTarget() const {

@@ -1,6 +1,6 @@
 #include "SearchWindow.h"
 
-#include "LineListModel.h"
+#include <QStringListModel>
 #include "PlatformNames.h"
 #include "TwipsRect.h"
 
@@ -12,9 +12,19 @@
 namespace halcyra {
 namespace {
 
-const SecondaryLook kLook{
-    WindowKind::Search,     "frmSearch",       "Halcyra - Search",           "Search results",
-    {"cmdIndex", "&Index"}, WindowKind::Index, QRect(360, 1680, 10215, 2400)};
+const SecondaryLook kLook{.kind = WindowKind::Search,
+                          .objectName = "frmSearch",
+                          .caption = "Halcyra - Search",
+                          .listName = "Search results",
+                          .otherWindow = {"cmdIndex", "&Index"},
+                          .otherKind = WindowKind::Index,
+                          .listTwips = QRect(360, 1680, 10215, 2400)};
+
+// The controls above the list, in twips.
+const QRect kQueryBoxTwips(360, 600, 8535, 360);
+const QRect kSearchButtonTwips(9240, 600, 1335, 375);
+const QRect kResultsLabelTwips(360, 1320, 2055, 255);
+const QRect kFoundLabelTwips(7680, 1320, 2175, 375);
 
 } // namespace
 
@@ -22,17 +32,17 @@ SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
                            std::string courseAddress)
     : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
       courseAddress_(std::move(courseAddress)) {
-    query_ = addWordBox("Search for", QRect(360, 600, 8535, 360));
+    query_ = addWordBox("Search for", kQueryBoxTwips);
     connect(query_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
 
     searchButton_ = new QPushButton("&Search", this);
     searchButton_->setObjectName("cmdFTS");
     searchButton_->setFont(listAreaFont());
-    searchButton_->setGeometry(twipsRect(9240, 600, 1335, 375));
+    searchButton_->setGeometry(twipsRect(kSearchButtonTwips));
     connect(searchButton_, &QPushButton::clicked, this, &SearchWindow::runSearch);
 
-    addLabel("Search Results:", "lblSearch", QRect(360, 1320, 2055, 255));
-    foundCount_ = addLabel("Found:", "lblFound", QRect(7680, 1320, 2175, 375));
+    addLabel("Search Results:", "lblSearch", kResultsLabelTwips);
+    foundCount_ = addLabel("Found:", "lblFound", kFoundLabelTwips);
 
     list_->installEventFilter(this);
     orderTabs({query_, searchButton_});
@@ -66,11 +76,11 @@ void SearchWindow::runSearch() {
     auto result = index_->search(query_->text().toStdString());
     if (!result)
         return;
-    std::vector<QString> lines;
-    lines.reserve(result->pages.size());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(result->pages.size()));
     for (int page : result->pages)
         lines.push_back(QString::fromStdString(index_->line(page)));
-    lines_->setLines(std::move(lines));
+    lines_->setStringList(lines);
     resultPages_ = std::move(result->pages);
     foundCount_->setText(foundText(resultPages_.size(), "page"));
 }

@@ -1,7 +1,6 @@
 #include "PageExtras.h"
 
 #include "FindBar.h"
-#include "KeptValues.h"
 #include "PageZoom.h"
 
 #include <QApplication>
@@ -19,10 +18,9 @@ namespace halcyra {
 PageExtras::PageExtras(QWidget* window, QWebEngineView* page, KeptZoom kept)
     : QObject(window), window_(window), page_(page), kept_(std::move(kept)),
       findBar_(new FindBar(window, page)), zoom_(kZoomDefault) {
-    if (!kept_.settingsPath.empty())
-        if (auto text = readKeptValue(kept_.settingsPath, kZoomSection, keptKeyFor(kept_.course)))
-            if (auto percent = parseZoom(*text))
-                zoom_ = *percent;
+    if (auto text = readKeptZoom(kept_))
+        if (auto percent = parseZoom(*text))
+            zoom_ = *percent;
     if (zoom_ != kZoomDefault)
         qCInfo(lcExtras) << "zoom" << zoom_;
     page_->setZoomFactor(zoom_ / 100.0);
@@ -98,10 +96,8 @@ void PageExtras::setZoom(int percent) {
     zoom_ = percent;
     page_->setZoomFactor(percent / 100.0);
     qCInfo(lcExtras) << "zoom" << percent;
-    if (!kept_.settingsPath.empty() &&
-        !writeKeptValue(kept_.settingsPath, kZoomSection, keptKeyFor(kept_.course),
-                        std::to_string(percent)))
-        qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.settingsPath.c_str();
+    if (!keepZoom(kept_, percent))
+        qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.stateFile.c_str();
 }
 
 } // namespace halcyra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeptValues.h"
+#include "ZoomKeeping.h"
 
 #include <QObject>
 #include <QPoint>

@@ -6,7 +6,8 @@
 #include "HelpOverlay.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
-#include "PlacedBox.h"
+#include "ScreenClass.h"
+#include "CourseWindowSteps.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -84,8 +85,7 @@ bool ViewerWindow::pageOnItsWay() const {
 // the pages of the letters a to g only; the classes 8 to 11 use a.
 void ViewerWindow::showContents() {
     helpOverlay_->hide();
-    const char letter =
-        (screenClass_ >= 2 && screenClass_ <= 7) ? static_cast<char>('a' + screenClass_ - 1) : 'a';
+    const char letter = screenClass_ <= 7 ? classLetter(screenClass_).value_or('a') : 'a';
     const std::string contents = std::string("zr") + letter + ".zr";
     if (currentPage_ != contents)
         navigate(deps_.courseAddress + contents);
@@ -166,9 +166,7 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ViewerWindow::confirmQuit() {
-    if (showPlacedBox(deps_.services.boxes, "Do you want to quit?",
-                      mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
-                      {.owner = this, .x = BoxAxis::at(100), .y = BoxAxis::at(80)}) != mb::No)
+    if (traineeConfirmsQuit(deps_.services.boxes, this))
         emit quitConfirmed();
 }
 

@@ -3,6 +3,7 @@
 #include "ViewerWindow.h"
 
 #include "CertificateCheck.h"
+#include "CourseWindowSteps.h"
 #include "CourseRequests.h"
 #include "FindBar.h"
 #include "FrameKeys.h"
@@ -35,7 +36,7 @@ namespace halcyra {
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
-    setGeometry(twipsRect(1560, 1950, 19200, 12000));
+    setGeometry(twipsRect(kWindowLeftTwips, kWindowTopTwips, 19200, 12000));
     buildBrowser();
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12315, 10425));
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
@@ -366,8 +367,7 @@ void ViewerWindow::relayout() {
                              deps_.metrics.screenWidth(), deps_.metrics.screenHeight()});
     if (!firstLayout)
         return;
-    if (windowState() == Qt::WindowNoState && x() < 0)
-        move(twipsToPixels(1500), twipsToPixels(1500));
+    bringBackOnScreen(*this);
     fitPageToWindow();
 
     ResizeMeasure m;

@@ -2,6 +2,8 @@
 #include "ViewerFixture.h"
 #include "XSession.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -188,6 +190,33 @@ TEST_F(SecondaryWindowsTest, APageAskedForDuringTheWaitTakesOver) {
     EXPECT_FALSE(searchWindow()->isVisible());
     EXPECT_TRUE(v->isVisible());
     v->hide();
+}
+
+// A window asked for while a switch waits for the window manager starts no second switch inside
+// the first (which would then finish over it): the press is dropped, and the window asked for
+// first shows.
+TEST_F(SecondaryWindowsTest, AWindowAskedForDuringASwitchsWaitIsDropped) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    int depth = 0, deepest = 0;
+    bool pressed = false;
+    switchWait = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (!std::exchange(pressed, true)) // the trainee presses History during the first wait
+            v->findChild<QPushButton*>("cmdHist")->click();
+        waitOneSecond();
+        --depth;
+    };
+    int historyPages = 0;
+    QObject::connect(v, &ViewerWindow::pageHandled,
+                     [&](const QString& page) { historyPages += page == "hist.zr"; });
+    v->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(waitUntil([&] { return searchWindow()->isVisible() && !v->isVisible(); }));
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(historyPages, 0);
+    EXPECT_FALSE(historyWindow()->isVisible());
+    searchWindow()->hide();
 }
 
 // The same window asked for again during the wait is shown once: the history is read once.

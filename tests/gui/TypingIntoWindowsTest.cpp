@@ -1,4 +1,3 @@
-#include "LineListModel.h"
 #include "OnEveryDesktop.h"
 #include "ViewerFixture.h"
 #include "XSession.h"

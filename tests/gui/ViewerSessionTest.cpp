@@ -73,29 +73,51 @@ TEST_F(ViewerSessionTest, ANarrationPlaysThroughTheMediaModule) {
     EXPECT_FALSE(log.contains("cannot play")) << log.toStdString();
 }
 
-// The zoom set with the keys is kept for the course in the user's settings file, and the next
-// session of the course starts with it.
+// The zoom set with the keys is kept for the course in the program's state file, and the next
+// session of the course starts with it. The first starts with the zoom an earlier version kept in
+// the user's settings file, which stays as the user has it.
 TEST_F(ViewerSessionTest, TheZoomIsKeptForTheNextSession) {
-    QProcess& first = start({});
-    ASSERT_NE(activeViewer(first), 0u);
-    for (const char* key : {"ctrl+equal", "ctrl+plus", "ctrl+plus", "ctrl+minus"})
-        QProcess::execute("xdotool", {"key", key});
+    const QByteArray course = QByteArray(DEMO_COURSE_DIR).replace(" ", "%20");
+    const QByteArray usersOwn = "; the classroom's\n[Zoom]\n" + course + "=110\n";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/config/halcyra"));
     QFile conf(home.path() + "/config/halcyra/viewer.conf");
-    const QByteArray kept = "[Zoom]\n" + QByteArray(DEMO_COURSE_DIR).replace(" ", "%20") + "=125\n";
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(usersOwn);
+    conf.close();
+
+    QProcess& first = start({});
+    QByteArray log;
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (!conf.open(QIODevice::ReadOnly))
-                return false;
-            const bool done = conf.readAll() == kept;
-            conf.close();
-            return done;
+            log += first.readAll();
+            return log.contains("zoom 110") && log.contains("completed zrg.zr");
         },
-        5000));
+        30000))
+        << log.toStdString();
+    ASSERT_NE(activeViewer(first), 0u);
+    for (const char* key : {"ctrl+plus", "ctrl+equal", "ctrl+minus"}) // 125, 150, 125
+        QProcess::execute("xdotool", {"key", key});
+    QFile state(home.path() + "/state/halcyra/state.ini");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            log += first.readAll();
+            const auto at150 = log.indexOf("zoom 150");
+            if (at150 < 0 || log.indexOf("zoom 125", at150) < 0 || !state.open(QIODevice::ReadOnly))
+                return false;
+            const bool kept = state.readAll().contains("=125");
+            state.close();
+            return kept;
+        },
+        5000))
+        << log.toStdString();
     first.kill();
     first.waitForFinished(5000);
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll(), usersOwn);
+    conf.close();
 
     QProcess& second = start({});
-    QByteArray log;
+    log.clear();
     EXPECT_TRUE(waitUntil(
         [&] {
             log += second.readAll();

@@ -202,11 +202,13 @@ TEST(Settings, NamesInAnyCaseAndLinesThatCannotBeRead) {
 }
 
 // The log file lies in the user's folder for such state, never at the root of the file system.
-TEST(Locations, TheLogFile) {
+TEST(Locations, TheLogAndStateFiles) {
     const MapEnvironment state(std::map<std::string, std::string>{{"XDG_STATE_HOME", "/s"}});
     EXPECT_EQ(logFilePath(state, "/home/u"), "/s/halcyra/viewer.log");
     EXPECT_EQ(logFilePath(MapEnvironment(), "/home/u"), "/home/u/.local/state/halcyra/viewer.log");
     EXPECT_EQ(logFilePath(MapEnvironment(), ""), "");
+    EXPECT_EQ(stateFilePath(state, "/home/u"), "/s/halcyra/state.ini");
+    EXPECT_EQ(stateFilePath(MapEnvironment(), ""), "");
 }
 
 // Without a session bus the program names none rather than have one started that outlives it;

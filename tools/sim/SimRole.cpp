@@ -1,14 +1,14 @@
 #include "SimRole.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
+
 
 namespace halcyra::sim {
 
 std::optional<SimRole> roleFromName(const std::string& name) {
-    std::string n = name;
-    std::transform(n.begin(), n.end(), n.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string n = lowerAsciiCopy(name);
     if (n.ends_with(".exe"))
         n.resize(n.size() - 4);
     if (n == "amplis" || n == "ampliscope")

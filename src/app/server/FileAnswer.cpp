@@ -1,5 +1,7 @@
 #include "FileAnswer.h"
 
+#include "AsciiText.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -21,27 +23,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
+// A header's optional white space.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return trimmed(s, " \t");
 }
 
 // A run of digits as a number; a number too large for 64 bits stays at the largest value, which
@@ -192,7 +176,7 @@ RangeAnswer answerRange(std::string_view range, std::optional<std::string_view> 
     range = trim(range);
     const auto equals = range.find('=');
     if (equals == std::string_view::npos ||
-        !equalsIgnoringCase(trim(range.substr(0, equals)), "bytes"))
+        !equalsIgnoringAsciiCase(trim(range.substr(0, equals)), "bytes"))
         return whole;
     std::vector<std::string_view> ranges;
     for (const std::string_view asked : split(range.substr(equals + 1), ','))

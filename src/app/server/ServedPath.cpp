@@ -1,7 +1,8 @@
 #include "ServedPath.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace halcyra {
@@ -30,13 +31,6 @@ std::string percentDecoded(std::string_view text) {
             out += text[i];
         }
     }
-    return out;
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -103,7 +97,7 @@ std::optional<RequestTarget> parseRequestTarget(std::string_view target) {
     RequestTarget parsed;
     if (!target.starts_with('/')) {
         constexpr std::string_view scheme = "http://";
-        if (target.size() < scheme.size() || lowerCase(target.substr(0, scheme.size())) != scheme)
+        if (target.size() < scheme.size() || lowerAsciiCopy(target.substr(0, scheme.size())) != scheme)
             return std::nullopt;
         target.remove_prefix(scheme.size());
         const std::size_t end = std::min(target.find('/'), target.find('?'));
@@ -203,7 +197,7 @@ std::string contentTypeFor(const std::filesystem::path& file) {
         {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
         {".odp", "application/vnd.oasis.opendocument.presentation"},
     };
-    const auto it = types.find(lowerCase(utf8Of(file.extension())));
+    const auto it = types.find(lowerAsciiCopy(utf8Of(file.extension())));
     return it == types.end() ? "application/octet-stream" : it->second;
 }
 
@@ -213,7 +207,7 @@ bool isOwnHost(std::string_view host, int port) {
         return false;
     host.remove_suffix(suffix.size());
     // Host names compare without regard to case.
-    const std::string name = lowerCase(host);
+    const std::string name = lowerAsciiCopy(host);
     return name == "127.0.0.1" || name == "localhost";
 }
 

@@ -6,7 +6,7 @@
 
 namespace halcyra {
 
-void waitOneSecond(int milliseconds) {
+void waitHandlingEvents(int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     for (qint64 left = milliseconds; left > 0; left = milliseconds - clock.elapsed()) {

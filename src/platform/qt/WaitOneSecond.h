@@ -2,8 +2,13 @@
 
 namespace halcyra {
 
-// Waits one second on the monotonic clock while the user interface keeps handling events
-// (clicks, timers, page loads). Waits started inside a wait all end, the innermost first.
-void waitOneSecond(int milliseconds = 1000);
+// Waits on the monotonic clock while the user interface keeps handling events (clicks, timers,
+// page loads). Waits started inside a wait all end, the innermost first: a caller that must not
+// run inside itself guards against it.
+void waitHandlingEvents(int milliseconds);
+
+inline void waitOneSecond() {
+    waitHandlingEvents(1000);
+}
 
 } // namespace halcyra

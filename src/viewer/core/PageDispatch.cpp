@@ -1,5 +1,6 @@
 #include "PageDispatch.h"
 
+#include "AsciiText.h"
 #include "ClassicNumber.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ std::optional<int> twoCharNumber(const std::string& s) {
 
 std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 int hexValue(char c) {
@@ -63,12 +58,12 @@ std::optional<AddressParts> partsOf(const std::string& address) {
     const auto schemeEnd = address.find("://");
     if (schemeEnd == std::string::npos || schemeEnd == 0)
         return std::nullopt;
-    const std::string scheme = lower(address.substr(0, schemeEnd));
+    const std::string scheme = lowerAsciiCopy(address.substr(0, schemeEnd));
     const auto authorityStart = schemeEnd + 3;
     auto pathStart = address.find_first_of("/?#", authorityStart);
     if (pathStart == std::string::npos)
         pathStart = address.size();
-    std::string authority = lower(address.substr(authorityStart, pathStart - authorityStart));
+    std::string authority = lowerAsciiCopy(address.substr(authorityStart, pathStart - authorityStart));
     if (const auto at = authority.rfind('@'); at != std::string::npos)
         authority.erase(0, at + 1);
     const bool bracketed = !authority.empty() && authority.front() == '[';
