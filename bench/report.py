@@ -3,7 +3,7 @@
 
 usage: bench/report.py BUILD_DIR      (needs DISPLAY and a window manager; see bench/README.md)
 
-Prints a Markdown table, ready for the README's performance section, and the machine it ran on.
+Prints a Markdown table, ready for docs/performance.md, and the machine it ran on.
 """
 
 import json
