@@ -7,6 +7,8 @@ set -euo pipefail
 desktop=$1
 shift
 HALCYRA_OWN_DISPLAY=1 HALCYRA_DESKTOP=$desktop source "$(dirname "$0")/test-session.sh"
+# The display the command must run on: the window tests check that they took it.
+export HALCYRA_DESKTOP_DISPLAY="$DISPLAY"
 status=0
 "$@" || status=$?
 exit "$status"

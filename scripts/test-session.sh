@@ -148,6 +148,8 @@ if [ -z "${DISPLAY:-}" ] || [ "${HALCYRA_OWN_DISPLAY:-0}" = 1 ]; then
   desktop=${HALCYRA_DESKTOP:-openbox}
   desktop_script="$desktops_dir/$desktop.sh"
   [ -f "$desktop_script" ] || { echo "no desktop named $desktop (scripts/desktops/)" >&2; exit 2; }
+  # A session started inside another (a desktop's run of a test) has its own displays only.
+  unset HALCYRA_DISPLAYS
   source "$desktop_script"
   # On openbox, more displays like the first, each with a window manager of its own, so that window
   # tests can run side by side (HALCYRA_EXTRA_DISPLAYS=N): each test takes a display of

@@ -2,9 +2,9 @@
 
 #include "Channels.h"
 #include "FrameServices.h"
-#include "ZoomKeeping.h"
 #include "LoadWatch.h"
 #include "ScreenMetrics.h"
+#include "ZoomKeeping.h"
 
 #include <QObject>
 #include <QPointer>

@@ -10,8 +10,7 @@ namespace halcyra {
 bool traineeConfirmsQuit(MessageBoxes& boxes, QWidget* window) {
     return showPlacedBox(boxes, "Do you want to quit?",
                          mb::YesNo | mb::Question | mb::SetForeground, "Quit Halcyra?",
-                         {.owner = window, .x = BoxAxis::at(100), .y = BoxAxis::at(80)}) !=
-           mb::No;
+                         {.owner = window, .x = BoxAxis::at(100), .y = BoxAxis::at(80)}) != mb::No;
 }
 
 void bringBackOnScreen(QWidget& window) {

@@ -13,7 +13,8 @@ namespace halcyra {
 std::optional<std::string> keptValueIn(const std::string& text, const std::string& section,
                                        const std::string& key);
 // The key such a value was kept under for any text (a course address or folder): the characters
-// a settings file gives a meaning to ('=', '[', ';', '#', '%', spaces, controls) and those outside ASCII written as %XX.
+// a settings file gives a meaning to ('=', '[', ';', '#', '%', spaces, controls) and those outside
+// ASCII written as %XX.
 std::string keptKeyFor(const std::string& text);
 
 // The file's value, or nothing when the file or the value is not there.

@@ -1,8 +1,8 @@
 #include "IndexWindow.h"
 
-#include <QStringListModel>
 #include "PlatformNames.h"
 #include "TwipsRect.h"
+#include <QStringListModel>
 
 #include <QLabel>
 

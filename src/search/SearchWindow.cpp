@@ -1,8 +1,8 @@
 #include "SearchWindow.h"
 
-#include <QStringListModel>
 #include "PlatformNames.h"
 #include "TwipsRect.h"
+#include <QStringListModel>
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -96,7 +96,7 @@ void PageExtras::setZoom(int percent) {
     zoom_ = percent;
     page_->setZoomFactor(percent / 100.0);
     qCInfo(lcExtras) << "zoom" << percent;
-    if (!keepZoom(kept_, percent))
+    if (!storeKeptZoom(kept_, percent))
         qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.stateFile.c_str();
 }
 

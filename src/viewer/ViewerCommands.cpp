@@ -2,12 +2,12 @@
 
 #include "ViewerWindow.h"
 
+#include "CourseWindowSteps.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "ScreenClass.h"
-#include "CourseWindowSteps.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -59,11 +59,13 @@ void ViewerWindow::connectToolbar() {
 // Section, << and >> follow the page on show's links. While the next page is on its way its links
 // are not known, and following the page on show's again would ask a second time for the page
 // already asked for, or load the page on show again once it has arrived: a press then is dropped
-// (a key held down turns a page each time one has arrived). Once the page has arrived, while its
-// links are read, the command waits for them rather than follow the page before's.
+// (a key held down turns a page each time one has arrived). Over the explanation of a page that
+// did not come, they lead away from it also while its "Try again" is on its way: the server may
+// not answer that either. Once the page has arrived, while its links are read, the command waits
+// for them rather than follow the page before's.
 void ViewerWindow::followLink(std::string ViewerWindow::*link) {
     helpOverlay_->hide();
-    if (pageOnItsWay()) {
+    if (pageOnItsWay() && !problemOnShow_) {
         qCDebug(lcCommands) << "a page is on its way: the press is dropped";
         return;
     }

@@ -3,8 +3,8 @@
 #include "ViewerWindow.h"
 
 #include "CertificateCheck.h"
-#include "CourseWindowSteps.h"
 #include "CourseRequests.h"
+#include "CourseWindowSteps.h"
 #include "FindBar.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
@@ -53,7 +53,10 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
 
-    showing_ = new ViewerShowing(*this, [this] { relayout(); });
+    showing_ = new ViewerShowing(*this, [this] {
+        qCInfo(lcPageLoad) << "window settled";
+        relayout();
+    });
     // Set last: the state change runs the resize handling, which needs every part.
     setWindowState(Qt::WindowMaximized);
 }

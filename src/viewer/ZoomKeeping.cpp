@@ -33,7 +33,7 @@ std::optional<std::string> readKeptZoom(const KeptZoom& kept) {
 
 // QSettings writes the file beside and renames it over (QSaveFile) under a lock file of its own,
 // so two viewers of one user never write over each other's half-written file.
-bool keepZoom(const KeptZoom& kept, int percent) {
+bool storeKeptZoom(const KeptZoom& kept, int percent) {
     if (kept.stateFile.empty())
         return true;
     const QString path = QString::fromStdString(kept.stateFile);

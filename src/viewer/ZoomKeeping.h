@@ -19,6 +19,6 @@ struct KeptZoom {
 // The zoom kept for the course, as it was written (checked by the caller), if any.
 std::optional<std::string> readKeptZoom(const KeptZoom& kept);
 // Keeps the zoom for the course; false when the state file could not be written.
-bool keepZoom(const KeptZoom& kept, int percent);
+bool storeKeptZoom(const KeptZoom& kept, int percent);
 
 } // namespace halcyra

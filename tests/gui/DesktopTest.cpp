@@ -25,10 +25,21 @@ protected:
     // The first copy, once the contents page shows and its window is active.
     std::uint32_t startTheCourse() {
         QProcess& viewer = start({});
-        if (!showsTheCourse(viewer))
+        if (!showsTheCourse(viewer, &viewerLog_))
             return 0;
         viewer_ = &viewer;
         return activeViewer(viewer);
+    }
+
+    // The course's window has settled after its first showing: the program asks the window
+    // manager for nothing more by itself.
+    bool settled() {
+        return waitUntil(
+            [&] {
+                viewerLog_ += viewer_->readAll();
+                return viewerLog_.contains("window settled");
+            },
+            10000);
     }
 
     // The course's window maximised over the work area, as the window manager shows it.
@@ -84,6 +95,7 @@ protected:
     Window describe(std::uint32_t window) { return x.describe(window); }
 
     QProcess* viewer_ = nullptr;
+    QByteArray viewerLog_;
 };
 
 // The course opens maximised over the work area, with the focus.
@@ -230,6 +242,7 @@ WAYLAND_DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsTheCourseBackOverAWa
         GTEST_SKIP() << "not a Wayland desktop";
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
+    ASSERT_TRUE(settled()) << viewerLog_.toStdString();
     // The trainee put the course aside and works in the other program. With no window active, a
     // desktop gives the new window the focus whatever its rules against taking the focus, which
     // would otherwise leave it to the timing of the course's last key press.

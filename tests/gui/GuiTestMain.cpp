@@ -18,6 +18,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--list-desktop-tests") == 0)
             return halcyra::test::listDesktopTests(std::cout, std::cerr);
     halcyra::test::takeADisplay();
+    // On a desktop's run, a display of another session would test another window manager.
+    if (qEnvironmentVariableIsSet("HALCYRA_DESKTOP_DISPLAY") &&
+        qgetenv("HALCYRA_DESKTOP_DISPLAY") != qgetenv("DISPLAY")) {
+        std::cerr << "the tests took the display " << qgetenv("DISPLAY").constData()
+                  << ", not their desktop's " << qgetenv("HALCYRA_DESKTOP_DISPLAY").constData()
+                  << "\n";
+        return 1;
+    }
     // The windows the tests make in this process stand where the program's own would; the
     // programs the tests start see the environment as it was.
     std::vector<char*> args(argv, argv + argc);

@@ -95,9 +95,28 @@ TEST_F(KeysTest, ThePageHasTheKeysAtStartAndAfterEveryCommand) {
     // and the page has the keys again.
     v->navigate(course() + "zr020004.zr");
     ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zr020004.zr"); }));
-    for (int i = 0; i < 60 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
+    // One Tab at a time, each waited for (a focus move in the page, or the page left), so that no
+    // Tab goes on past the first button while an earlier one is still on its way.
+    const auto onAButton = [] {
+        return qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+    };
+    ASSERT_TRUE(evaluate(*v,
+                         "window.focusMoves = 0;"
+                         "document.addEventListener('focusin', () => ++window.focusMoves, true);"
+                         "window.addEventListener('blur', () => ++window.focusMoves);"
+                         "true")
+                    .toBool());
+    for (int i = 0; i < 60 && !onAButton() && evaluate(*v, "document.hasFocus()").toBool(); ++i) {
+        const int before = evaluate(*v, "window.focusMoves").toInt();
         xdotool({"key", "Tab"});
-    ASSERT_EQ(QApplication::focusWidget(), v->findChild<QPushButton*>("cmdCont"));
+        ASSERT_TRUE(waitUntil(
+            [&] { return onAButton() || evaluate(*v, "window.focusMoves").toInt() > before; },
+            5000));
+    }
+    ASSERT_TRUE(waitUntil(onAButton, 5000));
+    ASSERT_EQ(QApplication::focusWidget(), v->findChild<QPushButton*>("cmdCont"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "no widget");
     xdotool({"key", "space"});
     ASSERT_TRUE(waitUntil([&] { return shownAndActiveOn(*v, "zrg.zr"); }));
     ASSERT_NO_FATAL_FAILURE(expectPageTakes(*v, "End", "End"));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace halcyra::sim {
 
 std::optional<SimRole> roleFromName(const std::string& name) {

@@ -97,7 +97,8 @@ std::optional<RequestTarget> parseRequestTarget(std::string_view target) {
     RequestTarget parsed;
     if (!target.starts_with('/')) {
         constexpr std::string_view scheme = "http://";
-        if (target.size() < scheme.size() || lowerAsciiCopy(target.substr(0, scheme.size())) != scheme)
+        if (target.size() < scheme.size() ||
+            lowerAsciiCopy(target.substr(0, scheme.size())) != scheme)
             return std::nullopt;
         target.remove_prefix(scheme.size());
         const std::size_t end = std::min(target.find('/'), target.find('?'));

@@ -63,7 +63,8 @@ std::optional<AddressParts> partsOf(const std::string& address) {
     auto pathStart = address.find_first_of("/?#", authorityStart);
     if (pathStart == std::string::npos)
         pathStart = address.size();
-    std::string authority = lowerAsciiCopy(address.substr(authorityStart, pathStart - authorityStart));
+    std::string authority =
+        lowerAsciiCopy(address.substr(authorityStart, pathStart - authorityStart));
     if (const auto at = authority.rfind('@'); at != std::string::npos)
         authority.erase(0, at + 1);
     const bool bracketed = !authority.empty() && authority.front() == '[';
