@@ -63,16 +63,17 @@ wait_for() { # tries a command for up to five seconds
 # Waits for a daemon just started (its process id) to do what the command given checks, trying it
 # every tenth of a second for as long as the daemon runs: a machine busy with builds may take many
 # seconds to start a compositor, while a daemon that ended has failed at once. A minute without
-# either is a daemon that hangs.
+# either is a daemon that hangs. A check that hangs itself (a client of a display that does not
+# answer) is given up after ten seconds, and tried again.
 wait_for_daemon() { # pid command...
   local pid=$1
   shift
   for _ in $(seq 1 600); do
-    "$@" >/dev/null 2>&1 && return 0
+    timeout 10 "$@" >/dev/null 2>&1 && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  "$@" >/dev/null 2>&1
+  timeout 10 "$@" >/dev/null 2>&1
 }
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
@@ -84,13 +85,16 @@ fi
 # bus, and a private folder for a window manager's own settings and caches.
 start_virtual_display() {
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
+  # -noreset: an X server resets as its last client leaves, refusing clients meanwhile; the check
+  # below is such a client, and the window manager that came right after it was refused.
+  Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp -noreset \
+    >"$session_dir/xvfb.log" 2>&1 &
   session_pids+=($!)
   read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
   session_displays+=("$display_number")
   export DISPLAY=":$display_number"
-  # A window manager that cannot open the display gives up at once (seen once in a run of many
-  # sessions): it starts only once a client has got through.
+  # A window manager that cannot open the display gives up at once: it starts only once a client
+  # has got through.
   wait_for_daemon "${session_pids[-1]}" xdpyinfo ||
     { cat "$session_dir/xvfb.log" >&2; echo "Xvfb took no client" >&2; exit 1; }
 }

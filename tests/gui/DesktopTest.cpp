@@ -210,6 +210,27 @@ TEST_F_ON_DESKTOPS(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner, "every 
     EXPECT_EQ(viewer_->state(), QProcess::Running);
 }
 
+// Back in the search window brings the course back as the trainee had it, maximised over the work
+// area with the focus, also where the window manager lets a hidden window's state go.
+DESKTOP_TEST_F(DesktopTest, BackFromTheSearchWindowBringsTheCourseBackMaximised) {
+    const std::uint32_t viewer = startTheCourse();
+    ASSERT_NE(viewer, 0u);
+    ASSERT_TRUE(settled()) << viewerLog_.toStdString();
+    QProcess::execute("xdotool", {"key", "alt+s"});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto search = windowsOf(*viewer_, "Halcyra - Search");
+            return !search.empty() && x.activeWindow() == search.front().id &&
+                   windowsOf(*viewer_, "Halcyra").empty();
+        },
+        10000))
+        << x.stackText();
+    QProcess::execute("xdotool", {"key", "alt+b"});
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == viewer; }, 10000)) << x.stackText();
+    Window w;
+    EXPECT_TRUE(maximisedOverTheWorkArea(viewer, w)) << w.text();
+}
+
 // A copy with an empty command line while the search window shows brings the search window, the
 // course's window on show, back over another program's window.
 DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {

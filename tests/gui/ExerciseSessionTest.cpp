@@ -97,12 +97,18 @@ DESKTOP_TEST_F(ExerciseSessionTest, TheQuitQuestionOutlastsTheEndOfTheExercise) 
     ASSERT_NE(box.id, 0u);
     simulatorClearsItsName();
     ASSERT_FALSE(viewer.waitForFinished(2500));
+    // Held by the test: the last holder's close takes a channel away, and the simulator, once it
+    // has read its flag and ended, may be the last but for the test.
+    SharedRegion amplisEnd = memory->openOrCreate("AmplisEnd", 1).region;
+    SharedRegion ladderonEnd = memory->openOrCreate("LadderonEnd", 1).region;
     answer(box, "y");
     ASSERT_TRUE(viewer.waitForFinished(5000));
     EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(viewer.exitCode(), 0);
-    EXPECT_EQ(byteOf("AmplisEnd"), 1);
-    EXPECT_EQ(byteOf("LadderonEnd"), 1);
+    EXPECT_EQ(amplisEnd.data[0], 1);
+    EXPECT_EQ(ladderonEnd.data[0], 1);
+    memory->close(amplisEnd);
+    memory->close(ladderonEnd);
     EXPECT_TRUE(waitUntil([&] { return simulators().empty(); }, 5000)); // it ended on the flag
 }
 

@@ -29,6 +29,11 @@ for run in 1 2; do
     # session's own (where dbus-x11 is installed, one that finds none launches one)
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
       org.freedesktop.DBus.GetId >/dev/null
+    # A display whose only client has left is not reset (which would refuse the next client, the
+    # window manager, for a moment): what that client left on the root window is still there.
+    start_virtual_display
+    xprop -root -f HALCYRA_KEPT 8s -set HALCYRA_KEPT kept
+    xprop -root HALCYRA_KEPT | grep -q kept
   )
 done
 
