@@ -50,7 +50,7 @@ void WindowSwitcher::connectSecondary(SecondaryWindow& w) {
     connect(&w, &SecondaryWindow::otherWindowAsked, this,
             [this, &w](WindowKind to) { switchFrom(w, to); });
     connect(&w, &SecondaryWindow::contentsAsked, this, [this, &w] { contentsFrom(w); });
-    connect(&w, &SecondaryWindow::backAsked, this, [this, &w] { backFrom(w); });
+    connect(&w, &SecondaryWindow::backAsked, &viewer_, &ViewerWindow::goBack);
     connect(&w, &SecondaryWindow::returnAsked, this, [this, &w] { returnFrom(w); });
     connect(&w, &SecondaryWindow::pageAsked, this,
             [this, &w](const QString& address) { pageFrom(w, address); });
@@ -118,15 +118,6 @@ void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
         takeStateAndPlace(from, viewer_);
         viewer_.navigate(address.toStdString());
         from.hide();
-    });
-}
-
-// Back, << and >> in a secondary window go back in the viewer's browser; the viewer takes the
-// window's state first (a window manager may have let the hidden viewer's go), as at every switch.
-void WindowSwitcher::backFrom(SecondaryWindow& from) {
-    asOneSwitch([&] {
-        takeStateAndPlace(from, viewer_);
-        viewer_.goBack();
     });
 }
 

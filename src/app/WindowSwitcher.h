@@ -59,7 +59,6 @@ private:
     void switchFrom(SecondaryWindow& from, WindowKind to);
     void contentsFrom(SecondaryWindow& from);
     void pageFrom(SecondaryWindow& from, const QString& address);
-    void backFrom(SecondaryWindow& from);
     void returnFrom(SecondaryWindow& from);
     void searchFromIndex(const QString& word);
     // The page behind a window has loaded: the window is shown (filled from its files the first

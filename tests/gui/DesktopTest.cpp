@@ -211,7 +211,7 @@ TEST_F_ON_DESKTOPS(DesktopTest, TheQuitQuestionStandsAtTheCoursesCorner, "every 
 }
 
 // Back in the search window brings the course back as the trainee had it, maximised over the work
-// area with the focus, also where the window manager lets a hidden window's state go.
+// area with the focus.
 DESKTOP_TEST_F(DesktopTest, BackFromTheSearchWindowBringsTheCourseBackMaximised) {
     const std::uint32_t viewer = startTheCourse();
     ASSERT_NE(viewer, 0u);
