@@ -30,8 +30,7 @@ void StartStyleRule::activeChanged(Window active) {
     if (!asked_ || focused_ || outcome_ != StartStyleOutcome::Pending)
         return;
     if (active == own_) {
-        focused_ = true;
-        choicesWhenFocused_ = choices_;
+        takeFocus();
     } else {
         outcome_ = StartStyleOutcome::LeftAlone;
     }
@@ -51,8 +50,7 @@ StartStyleRule::Step StartStyleRule::next(Window active, bool ownMaximised, std:
         return confirmMaximised(ownMaximised, nowMs);
     if (!asked_) {
         if (active == own_) {
-            focused_ = true;
-            choicesWhenFocused_ = choices_;
+            takeFocus();
             return focused(nowMs);
         }
         if (choices_ > choicesWhenShown_[own_]) {
@@ -60,26 +58,27 @@ StartStyleRule::Step StartStyleRule::next(Window active, bool ownMaximised, std:
             return Step::Done;
         }
         asked_ = true;
-        asks_ = 1;
-        askedAtMs_ = nowMs;
-        styles_ = 1;
-        styledAtMs_ = nowMs;
+        focusAsks_.make(nowMs);
+        maximiseAsks_.make(nowMs);
         return Step::StyleAndFocus;
     }
-    if (nowMs - askedAtMs_ < kAskAgainMs)
+    if (focusAsks_.waiting(nowMs))
         return Step::Wait;
-    if (asks_ == kAsks) {
+    if (focusAsks_.exhausted()) {
         outcome_ = StartStyleOutcome::NoAnswer;
         return Step::Done;
     }
-    ++asks_;
-    askedAtMs_ = nowMs;
+    focusAsks_.make(nowMs);
     return Step::FocusAgain;
 }
 
+void StartStyleRule::takeFocus() {
+    focused_ = true;
+    choicesWhenFocused_ = choices_;
+}
+
 StartStyleRule::Step StartStyleRule::focused(std::int64_t nowMs) {
-    styles_ = 1;
-    styledAtMs_ = nowMs;
+    maximiseAsks_.make(nowMs);
     if (!maximise_)
         outcome_ = StartStyleOutcome::Styled;
     return Step::Style;
@@ -91,14 +90,13 @@ StartStyleRule::Step StartStyleRule::confirmMaximised(bool maximised, std::int64
         outcome_ = StartStyleOutcome::Styled;
         return Step::Done;
     }
-    if (nowMs - styledAtMs_ < kAskAgainMs)
+    if (maximiseAsks_.waiting(nowMs))
         return Step::Wait;
-    if (styles_ == kAsks) {
+    if (maximiseAsks_.exhausted()) {
         outcome_ = StartStyleOutcome::NotMaximised;
         return Step::Done;
     }
-    ++styles_;
-    styledAtMs_ = nowMs;
+    maximiseAsks_.make(nowMs);
     return Step::Style;
 }
 

@@ -53,7 +53,20 @@ public:
     static constexpr int kAsks = 4;
 
 private:
+    // A request made again after kAskAgainMs without an answer, at most kAsks times in all.
+    struct Repeated {
+        int made = 0;
+        std::int64_t lastAtMs = 0;
+        void make(std::int64_t nowMs) {
+            ++made;
+            lastAtMs = nowMs;
+        }
+        bool waiting(std::int64_t nowMs) const { return nowMs - lastAtMs < kAskAgainMs; }
+        bool exhausted() const { return made == kAsks; }
+    };
+
     Step focused(std::int64_t nowMs);
+    void takeFocus();
     Step confirmMaximised(bool maximised, std::int64_t nowMs);
 
     bool maximise_;
@@ -61,12 +74,10 @@ private:
     int choices_ = 0;                        // the active window's changes to a window
     Window own_ = 0;
     bool asked_ = false;
-    int asks_ = 0;
-    std::int64_t askedAtMs_ = 0;
+    Repeated focusAsks_;
     bool focused_ = false; // the program's window got the focus it was given or asked for
     int choicesWhenFocused_ = 0;
-    int styles_ = 0; // requests to maximise made
-    std::int64_t styledAtMs_ = 0;
+    Repeated maximiseAsks_;
     StartStyleOutcome outcome_ = StartStyleOutcome::Pending;
 };
 

@@ -179,7 +179,9 @@ public:
         const auto sinceStart = std::chrono::steady_clock::now() - start_;
         const auto nowMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
-        const bool maximised = own_ != XCB_NONE && desktop_.isMaximised(own_);
+        // Asked of the window manager only while the answer counts: one round trip a look.
+        const bool maximised = style_ == WindowStyle::MaximizedWithFocus && own_ != XCB_NONE &&
+                               desktop_.isMaximised(own_);
         switch (rule_.next(desktop_.active(), maximised, nowMs)) {
         case StartStyleRule::Step::StyleAndFocus:
             maximiseIfAsked();
