@@ -3,8 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
@@ -12,9 +11,23 @@
 
 namespace halcyra::test {
 
+// What a file under /proc holds, or what could be read of it. A process may end while it is
+// read: the kernel then answers ESRCH, which a stream turns into an exception, so plain reads.
+inline std::string procFile(const std::string& path) {
+    std::string all;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return all;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+        all.append(chunk, static_cast<std::size_t>(got));
+    ::close(fd);
+    return all;
+}
+
 inline pid_t parentOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = procFile("/proc/" + std::to_string(pid) + "/stat");
     const auto close = stat.rfind(')'); // the name may hold spaces and brackets
     if (close == std::string::npos || close + 4 > stat.size())
         return 0;
@@ -45,9 +58,7 @@ inline std::vector<pid_t> processesOfSession(const std::string& scope) {
         const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
         if (pid <= 0 || pid == ::getpid() || descendsFrom(pid, ::getpid()))
             continue;
-        std::ifstream environ(std::string("/proc/") + entry->d_name + "/environ", std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(environ)),
-                              std::istreambuf_iterator<char>());
+        const std::string all = procFile(std::string("/proc/") + entry->d_name + "/environ");
         for (std::size_t at = 0; at < all.size();) {
             const std::size_t end = all.find('\0', at);
             if (all.compare(at, (end == std::string::npos ? all.size() : end) - at, wanted) == 0) {
@@ -63,8 +74,7 @@ inline std::vector<pid_t> processesOfSession(const std::string& scope) {
 
 // A process's arguments, joined with spaces.
 inline std::string commandLineOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all = procFile("/proc/" + std::to_string(pid) + "/cmdline");
     while (!all.empty() && all.back() == '\0')
         all.pop_back();
     for (char& c : all)
