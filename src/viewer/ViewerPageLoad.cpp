@@ -6,7 +6,7 @@
 #include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "MediaPlayback.h"
-#include "PageDispatch.h"
+#include "PageKinds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

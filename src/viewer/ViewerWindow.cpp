@@ -11,7 +11,7 @@
 #include "KeyPreview.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
-#include "PageDispatch.h"
+#include "PageKinds.h"
 #include "PagePrinter.h"
 #include "Relayout.h"
 #include "Twips.h"

@@ -1,4 +1,4 @@
-#include "PageDispatch.h"
+#include "PageKinds.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -7,7 +7,7 @@ using namespace halcyra;
 
 // A page's name is what follows the course address, wherever a school puts the course: folders
 // that hold "zr/", "mod" or "obj" before the course's own are no part of it.
-TEST(PageDispatch, PageNameFollowsTheCourseAddress) {
+TEST(PageKinds, PageNameFollowsTheCourseAddress) {
     const std::string school = "https://school.example/training/hvac-zr/modules/zr_cbt/zr/";
     struct Case {
         std::string course;
@@ -53,7 +53,7 @@ TEST(PageDispatch, PageNameFollowsTheCourseAddress) {
         EXPECT_EQ(pageNameIn(c.location, c.course), c.page) << c.course << " " << c.location;
 }
 
-TEST(PageDispatch, Captions) {
+TEST(PageKinds, Captions) {
     EXPECT_EQ(captionFor("zr070015.zr"), "Halcyra - Module 7");
     EXPECT_EQ(captionFor("mod07c.zr"), "Halcyra - Module 7");
     EXPECT_EQ(captionFor("obj14k.zr"), "Halcyra - Module 14");
@@ -64,7 +64,7 @@ TEST(PageDispatch, Captions) {
     EXPECT_EQ(captionFor("zr"), "Halcyra");
 }
 
-TEST(PageDispatch, KindsInTheirOrder) {
+TEST(PageKinds, KindsInTheirOrder) {
     struct Case {
         const char* page;
         PageKind kind;
