@@ -124,7 +124,8 @@ TEST(StartUp, TheDataFolderProbeDecidesWhatFollows) {
         EXPECT_EQ(logged("mkdir "), c.folderMade) << c.what;
         EXPECT_EQ(logged("open QNwav"), c.channelsOpened) << c.what;
         ASSERT_EQ(boxes.shown.size(), c.boxes) << c.what;
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(boxes.shown[0].prompt, "File Error") << c.what;
+        }
     }
 }
