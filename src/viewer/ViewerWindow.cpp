@@ -3,6 +3,7 @@
 #include "ViewerWindow.h"
 
 #include "CertificateCheck.h"
+#include "ContinueBar.h"
 #include "CourseRequests.h"
 #include "CourseWindowSteps.h"
 #include "FindBar.h"
@@ -13,12 +14,14 @@
 #include "MediaPlayback.h"
 #include "PageDispatch.h"
 #include "PagePrinter.h"
+#include "ReadingState.h"
 #include "Relayout.h"
 #include "Twips.h"
 #include "TwipsRect.h"
 #include "ViewerShowing.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QWebEngineCertificateError>
@@ -33,6 +36,29 @@ Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 
 namespace halcyra {
+namespace {
+
+QString zoomNote(int percent) {
+    return QString("Zoom of the course page: %1 % (Ctrl+= or Ctrl++ larger, Ctrl+- smaller, "
+                   "Ctrl+0 back to 100 %)")
+        .arg(percent);
+}
+
+// With a state file, the page's web engine keeps the visited links in a folder beside it, so
+// that the course's links to pages opened in earlier sessions show as visited; its cache stays in
+// memory and its cookies go with the session, as the engine's default keeps them.
+QWebEnginePage* pageKeepingVisits(const std::string& stateFile, QWebEngineView* view) {
+    if (stateFile.empty())
+        return new QWebEnginePage(view);
+    auto* profile = new QWebEngineProfile("course", view->parent());
+    profile->setPersistentStoragePath(QFileInfo(QString::fromStdString(stateFile)).path() + "/web");
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return new QWebEnginePage(profile, view);
+}
+
+} // namespace
+
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
@@ -42,6 +68,16 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
     connectToolbar();
     extras_ = new PageExtras(this, browser_, deps_.keptZoom);
+    helpOverlay_->setNote(zoomNote(extras_->zoom()));
+    connect(extras_, &PageExtras::zoomChanged, helpOverlay_,
+            [this](int percent) { helpOverlay_->setNote(zoomNote(percent)); });
+    reading_ = new ReadingState(this, deps_.keptZoom);
+    continueBar_ = new ContinueBar(this);
+    connect(continueBar_, &ContinueBar::continueAsked, this, [this] {
+        continueReading();
+        focusPage();
+    });
+    connect(continueBar_, &ContinueBar::dismissed, this, [this] { focusPage(); });
     // Keys reach the window's handlers whichever control has the focus, the page included; the
     // zoom and find keys are taken first and are nothing else to the course.
     new KeyPreview(this, [this](QKeyEvent* e) {
@@ -71,6 +107,7 @@ ViewerWindow::~ViewerWindow() {
 
 void ViewerWindow::buildBrowser() {
     browser_ = new QWebEngineView(this);
+    browser_->setPage(pageKeepingVisits(deps_.keptZoom.stateFile, browser_));
     handleCourseRequests(browser_, deps_.courseAddress, [this](const std::string& commandLine) {
         deps_.services.starter.start(deps_.programPath, {commandLine},
                                      WindowStyle::NormalWithFocus);
@@ -230,6 +267,8 @@ void ViewerWindow::fitPageToWindow() {
     browser_->resize(width(), std::max(0, height() - browser_->y()));
     if (extras_) // made after the browser
         extras_->place();
+    if (continueBar_ && continueBar_->offered())
+        continueBar_->place(browser_->y());
     if (loadWatch_)
         loadWatch_->place();
 }
