@@ -6,9 +6,9 @@ class QPushButton;
 
 namespace halcyra {
 
-// The slim bar under the toolbar, over the top of the course page, that offers at the start to
-// continue with the page the trainee saw last (object name "continueBar"): "Continue with <page
-// title>" (also Alt+R) and "Dismiss". Hidden until offered.
+// The slim bar between the toolbar and the course page, which makes room for it, that offers at the
+// start to continue with the page the trainee saw last (object name "continueBar"): "Continue with
+// <page title>" (also Alt+R) and "Dismiss". Hidden until offered.
 class ContinueBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ContinueBar)

@@ -255,13 +255,14 @@ void ViewerWindow::offerContinuing() {
     continueWith_ = last->page;
     qCInfo(lcPageLoad) << "offered to continue with" << last->page.c_str();
     continueBar_->offer(title.trimmed());
-    continueBar_->place(browser_->y());
+    fitPageToWindow();
 }
 
 void ViewerWindow::continueReading() {
     if (!continueBar_->offered() || !continueWith_)
         return;
     continueBar_->hide();
+    fitPageToWindow();
     navigate(deps_.courseAddress + *continueWith_);
 }
 

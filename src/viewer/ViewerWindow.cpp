@@ -38,6 +38,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 namespace halcyra {
 namespace {
 
+constexpr int kPageTopTwips = 360; // the page's top, under the toolbar
+
 QString zoomNote(int percent) {
     return QString("Zoom of the course page: %1 % (Ctrl+= or Ctrl++ larger, Ctrl+- smaller, "
                    "Ctrl+0 back to 100 %)")
@@ -77,7 +79,10 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         continueReading();
         focusPage();
     });
-    connect(continueBar_, &ContinueBar::dismissed, this, [this] { focusPage(); });
+    connect(continueBar_, &ContinueBar::dismissed, this, [this] {
+        fitPageToWindow();
+        focusPage();
+    });
     // Keys reach the window's handlers whichever control has the focus, the page included; the
     // zoom and find keys are taken first and are nothing else to the course.
     new KeyPreview(this, [this](QKeyEvent* e) {
@@ -114,7 +119,8 @@ void ViewerWindow::buildBrowser() {
     });
     browser_->setObjectName("Web1");
     browser_->setAccessibleName("Course page");
-    browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    browser_->setGeometry(0, twipsToPixels(kPageTopTwips), twipsToPixels(19200),
+                          twipsToPixels(12000));
     loadWatch_ = new LoadWatch(this, browser_, deps_.pageWaitMs);
     // A first page that takes more than a moment shows the window with the notice, rather than
     // leave the trainee (and a second start) with no window at all.
@@ -264,11 +270,16 @@ void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
 void ViewerWindow::fitPageToWindow() {
     if (!browser_)
         return;
-    browser_->resize(width(), std::max(0, height() - browser_->y()));
+    // Under the toolbar, and under the offer to continue while it stands, which covers none of
+    // the page.
+    int top = twipsToPixels(kPageTopTwips);
+    if (continueBar_ && continueBar_->offered()) {
+        continueBar_->place(top);
+        top += continueBar_->height();
+    }
+    browser_->setGeometry(0, top, width(), std::max(0, height() - top));
     if (extras_) // made after the browser
         extras_->place();
-    if (continueBar_ && continueBar_->offered())
-        continueBar_->place(browser_->y());
     if (loadWatch_)
         loadWatch_->place();
 }

@@ -62,6 +62,8 @@ TEST_F(ReadingTest, TheNextSessionOffersThePageSeenLastAndAltRContinuesThere) {
     ASSERT_TRUE(offered(*v));
     EXPECT_EQ(offerText(*v), "Continue with Ohm's law");
     EXPECT_EQ(v->currentPage(), "zrg.zr"); // the contents page first, as every start
+    const int pageTop = v->browser()->y();
+    EXPECT_GT(pageTop, v->continueBar().geometry().bottom()); // the bar covers none of the page
     QWebEngineProfile* profile = v->browser()->page()->profile();
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -76,6 +78,7 @@ TEST_F(ReadingTest, TheNextSessionOffersThePageSeenLastAndAltRContinuesThere) {
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020005.zr"); })) << v->currentPage();
     EXPECT_FALSE(offered(*v));
     EXPECT_EQ(historyBytes(), "\"zr020005.zr\"\r\n");
+    EXPECT_EQ(v->browser()->y(), pageTop - v->continueBar().height()); // the room given back
 
     xdotool({"key", "alt+c"}); // the contents page, as the trainee's own page now
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); })) << v->currentPage();
