@@ -50,6 +50,9 @@ public:
     // asking window's frame, or the whole screen).
     virtual int showPlaced(const std::string& prompt, int style, const std::string& title,
                            const ScreenRect& reference, BoxAxis x, BoxAxis y) = 0;
+    // Whether a box was asked for that could not be shown (a copy without windows answers as if
+    // each was dismissed): such a copy starts over with windows, to show it.
+    virtual bool missedABox() const { return false; }
 };
 
 } // namespace halcyra

@@ -33,9 +33,7 @@ void ViewerWindow::connectToolbar() {
             focusPage();
         });
     };
-    const auto go = [this](std::string ViewerWindow::*link) {
-        return [this, link] { followLink(link); };
-    };
+    const auto go = [this](PageLink link) { return [this, link] { followLink(link); }; };
     command(P::Contents, [this] { showContents(); });
     // Print leaves the help overlay as it is: the overlay decides what prints.
     command(P::Print, [this] { print(helpOverlay_, this); });
@@ -44,8 +42,8 @@ void ViewerWindow::connectToolbar() {
         emit windowAsked(WindowKind::Search);
     });
     command(P::Back, [this] { goBackStepping(); });
-    command(P::Previous, go(&ViewerWindow::previousLink_));
-    command(P::Next, go(&ViewerWindow::nextLink_));
+    command(P::Previous, go(PageLink::Previous));
+    command(P::Next, go(PageLink::Next));
     command(P::History, [this] {
         helpOverlay_->hide();
         emit windowAsked(WindowKind::History);
@@ -55,7 +53,7 @@ void ViewerWindow::connectToolbar() {
         startCalculator(deps_.services, this);
     });
     command(P::Help, [this] { helpOverlay_->toggle(); });
-    command(P::Section, go(&ViewerWindow::sectionLink_));
+    command(P::Section, go(PageLink::Section));
 }
 
 // Section, << and >> follow the page on show's links. While the next page is on its way its links
@@ -65,20 +63,15 @@ void ViewerWindow::connectToolbar() {
 // did not come, they lead away from it also while its "Try again" is on its way: the server may
 // not answer that either. Once the page has arrived, while its links are read, the command waits
 // for them rather than follow the page before's.
-void ViewerWindow::followLink(std::string ViewerWindow::*link) {
+void ViewerWindow::followLink(PageLink link) {
     helpOverlay_->hide();
     if (pageOnItsWay() && !problemOnShow_) {
         qCDebug(lcCommands) << "a page is on its way: the press is dropped";
         return;
     }
-    if (linksPending_) {
-        waitingLink_ = link;
-        return;
-    }
-    // No page has given a target yet (the course's first page did not come): nothing to open.
-    if ((this->*link).empty())
-        return;
-    navigate(this->*link);
+    // No target yet (the course's first page did not come) opens nothing.
+    if (auto address = links_.follow(link))
+        navigate(*address);
 }
 
 bool ViewerWindow::pageOnItsWay() const {
@@ -100,7 +93,7 @@ void ViewerWindow::showContents() {
 // The viewer's own Back marks the load, so that a start page reached backwards is stepped over.
 void ViewerWindow::goBackStepping() {
     helpOverlay_->hide();
-    backPressed_ = true;
+    links_.setStartedByBack(true);
     goBack();
 }
 

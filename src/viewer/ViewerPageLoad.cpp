@@ -71,8 +71,7 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
         handleCompletedPage(location, {});
         return;
     }
-    linksPending_ = true;
-    const int generation = ++linksGeneration_;
+    const int generation = links_.beginReading();
     QPointer<ViewerWindow> self(this);
     browser_->page()->runJavaScript(kReadLinks, QWebEngineScript::ApplicationWorld,
                                     [self, location, generation](const QVariant& result) {
@@ -81,7 +80,7 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
                                         const QVariantMap read = result.toMap();
                                         const QString type = read.value("type").toString();
                                         if (!isWebPage(type)) {
-                                            if (generation == self->linksGeneration_)
+                                            if (self->links_.isCurrent(generation))
                                                 self->showPageOfWrongType(location, type);
                                             return;
                                         }
@@ -91,8 +90,7 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
                                         auto handle = [self, location, generation, links] {
                                             if (!self || self->closing_)
                                                 return;
-                                            if (generation == self->linksGeneration_)
-                                                self->linksPending_ = false;
+                                            self->links_.endReading(generation);
                                             self->handleCompletedPage(location, links);
                                         };
                                         if (self->linksGate_)
@@ -129,13 +127,12 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
 }
 
 void ViewerWindow::showFailedPage(const QUrl& address, const QString& reason) {
-    linksPending_ = false;
-    waitingLink_ = nullptr;
+    links_.stopReading();
     pageShownAgain_ = false;
     // The explanation stands in the place of the page that did not come: << leads back to the page
     // the trainee was on, and >> keeps its target (the page that did not come, when it was >>).
     if (!pageBefore_.empty())
-        previousLink_ = pageBefore_;
+        links_.setTarget(PageLink::Previous, pageBefore_);
     showCourseProblem(address.toString(), reason);
 }
 
@@ -181,7 +178,7 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             break;
         case PageKind::ModulePage:
         case PageKind::ObjectivesPage:
-            readLinkTargets(links);
+            links_.take(links);
             break;
         case PageKind::SearchPage:
             emit windowPageCompleted(WindowKind::Search);
@@ -200,24 +197,21 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             openClassVariant(classPageBase(currentPage_), links);
             break;
         case PageKind::ContentsPage:
-            readLinkTargets(links);
+            links_.take(links);
             logVisit();
             offerContinuing();
             break;
         case PageKind::Ordinary:
-            readLinkTargets(links);
+            links_.take(links);
             logVisit();
             break;
         }
     }
     fitPageToWindow();
-    backPressed_ = false;
+    links_.setStartedByBack(false);
     // A command that came while the links were read follows this page's own.
-    if (waitingLink_ && !linksPending_) {
-        const auto link = waitingLink_;
-        waitingLink_ = nullptr;
-        navigate(this->*link);
-    }
+    if (auto address = links_.takeWaiting())
+        navigate(*address);
     returnFreedMemorySoon(); // what the page before held
     emit pageHandled(QString::fromStdString(currentPage_));
 }
@@ -273,20 +267,10 @@ void ViewerWindow::showSearchedWords() {
     wordsForNextPage_.clear();
 }
 
-void ViewerWindow::readLinkTargets(const std::vector<std::string>& links) {
-    // A link the page does not have leaves its target as it was.
-    if (links.size() > 0)
-        sectionLink_ = links[0];
-    if (links.size() > 1)
-        previousLink_ = links[1];
-    if (links.size() > 2)
-        nextLink_ = links[2];
-}
-
 void ViewerWindow::openAlternativeContents(std::size_t linkCount) {
     classifyScreen();
     const std::string contents = deps_.courseAddress + contentsPageForClass(screenClass_);
-    sectionLink_ = previousLink_ = nextLink_ = contents;
+    links_.setAll(contents);
     if (linkCount > 5)
         browser_->page()->runJavaScript("document.links[5].href = " + jsString(contents) + ";",
                                         QWebEngineScript::ApplicationWorld);
@@ -296,13 +280,13 @@ void ViewerWindow::openAlternativeContents(std::size_t linkCount) {
 // A module or objectives start page forwards to the page made for the screen-size class.
 void ViewerWindow::openClassVariant(const std::string& base,
                                     const std::vector<std::string>& links) {
-    if (backPressed_) {
+    if (links_.startedByBack()) {
         // Back from the class page: step over the start page, which would only forward again.
         goBack();
-        backPressed_ = false;
+        links_.setStartedByBack(false);
         return;
     }
-    readLinkTargets(links);
+    links_.take(links);
     if (auto letter = classLetter(screenClass_))
         navigate(deps_.courseAddress + base + *letter + ".zr");
     logVisit();

@@ -224,7 +224,7 @@ bool ViewerWindow::beginNavigation() {
     ++navigationsAsked_;
     navigationPending_ = true;
     pageShownAgain_ = false;
-    waitingLink_ = nullptr;
+    links_.forgetWaiting();
     return true;
 }
 

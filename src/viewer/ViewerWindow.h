@@ -4,6 +4,7 @@
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "PageExtras.h"
+#include "PageLinks.h"
 #include "ScreenClass.h"
 #include "ScreenMetrics.h"
 #include "SecondaryLayout.h"
@@ -111,7 +112,7 @@ public:
     std::int16_t screenWidth() const { return screenWidth_; }
     std::int16_t screenHeight() const { return screenHeight_; }
     const std::string& currentPage() const { return currentPage_; }
-    const std::string& nextLink() const { return nextLink_; }
+    const std::string& nextLink() const { return links_.target(PageLink::Next); }
     // Counts the completed pages handled so far.
     int pagesHandled() const { return pagesHandled_; }
     // Counts the pages asked for so far (by the toolbar, the keys, the windows, the program):
@@ -169,7 +170,6 @@ private:
     // the course's pages).
     void showPageOfWrongType(const std::string& location, const QString& type);
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
-    void readLinkTargets(const std::vector<std::string>& links);
     void logVisit();
     void openAlternativeContents(std::size_t linkCount);
     void openClassVariant(const std::string& base, const std::vector<std::string>& links);
@@ -182,7 +182,7 @@ private:
 
     // commands and keys (ViewerCommands.cpp)
     void connectToolbar();
-    void followLink(std::string ViewerWindow::*link);
+    void followLink(PageLink link);
     bool pageOnItsWay() const;
     void showContents();
     void goBackStepping();
@@ -212,13 +212,7 @@ private:
     std::int16_t screenHeight_ = 0;
     ScreenClass screenClass_ = 0;
     std::string currentPage_;
-    std::string sectionLink_, previousLink_, nextLink_;
-    bool backPressed_ = false; // the load in progress was started by Back
-    // A completed page's links are being read: until they are, Section, << and >> wait for them
-    // (the one asked for last is followed then) rather than follow the page before's.
-    bool linksPending_ = false;
-    int linksGeneration_ = 0;
-    std::string ViewerWindow::*waitingLink_ = nullptr;
+    PageLinks links_;
     std::function<void(std::function<void()>)> linksGate_;
     // The load in progress shows again a page the trainee has seen (a new layout, the way back
     // from a trigger page or the History window): it is no visit of the trainee's.

@@ -33,7 +33,10 @@ public:
         shown.push_back({prompt, style, title, reference, x, y});
         return next();
     }
+    bool missedABox() const override { return windowless && !shown.empty(); }
     std::vector<Shown> shown;
+    // Boxes of a copy without windows: each asked for is missed.
+    bool windowless = false;
 
 private:
     int next() {

@@ -97,3 +97,33 @@ TEST(StartUp, ExistingDataFolderIsNotMadeAgain) {
     runStartUp(deps);
     EXPECT_EQ(log, std::vector<std::string>{"previous-instance test"});
 }
+
+// A copy without windows that must ask about the data folder stops there: it neither makes the
+// folder nor opens the channels, and says it needs windows, so that the windowed copy asks.
+TEST(StartUp, ACopyWithoutWindowsStopsAtItsFirstBox) {
+    test::MemoryRegions memory;
+    test::ScriptedBoxes boxes;
+    boxes.windowless = true;
+    boxes.answerNext(mb::Cancel);
+    Channels channels(memory, nullptr);
+    std::vector<std::string>& log = memory.log;
+    FakeLock lock(false, log);
+    MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
+    const Settings settings(env, {});
+    StartUpDeps deps{settings,
+                     env,
+                     "/h",
+                     "/p",
+                     boxes,
+                     [](const std::string&) { return ProbeResult::Failed; },
+                     [&](const std::string& p) {
+                         log.push_back("mkdir " + p);
+                         return true;
+                     },
+                     channels,
+                     lock};
+    EXPECT_EQ(runStartUp(deps).role, Role::NeedsWindows);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].prompt, "File Error");
+    EXPECT_EQ(log, std::vector<std::string>{});
+}

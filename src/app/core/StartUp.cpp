@@ -5,11 +5,20 @@ namespace halcyra {
 StartUpResult runStartUp(StartUpDeps& deps) {
     StartUpResult result;
     result.locations = resolveLocations(deps.settings, deps.env, deps.homeDir, deps.programDir);
-    if (!folderExists(result.locations.userDataDir, deps.boxes, deps.probe))
+    // A copy that could not show its box stops where it asked: the copy with windows asks again.
+    if (!folderExists(result.locations.userDataDir, deps.boxes, deps.probe)) {
+        if (deps.boxes.missedABox()) {
+            result.role = Role::NeedsWindows;
+            return result;
+        }
         deps.makeFolder(result.locations.userDataDir);
+    }
     deps.channels.open();
     deps.channels.clearEndFlags();
-    result.role = deps.lock.anotherCopyRunning() ? Role::SecondCopy : Role::FirstCopy;
+    if (deps.boxes.missedABox())
+        result.role = Role::NeedsWindows;
+    else
+        result.role = deps.lock.anotherCopyRunning() ? Role::SecondCopy : Role::FirstCopy;
     return result;
 }
 

@@ -13,7 +13,8 @@
 
 namespace halcyra {
 
-enum class Role { FirstCopy, SecondCopy };
+// NeedsWindows: the copy has something to tell the trainee and no windows to do it in.
+enum class Role { FirstCopy, SecondCopy, NeedsWindows };
 
 struct StartUpDeps {
     const Settings& settings;

@@ -10,43 +10,53 @@
 namespace halcyra {
 namespace {
 
-// Thrown the moment a message would have to be shown: the windowed program starts over and shows
-// it.
-struct NeedsWindows {};
-
+// Boxes of a copy without windows: each is answered as if dismissed and remembered, so that the
+// windowed program starts over and shows it.
 class WindowlessBoxes final : public MessageBoxes {
 public:
-    int show(const std::string&, int, const std::string&) override { throw NeedsWindows{}; }
-    int showPlaced(const std::string&, int, const std::string&, const ScreenRect&, BoxAxis,
+    int show(const std::string&, int style, const std::string&) override { return miss(style); }
+    int showPlaced(const std::string&, int style, const std::string&, const ScreenRect&, BoxAxis,
                    BoxAxis) override {
-        throw NeedsWindows{};
+        return miss(style);
     }
+    bool missedABox() const override { return missed_; }
+    // What the channels could not do is told in a box too.
+    void missOne() { missed_ = true; }
+
+private:
+    int miss(int style) {
+        missed_ = true;
+        return answerForDismissal(decodeMessageBoxStyle(style).buttons);
+    }
+    bool missed_ = false;
 };
 
 } // namespace
 
 LauncherOutcome startWithoutWindows(const std::string& commandLine) {
-    try {
-        SystemEnvironment env;
-        WindowlessBoxes boxes;
-        CopyStart copy(env, boxes, [](const std::string&) { throw NeedsWindows{}; });
-        if (copy.role() == Role::FirstCopy)
-            return LauncherOutcome::FirstCopy; // the windowed program takes the lock
-        auto activator = makeSystemWindowActivator();
-        auto starter = makeSystemProgramStarter();
-        // This program has a single thread, so a process of its own may wait for the window.
-        HandOnDeps handOn{.channels = copy.channels(),
-                          .activator = *activator,
-                          .starter = *starter,
-                          .programFilesDir = copy.locations().programFilesDir,
-                          .styleWhenShown = styleWhenShownApart};
-        if (handOnAtOnce(requestOf(commandLine, copy.locations()), handOn) != HandOnOutcome::Done)
-            return LauncherOutcome::NeedsWindows;
-        copy.channels().close();
-        return LauncherOutcome::Finished;
-    } catch (const NeedsWindows&) {
+    SystemEnvironment env;
+    WindowlessBoxes boxes;
+    CopyStart copy(env, boxes, [&boxes](const std::string&) { boxes.missOne(); });
+    switch (copy.role()) {
+    case Role::FirstCopy:
+        return LauncherOutcome::FirstCopy; // the windowed program takes the lock
+    case Role::NeedsWindows:
         return LauncherOutcome::NeedsWindows;
+    case Role::SecondCopy:
+        break;
     }
+    auto activator = makeSystemWindowActivator();
+    auto starter = makeSystemProgramStarter();
+    // This program has a single thread, so a process of its own may wait for the window.
+    HandOnDeps handOn{.channels = copy.channels(),
+                      .activator = *activator,
+                      .starter = *starter,
+                      .programFilesDir = copy.locations().programFilesDir,
+                      .styleWhenShown = styleWhenShownApart};
+    if (handOnAtOnce(requestOf(commandLine, copy.locations()), handOn) != HandOnOutcome::Done)
+        return LauncherOutcome::NeedsWindows;
+    copy.channels().close();
+    return LauncherOutcome::Finished;
 }
 
 // Started from this small process rather than from the windowed one: forking that one (the web
