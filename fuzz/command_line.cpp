@@ -1,5 +1,5 @@
 // A second copy's command line: the request it names, and a picture request's size and place.
-#include "Dispatch.h"
+#include "CommandLineRequest.h"
 #include "FuzzInput.h"
 #include "Popup.h"
 

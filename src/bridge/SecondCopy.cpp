@@ -36,15 +36,15 @@ void SecondCopy::carryOut(const std::string& commandLine) {
     qCInfo(lcBridge) << "second copy request" << static_cast<int>(request.kind);
     if (request.kind == RequestKind::BringToFront)
         QApplication::setApplicationName("Ending"); // so that only the running course is found
-    HandOnDeps handOn{.channels = deps_.channels,
-                      .activator = deps_.activator,
-                      .starter = deps_.starter,
-                      .programFilesDir = deps_.locations.programFilesDir,
-                      .styleWhenShown = [this](ProcessId process, WindowStyle style) {
-                          styleWanted_.emplace(process, style);
-                      }};
-    switch (handOnAtOnce(request, handOn)) {
-    case HandOnOutcome::Done:
+    WindowlessDeps handOn{.channels = deps_.channels,
+                          .activator = deps_.activator,
+                          .starter = deps_.starter,
+                          .programFilesDir = deps_.locations.programFilesDir,
+                          .styleWhenShown = [this](ProcessId process, WindowStyle style) {
+                              styleWanted_.emplace(process, style);
+                          }};
+    switch (carryOutWithoutWindow(request, handOn)) {
+    case WindowlessOutcome::Done:
         // A started program's window gets its style before the copy ends.
         if (styleWanted_)
             styleWhenShown(deps_.activator, styleWanted_->first, styleWanted_->second, this,
@@ -52,14 +52,14 @@ void SecondCopy::carryOut(const std::string& commandLine) {
         else
             deps_.endProgram();
         return;
-    case HandOnOutcome::NeedsPopup:
+    case WindowlessOutcome::NeedsPopup:
         pointer_ = makeLogicalPointer(makeSystemPointer());
         popup_ = std::make_unique<PopupWindow>(deps_.courseAddress(), *pointer_, deps_.endProgram);
         // A request without its size shows nothing: the copy does not stay unseen.
         if (!popup_->showRequest(commandLine))
             deps_.endProgram();
         return;
-    case HandOnOutcome::SimulatorNotRunning:
+    case WindowlessOutcome::SimulatorNotRunning:
         startAndWatch(simulatorFor(request.kind));
         return;
     }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Channels.h"
-#include "Dispatch.h"
-#include "HandOn.h"
+#include "CommandLineRequest.h"
 #include "Locations.h"
 #include "MessageBoxes.h"
 #include "Pointer.h"
 #include "PopupWindow.h"
 #include "ProgramStarter.h"
+#include "Simulators.h"
 #include "WindowActivation.h"
+#include "WindowlessRequest.h"
 
 #include <QObject>
 #include <QTimer>

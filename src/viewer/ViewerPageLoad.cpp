@@ -7,7 +7,7 @@
 #include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "MediaPlayback.h"
-#include "PageDispatch.h"
+#include "PageKinds.h"
 #include "ReadingState.h"
 #include "SearchedWords.h"
 

@@ -12,7 +12,7 @@
 #include "KeyPreview.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
-#include "PageDispatch.h"
+#include "PageKinds.h"
 #include "PagePrinter.h"
 #include "ReadingState.h"
 #include "Relayout.h"

@@ -2,6 +2,7 @@
 #include "Fakes.h"
 #include "NativePaths.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace halcyra;
@@ -74,56 +75,56 @@ TEST(StartUp, StepsInOrderAndTheRole) {
     }
 }
 
-TEST(StartUp, ExistingDataFolderIsNotMadeAgain) {
-    test::MemoryRegions memory;
-    test::ScriptedBoxes boxes;
-    Channels channels(memory, nullptr);
-    std::vector<std::string> log;
-    FakeLock lock(false, log);
-    MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
-    const Settings settings(env, {});
-    StartUpDeps deps{settings,
-                     env,
-                     "/h",
-                     "/p",
-                     boxes,
-                     [](const std::string&) { return ProbeResult::Found; },
-                     [&](const std::string& p) {
-                         log.push_back("mkdir " + p);
-                         return true;
-                     },
-                     channels,
-                     lock};
-    runStartUp(deps);
-    EXPECT_EQ(log, std::vector<std::string>{"previous-instance test"});
-}
-
-// A copy without windows that must ask about the data folder stops there: it neither makes the
-// folder nor opens the channels, and says it needs windows, so that the windowed copy asks.
-TEST(StartUp, ACopyWithoutWindowsStopsAtItsFirstBox) {
-    test::MemoryRegions memory;
-    test::ScriptedBoxes boxes;
-    boxes.windowless = true;
-    boxes.answerNext(mb::Cancel);
-    Channels channels(memory, nullptr);
-    std::vector<std::string>& log = memory.log;
-    FakeLock lock(false, log);
-    MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
-    const Settings settings(env, {});
-    StartUpDeps deps{settings,
-                     env,
-                     "/h",
-                     "/p",
-                     boxes,
-                     [](const std::string&) { return ProbeResult::Failed; },
-                     [&](const std::string& p) {
-                         log.push_back("mkdir " + p);
-                         return true;
-                     },
-                     channels,
-                     lock};
-    EXPECT_EQ(runStartUp(deps).role, Role::NeedsWindows);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].prompt, "File Error");
-    EXPECT_EQ(log, std::vector<std::string>{});
+// The data folder's probe decides what follows: a folder there is not made again; one that cannot
+// be looked at is asked about, and a copy without windows stops at that box (neither the folder
+// made nor the channels opened) and says it needs windows, so that the windowed copy asks.
+TEST(StartUp, TheDataFolderProbeDecidesWhatFollows) {
+    struct Case {
+        const char* what;
+        ProbeResult probe;
+        bool windowless;
+        Role role;
+        bool folderMade, channelsOpened;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"there", ProbeResult::Found, false, Role::FirstCopy, false, true, 0},
+        {"unreadable, asked and dismissed", ProbeResult::Failed, false, Role::FirstCopy, true, true,
+         1},
+        {"unreadable, without windows", ProbeResult::Failed, true, Role::NeedsWindows, false, false,
+         1},
+    };
+    for (const Case& c : cases) {
+        test::MemoryRegions memory;
+        test::ScriptedBoxes boxes;
+        boxes.windowless = c.windowless;
+        boxes.answerNext(mb::Cancel);
+        Channels channels(memory, nullptr);
+        std::vector<std::string>& log = memory.log;
+        FakeLock lock(false, log);
+        MapEnvironment env(std::map<std::string, std::string>{{"APPDATA", "/a"}});
+        const Settings settings(env, {});
+        StartUpDeps deps{settings,
+                         env,
+                         "/h",
+                         "/p",
+                         boxes,
+                         [&](const std::string&) { return c.probe; },
+                         [&](const std::string& p) {
+                             log.push_back("mkdir " + p);
+                             return true;
+                         },
+                         channels,
+                         lock};
+        EXPECT_EQ(runStartUp(deps).role, c.role) << c.what;
+        const auto logged = [&](const std::string& prefix) {
+            return std::any_of(log.begin(), log.end(),
+                               [&](const std::string& line) { return line.starts_with(prefix); });
+        };
+        EXPECT_EQ(logged("mkdir "), c.folderMade) << c.what;
+        EXPECT_EQ(logged("open QNwav"), c.channelsOpened) << c.what;
+        ASSERT_EQ(boxes.shown.size(), c.boxes) << c.what;
+        if (c.boxes)
+            EXPECT_EQ(boxes.shown[0].prompt, "File Error") << c.what;
+    }
 }

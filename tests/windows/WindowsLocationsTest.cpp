@@ -1,7 +1,8 @@
-#include "Dispatch.h"
+#include "CommandLineRequest.h"
 #include "Locations.h"
 #include "PlatformNames.h"
 #include "Settings.h"
+#include "Simulators.h"
 #include "Wide.h"
 #include "WindowsCommandLine.h"
 

@@ -7,10 +7,10 @@
 #include <winsock2.h>
 
 #include "BridgeTable.h"
-#include "Dispatch.h"
 #include "InstanceLock.h"
 #include "QuotedArgument.h"
 #include "SharedMemory.h"
+#include "Simulators.h"
 #include "TestWindow.h"
 #include "Wide.h"
 #include "WindowsCommandLine.h"

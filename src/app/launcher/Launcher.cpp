@@ -2,10 +2,10 @@
 
 #include "CommandLine.h"
 #include "CopyStart.h"
-#include "HandOn.h"
 #include "PlatformNames.h"
 #include "ProgramStarter.h"
 #include "WindowActivation.h"
+#include "WindowlessRequest.h"
 
 namespace halcyra {
 namespace {
@@ -48,12 +48,13 @@ LauncherOutcome startWithoutWindows(const std::string& commandLine) {
     auto activator = makeSystemWindowActivator();
     auto starter = makeSystemProgramStarter();
     // This program has a single thread, so a process of its own may wait for the window.
-    HandOnDeps handOn{.channels = copy.channels(),
-                      .activator = *activator,
-                      .starter = *starter,
-                      .programFilesDir = copy.locations().programFilesDir,
-                      .styleWhenShown = styleWhenShownApart};
-    if (handOnAtOnce(requestOf(commandLine, copy.locations()), handOn) != HandOnOutcome::Done)
+    WindowlessDeps handOn{.channels = copy.channels(),
+                          .activator = *activator,
+                          .starter = *starter,
+                          .programFilesDir = copy.locations().programFilesDir,
+                          .styleWhenShown = styleWhenShownApart};
+    if (carryOutWithoutWindow(requestOf(commandLine, copy.locations()), handOn) !=
+        WindowlessOutcome::Done)
         return LauncherOutcome::NeedsWindows;
     copy.channels().close();
     return LauncherOutcome::Finished;

@@ -59,22 +59,22 @@ void requestActivation(xcb_connection_t* c, xcb_ewmh_connection_t& ewmh, int scr
 }
 
 // One connection to the display and its window manager's atoms, for one question.
-class Desktop {
+class WindowManagerConnection {
 public:
-    Desktop() {
+    WindowManagerConnection() {
         c_ = xcb_connect(nullptr, &screen_);
         if (!c_ || xcb_connection_has_error(c_))
             return;
         ok_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(c_, &ewmh_), nullptr);
     }
-    ~Desktop() {
+    ~WindowManagerConnection() {
         if (ok_)
             xcb_ewmh_connection_wipe(&ewmh_);
         if (c_)
             xcb_disconnect(c_);
     }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
+    WindowManagerConnection(const WindowManagerConnection&) = delete;
+    WindowManagerConnection& operator=(const WindowManagerConnection&) = delete;
 
     bool ok() const { return ok_; }
 
@@ -213,7 +213,7 @@ private:
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     ProcessId process_;
     WindowStyle style_;
-    Desktop desktop_;
+    WindowManagerConnection desktop_;
     StartStyleRule rule_{style_ == WindowStyle::MaximizedWithFocus};
     xcb_window_t own_ = XCB_NONE;
 };
@@ -221,7 +221,7 @@ private:
 class X11WindowActivator final : public WindowActivator {
 public:
     bool activateByTitle(const std::string& text) override {
-        Desktop desktop;
+        WindowManagerConnection desktop;
         if (!desktop.ok())
             return false;
         const std::vector<xcb_window_t> clients = desktop.clients();
@@ -235,7 +235,7 @@ public:
     }
 
     bool styleWindowOf(ProcessId process, WindowStyle style) override {
-        Desktop desktop;
+        WindowManagerConnection desktop;
         if (!desktop.ok())
             return false;
         for (xcb_window_t w : desktop.clients()) {

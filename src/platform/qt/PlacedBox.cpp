@@ -1,6 +1,6 @@
 #include "PlacedBox.h"
 
-#include "WindowFrame.h"
+#include "WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,7 +14,7 @@ int showPlacedBox(MessageBoxes& boxes, const std::string& prompt, int buttons,
     QWidget* owner = place.owner;
     if (!owner)
         return boxes.show(prompt, buttons, caption);
-    const WindowFrame frame = frameOf(*owner);
+    const WindowPlacement frame = placementOf(*owner);
     QRect r(frame.corner(), owner->geometry().size().grownBy(frame.decoration));
     if (place.againstScreen && owner->screen())
         r = owner->screen()->geometry();

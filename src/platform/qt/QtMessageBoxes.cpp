@@ -1,6 +1,6 @@
 #include "QtMessageBoxes.h"
 
-#include "WindowFrame.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,7 +67,7 @@ private:
     static constexpr int kLooks = 40;
 
     void look() {
-        const WindowFrame frame = frameOf(box_);
+        const WindowPlacement frame = placementOf(box_);
         if (frame.framed) {
             if (frame.corner() != corner_)
                 box_.setGeometry(
@@ -122,7 +122,7 @@ int QtMessageBoxes::run(const std::string& prompt, int style, const std::string&
         // it (the same window manager draws both), and the keeper puts the box right once the
         // window manager has framed it.
         box.adjustSize();
-        const QMargins frame = parent ? frameOf(*parent).decoration : QMargins();
+        const QMargins frame = parent ? placementOf(*parent).decoration : QMargins();
         const QSize inside = box.sizeHint();
         const BoxPosition at = placeBox(*reference, inside.width() + frame.left() + frame.right(),
                                         inside.height() + frame.top() + frame.bottom(), x, y);

@@ -1,6 +1,6 @@
 #include "Relayout.h"
 
-#include "PageDispatch.h"
+#include "PageKinds.h"
 
 namespace halcyra {
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Channels.h"
-#include "Dispatch.h"
+#include "CommandLineRequest.h"
 #include "Locations.h"
 #include "ProgramStarter.h"
+#include "Simulators.h"
 #include "WindowActivation.h"
 
 #include <functional>
@@ -12,13 +13,13 @@
 namespace halcyra {
 
 // What became of a request a second copy tried to finish without a window of its own.
-enum class HandOnOutcome {
+enum class WindowlessOutcome {
     Done,                // carried out: the copy ends
     NeedsPopup,          // a picture must be shown
     SimulatorNotRunning, // the request is in the channels, but no simulator window took it
 };
 
-struct HandOnDeps {
+struct WindowlessDeps {
     Channels& channels;
     WindowActivator& activator;
     ProgramStarter& starter;
@@ -33,7 +34,7 @@ Request requestOf(const std::string& commandLine, const Locations& locations);
 // The part of a second copy's work that needs no window: the running course brought to the front,
 // a practice test started, an exercise written into its channel and its simulator's window
 // activated. Running it twice for one request writes the same bytes and activates the same window.
-HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps);
+WindowlessOutcome carryOutWithoutWindow(const Request& request, WindowlessDeps& deps);
 
 // The simulator that takes an exercise request.
 Simulator simulatorFor(RequestKind kind);

@@ -1,4 +1,4 @@
-#include "WindowFrame.h"
+#include "WindowPlacement.h"
 
 #include "DevicePixels.h"
 #include "NativeWindow.h"
@@ -7,14 +7,14 @@
 
 namespace halcyra {
 
-WindowFrame frameOf(const QWidget& window) {
+WindowPlacement placementOf(const QWidget& window) {
     const QRect inside = window.geometry();
     const QRect outside = window.frameGeometry();
-    WindowFrame frame{inside.topLeft(),
-                      QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                               outside.right() - inside.right(),
-                               outside.bottom() - inside.bottom()),
-                      false};
+    WindowPlacement frame{inside.topLeft(),
+                          QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                                   outside.right() - inside.right(),
+                                   outside.bottom() - inside.bottom()),
+                          false};
     if (!window.testAttribute(Qt::WA_WState_Created))
         return frame;
     const std::optional<NativeFrame> native = nativeFrameOf(window.winId());

@@ -1,4 +1,4 @@
-#include "HandOn.h"
+#include "WindowlessRequest.h"
 
 namespace halcyra {
 
@@ -17,20 +17,20 @@ Request requestOf(const std::string& commandLine, const Locations& locations) {
     return classifyCommandLine(commandLine, {locations.appDataDir, locations.programDir});
 }
 
-HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
+WindowlessOutcome carryOutWithoutWindow(const Request& request, WindowlessDeps& deps) {
     switch (request.kind) {
     case RequestKind::BringToFront:
         deps.activator.activateByTitle("Halcyra");
-        return HandOnOutcome::Done;
+        return WindowlessOutcome::Done;
     case RequestKind::Popup:
-        return HandOnOutcome::NeedsPopup;
+        return WindowlessOutcome::NeedsPopup;
     case RequestKind::PracticeTest:
         // A name that would lead out of the program folder is refused like a missing program.
         if (!request.path.empty())
             if (auto process = deps.starter.start(request.path, {}, WindowStyle::NormalWithFocus);
                 process && deps.styleWhenShown)
                 deps.styleWhenShown(*process, WindowStyle::NormalWithFocus);
-        return HandOnOutcome::Done;
+        return WindowlessOutcome::Done;
     case RequestKind::Voxhall:
     case RequestKind::Ampliscope:
         deps.channels.putExerciseRequest(request.path, request.code);
@@ -40,8 +40,8 @@ HandOnOutcome handOnAtOnce(const Request& request, HandOnDeps& deps) {
         break;
     }
     const SimulatorInfo info = simulatorInfo(simulatorFor(request.kind), deps.programFilesDir);
-    return deps.activator.activateByTitle(info.title) ? HandOnOutcome::Done
-                                                      : HandOnOutcome::SimulatorNotRunning;
+    return deps.activator.activateByTitle(info.title) ? WindowlessOutcome::Done
+                                                      : WindowlessOutcome::SimulatorNotRunning;
 }
 
 } // namespace halcyra

@@ -1,4 +1,4 @@
-#include "PageDispatch.h"
+#include "PageKinds.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -8,7 +8,7 @@ using namespace halcyra;
 
 // A page's name is what follows the course address, wherever a school puts the course: folders
 // that hold "zr/", "mod" or "obj" before the course's own are no part of it.
-TEST(PageDispatch, PageNameFollowsTheCourseAddress) {
+TEST(PageKinds, PageNameFollowsTheCourseAddress) {
     const std::string school = "https://school.example/training/hvac-zr/modules/zr_cbt/zr/";
     struct Case {
         std::string course;
@@ -54,7 +54,7 @@ TEST(PageDispatch, PageNameFollowsTheCourseAddress) {
         EXPECT_EQ(pageNameIn(c.location, c.course), c.page) << c.course << " " << c.location;
 }
 
-TEST(PageDispatch, Captions) {
+TEST(PageKinds, Captions) {
     EXPECT_EQ(captionFor("zr070015.zr"), "Halcyra - Module 7");
     EXPECT_EQ(captionFor("mod07c.zr"), "Halcyra - Module 7");
     EXPECT_EQ(captionFor("obj14k.zr"), "Halcyra - Module 14");
@@ -65,7 +65,7 @@ TEST(PageDispatch, Captions) {
     EXPECT_EQ(captionFor("zr"), "Halcyra");
 }
 
-TEST(PageDispatch, KindsInTheirOrder) {
+TEST(PageKinds, KindsInTheirOrder) {
     struct Case {
         const char* page;
         PageKind kind;
@@ -107,7 +107,7 @@ TEST(PageDispatch, KindsInTheirOrder) {
 
 // Only a page of the course's text, or a start page, is where a trainee stopped reading: never a
 // contents page (every start shows one), a trigger page or a window's page.
-TEST(PageDispatch, PagesOfferedToContinueWith) {
+TEST(PageKinds, PagesOfferedToContinueWith) {
     const std::pair<const char*, bool> cases[] = {
         {"zr070015.zr", true},  {"zr030001.zr", true}, {"zr120002.zr", true}, {"zrg.zr", false},
         {"zrcrg.zr", false},    {"qncrb.zr", false},   {"mod03d.zr", false},  {"title.zr", false},

@@ -1,6 +1,7 @@
-#include "Dispatch.h"
+#include "CommandLineRequest.h"
 #include "NativePaths.h"
 #include "Popup.h"
+#include "Simulators.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ using namespace halcyra;
 using halcyra::test::nativePath;
 using halcyra::test::nativeProgram;
 
-TEST(Dispatch, RequestsInTheirOrder) {
+TEST(CommandLineRequest, RequestsInTheirOrder) {
     const DispatchFolders f{nativePath("/home/t/appdata"), nativePath("/opt/halcyra")};
     struct Case {
         std::string line;
@@ -45,14 +46,14 @@ TEST(Dispatch, RequestsInTheirOrder) {
     }
 }
 
-TEST(Dispatch, PracticeTestNamesStayInTheProgramFolder) {
+TEST(CommandLineRequest, PracticeTestNamesStayInTheProgramFolder) {
     const DispatchFolders f{"/a", "/opt/halcyra"};
     for (const char* line :
          {"/PRAC=../../bin/sh", "/PRAC=x/y", "/PRAC=a\\b", "/PRAC=   ", "/PRAC=.."})
         EXPECT_EQ(classifyCommandLine(line, f).path, "") << line;
 }
 
-TEST(Dispatch, SimulatorsAndWatchdogTicks) {
+TEST(CommandLineRequest, SimulatorsAndWatchdogTicks) {
     EXPECT_EQ(simulatorInfo(Simulator::Ladderon, nativePath("/apps")).program,
               nativeProgram("/apps/Orvenco/Ladderon/Ladderon"));
     EXPECT_EQ(simulatorInfo(Simulator::Ampliscope, nativePath("/apps")).program,

@@ -1,4 +1,4 @@
-#include "HandOn.h"
+#include "WindowlessRequest.h"
 #include "Fakes.h"
 #include "NativePaths.h"
 
@@ -24,29 +24,29 @@ public:
 } // namespace
 
 // What a second copy finishes without a window, and what it leaves to the windowed program.
-TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
+TEST(WindowlessRequest, EachRequestFinishesOrSaysWhatItStillNeeds) {
     struct Case {
         std::string line;
         std::set<std::string> running;
-        HandOnOutcome outcome;
+        WindowlessOutcome outcome;
         std::vector<std::string> asked;
         std::vector<std::string> started;
         std::string channelWritten; // the name channel that must hold the request, if any
     };
     const std::vector<Case> cases{
-        {"", {}, HandOnOutcome::Done, {"Halcyra"}, {}, ""},
-        {"/POPJPG=c01/p.jpg /W=4 /H=3", {}, HandOnOutcome::NeedsPopup, {}, {}, ""},
-        {"/PRAC=07", {}, HandOnOutcome::Done, {}, {nativeProgram("/opt/h/ch07test")}, ""},
-        {"/PRAC=../07", {}, HandOnOutcome::Done, {}, {}, ""},
-        {"lab1.ckt", {"Ampliscope"}, HandOnOutcome::Done, {"Ampliscope"}, {}, "AmplisName"},
-        {"lab1.ckt", {}, HandOnOutcome::SimulatorNotRunning, {"Ampliscope"}, {}, "AmplisName"},
+        {"", {}, WindowlessOutcome::Done, {"Halcyra"}, {}, ""},
+        {"/POPJPG=c01/p.jpg /W=4 /H=3", {}, WindowlessOutcome::NeedsPopup, {}, {}, ""},
+        {"/PRAC=07", {}, WindowlessOutcome::Done, {}, {nativeProgram("/opt/h/ch07test")}, ""},
+        {"/PRAC=../07", {}, WindowlessOutcome::Done, {}, {}, ""},
+        {"lab1.ckt", {"Ampliscope"}, WindowlessOutcome::Done, {"Ampliscope"}, {}, "AmplisName"},
+        {"lab1.ckt", {}, WindowlessOutcome::SimulatorNotRunning, {"Ampliscope"}, {}, "AmplisName"},
         {"lab1.cir",
          {"Voxhall"},
-         HandOnOutcome::SimulatorNotRunning,
+         WindowlessOutcome::SimulatorNotRunning,
          {"Voxhall -"},
          {},
          "AmplisName"},
-        {"conveyor.lad", {"Ladderon"}, HandOnOutcome::Done, {"Ladderon"}, {}, "LadderonName"},
+        {"conveyor.lad", {"Ladderon"}, WindowlessOutcome::Done, {"Ladderon"}, {}, "LadderonName"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -57,11 +57,11 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
         activator.running = c.running;
         RecordingStarter starter;
         std::vector<std::pair<ProcessId, WindowStyle>> styled;
-        HandOnDeps deps{channels, activator, starter, "/apps",
-                        [&](ProcessId p, WindowStyle s) { styled.emplace_back(p, s); }};
+        WindowlessDeps deps{channels, activator, starter, "/apps",
+                            [&](ProcessId p, WindowStyle s) { styled.emplace_back(p, s); }};
         const Request request =
             classifyCommandLine(c.line, {nativePath("/home/t/appdata"), nativePath("/opt/h")});
-        EXPECT_EQ(handOnAtOnce(request, deps), c.outcome);
+        EXPECT_EQ(carryOutWithoutWindow(request, deps), c.outcome);
         EXPECT_EQ(activator.asked, c.asked);
         EXPECT_EQ(starter.started, c.started);
         // A started practice test's window is asked to come up normal, with the focus.
@@ -72,7 +72,7 @@ TEST(HandOn, EachRequestFinishesOrSaysWhatItStillNeeds) {
             EXPECT_EQ(memory.blocks[name][0] != 0, c.channelWritten == name) << name;
         // Run again, as the windowed program does after a hand-over: the same bytes.
         const auto written = memory.blocks;
-        handOnAtOnce(request, deps);
+        carryOutWithoutWindow(request, deps);
         EXPECT_EQ(memory.blocks, written);
     }
 }

@@ -1,4 +1,4 @@
-#include "PageDispatch.h"
+#include "PageKinds.h"
 
 #include "AsciiText.h"
 #include "ClassicNumber.h"
