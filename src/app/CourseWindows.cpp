@@ -1,5 +1,6 @@
 #include "CourseWindows.h"
 
+#include "DataFiles.h"
 #include "EndWatch.h"
 #include "FileExists.h"
 #include "FloatingWindow.h"
@@ -7,6 +8,8 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "MediaPlayback.h"
+#include "PlatformNames.h"
+#include "ReadingState.h"
 #include "SearchWindow.h"
 #include "ViewerWindow.h"
 #include "WindowSwitcher.h"
@@ -14,6 +17,27 @@
 #include <cstdio>
 
 namespace halcyra {
+namespace {
+
+// The course's page list (files.zr beside the program), read when first asked: the title of a
+// page, nothing for a page not listed, an empty title for every page when there is no list.
+std::function<std::optional<std::string>(const std::string&)>
+titlesListedIn(const std::string& programDir) {
+    return [programDir](const std::string& page) -> std::optional<std::string> {
+        PageTable pages;
+        const ReadOutcome read =
+            readDataFile(pathIn(programDir, {"files.zr"}),
+                         [&](std::istream& in) { return readFilesTable(in, pages); });
+        if (read == ReadOutcome::Failed || pages.lastRecord() == 0)
+            return std::string();
+        for (int record = 1; record <= pages.lastRecord(); ++record)
+            if (pages.file(record) == page)
+                return pages.title(record);
+        return std::nullopt;
+    };
+}
+
+} // namespace
 
 CourseWindows::CourseWindows(CourseDeps deps)
     : deps_(std::move(deps)),
@@ -34,6 +58,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .services = services_,
                    .makePlayback = deps_.makePlayback,
                    .keptZoom = deps_.keptZoom,
+                   .listedTitle = titlesListedIn(deps_.programDir),
                    .pageWaitMs = deps_.pageWaitMs,
                    .settingsNotes = deps_.settingsNotes,
                    .logFile = deps_.logFile});
@@ -42,8 +67,11 @@ CourseWindows::CourseWindows(CourseDeps deps)
         WindowSwitcher::Makers{
             .search =
                 [this] {
-                    return std::make_unique<SearchWindow>(services_, deps_.programDir,
-                                                          deps_.courseAddress);
+                    return std::make_unique<SearchWindow>(
+                        services_, deps_.programDir, deps_.courseAddress,
+                        [this](const std::string& page) {
+                            return viewer_->reading().opened(page);
+                        });
                 },
             .index = [this] { return std::make_unique<IndexWindow>(services_, deps_.programDir); },
             .history =
@@ -96,6 +124,7 @@ void CourseWindows::openWithCourseProblem(const QString& address, const QString&
 }
 
 void CourseWindows::endProgram() {
+    viewer_->reading().store(); // the process ends at once, with no destructor run
     endWatch_->stop();
     deps_.channels.close();
     deps_.endProcess();

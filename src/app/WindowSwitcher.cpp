@@ -114,6 +114,9 @@ void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
 }
 
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
+    // A page opened from a search's result shows the words searched for.
+    if (&from == search_.get())
+        viewer_.markWordsOnNextPage(search_->searchedWords().split(' ', Qt::SkipEmptyParts));
     asOneSwitch([&] {
         takeStateAndPlace(from, viewer_);
         viewer_.navigate(address.toStdString());

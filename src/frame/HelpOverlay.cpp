@@ -29,6 +29,20 @@ void HelpOverlay::toggle() {
     }
 }
 
+void HelpOverlay::setNote(const QString& note) {
+    if (!note_) {
+        note_ = new QLabel(this);
+        note_->setObjectName("helpNote");
+        // Under the picture, in the room the overlay leaves below it.
+        note_->setGeometry(12, kHelpPictureHeight + 8, width() - 24,
+                           height() - kHelpPictureHeight - 8);
+        note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        note_->setWordWrap(true);
+    }
+    note_->setText(note);
+    setAccessibleDescription(QString::fromStdString(helpScreenText()) + "\n" + note);
+}
+
 void HelpOverlay::mouseReleaseEvent(QMouseEvent*) {
     hide();
 }

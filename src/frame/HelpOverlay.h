@@ -17,10 +17,16 @@ public:
 
     // Help: shown when hidden, hidden when shown.
     void toggle();
+    // A line under the picture that says how the window is set now (the viewer's zoom), also
+    // spoken by a screen reader with the picture's words.
+    void setNote(const QString& note);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* note_ = nullptr;
 };
 
 } // namespace halcyra

@@ -94,7 +94,7 @@ int drawSectionTitle(QPainter& p, int y, const char* title) {
 } // namespace
 
 QImage drawHelpPicture() {
-    QImage image(780, 590, QImage::Format_RGB888);
+    QImage image(kHelpPictureWidth, kHelpPictureHeight, QImage::Format_RGB888);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,9 +1,11 @@
 #include "SearchWindow.h"
 
+#include "OpenedLines.h"
 #include "PlatformNames.h"
 #include "TwipsRect.h"
 #include <QStringListModel>
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -29,9 +31,17 @@ const QRect kFoundLabelTwips(7680, 1320, 2175, 375);
 } // namespace
 
 SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
-                           std::string courseAddress)
+                           std::string courseAddress,
+                           std::function<bool(const std::string& page)> opened)
     : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
-      courseAddress_(std::move(courseAddress)) {
+      courseAddress_(std::move(courseAddress)), opened_(std::move(opened)) {
+    // The frame's plain lines replaced by lines that know the pages opened.
+    openedLines_ = new OpenedLines(this);
+    QItemSelectionModel* plainSelection = list_->selectionModel();
+    list_->setModel(openedLines_);
+    delete plainSelection;
+    delete lines_;
+    lines_ = openedLines_;
     query_ = addWordBox("Search for", kQueryBoxTwips);
     connect(query_, &QLineEdit::returnPressed, this, &SearchWindow::runSearch);
 
@@ -78,10 +88,15 @@ void SearchWindow::runSearch() {
         return;
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(result->pages.size()));
-    for (int page : result->pages)
+    std::vector<bool> opened;
+    opened.reserve(result->pages.size());
+    for (int page : result->pages) {
         lines.push_back(QString::fromStdString(index_->line(page)));
-    lines_->setStringList(lines);
+        opened.push_back(opened_ && opened_(index_->file(page)));
+    }
+    openedLines_->setLines(lines, std::move(opened));
     resultPages_ = std::move(result->pages);
+    searched_ = query_->text();
     foundCount_->setText(foundText(resultPages_.size(), "page"));
 }
 

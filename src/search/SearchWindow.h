@@ -5,6 +5,7 @@
 #include "SecondaryWindow.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,13 +13,17 @@ class QPushButton;
 
 namespace halcyra {
 
+class OpenedLines;
+
 // The search window (object name "frmSearch"): one or two words typed, the matching pages listed
-// by title; a chosen page opens in the viewer.
+// by title, those the trainee has opened marked; a chosen page opens in the viewer.
 class SearchWindow final : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress);
+    // `opened` tells whether the trainee has opened a page (by its file name).
+    SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress,
+                 std::function<bool(const std::string& page)> opened = {});
 
     // The page and word tables from files.zr and words.zr, then the window.
     void load() override;
@@ -26,6 +31,8 @@ public:
     void loadData();
     // A word handed over by the keyword index: it goes into the box and is searched for.
     void searchFor(const QString& text);
+    // The words the listed pages were found for.
+    const QString& searchedWords() const { return searched_; }
 
 protected:
     void listAction() override;
@@ -45,6 +52,9 @@ private:
     WordTable words_;
     std::unique_ptr<SearchIndex> index_;
     std::vector<int> resultPages_; // the page of each line of the list
+    std::function<bool(const std::string& page)> opened_;
+    OpenedLines* openedLines_ = nullptr;
+    QString searched_;
 };
 
 } // namespace halcyra

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QWebEnginePage>
@@ -14,16 +15,32 @@
 Q_LOGGING_CATEGORY(lcExtras, "halcyra.viewer.extras")
 
 namespace halcyra {
+namespace {
+
+// Long enough to read the level after the last of several steps, short enough to be gone before
+// the trainee reads on.
+constexpr int kIndicatorMs = 1200;
+
+} // namespace
 
 PageExtras::PageExtras(QWidget* window, QWebEngineView* page, KeptZoom kept)
     : QObject(window), window_(window), page_(page), kept_(std::move(kept)),
-      findBar_(new FindBar(window, page)), zoom_(kZoomDefault) {
+      findBar_(new FindBar(window, page)), indicator_(new QLabel(window)), zoom_(kZoomDefault) {
     if (auto text = readKeptZoom(kept_))
         if (auto percent = parseZoom(*text))
             zoom_ = *percent;
     if (zoom_ != kZoomDefault)
         qCInfo(lcExtras) << "zoom" << zoom_;
     page_->setZoomFactor(zoom_ / 100.0);
+    indicator_->setObjectName("zoomIndicator");
+    indicator_->setAccessibleName("Zoom");
+    indicator_->setAlignment(Qt::AlignCenter);
+    indicator_->setStyleSheet("background: rgba(29, 43, 58, 215); color: white; "
+                              "border-radius: 8px; padding: 10px 18px; font-size: 18pt;");
+    indicator_->hide();
+    indicatorShown_.setSingleShot(true);
+    indicatorShown_.setInterval(kIndicatorMs);
+    connect(&indicatorShown_, &QTimer::timeout, indicator_, &QWidget::hide);
     // The web engine's own menu offers what a course viewer must not (Back, Reload, Save page,
     // View page source): a right click offers the two that belong here.
     page_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -70,6 +87,19 @@ void PageExtras::keepZoom() {
 void PageExtras::place() {
     if (findBar_->isVisible())
         findBar_->place();
+    if (indicator_->isVisible())
+        showIndicator();
+}
+
+// In the middle of the page, over it, the text as a screen reader speaks it.
+void PageExtras::showIndicator() {
+    indicator_->setText(QString("%1 %").arg(zoom_));
+    indicator_->setAccessibleDescription(QString("Zoom of the course page: %1 %").arg(zoom_));
+    indicator_->adjustSize();
+    const QRect area = page_->geometry();
+    indicator_->move(area.center() - indicator_->rect().center());
+    indicator_->show();
+    indicator_->raise();
 }
 
 bool PageExtras::eventFilter(QObject* watched, QEvent* event) {
@@ -96,6 +126,9 @@ void PageExtras::setZoom(int percent) {
     zoom_ = percent;
     page_->setZoomFactor(percent / 100.0);
     qCInfo(lcExtras) << "zoom" << percent;
+    showIndicator();
+    indicatorShown_.start();
+    emit zoomChanged(percent);
     if (!storeKeptZoom(kept_, percent))
         qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.stateFile.c_str();
 }

@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 #include <string>
 
 class QKeyEvent;
+class QLabel;
 class QWebEngineView;
 class QWidget;
 
@@ -15,7 +17,8 @@ namespace halcyra {
 class FindBar;
 
 // What the viewer offers beside the course's own keys: zoom of the course page (Ctrl+= or Ctrl++,
-// Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course, find in page (Ctrl+F), and the page's
+// Ctrl+-, Ctrl+0, Ctrl with the wheel), kept per course and shown for a moment when it changes,
+// find in page (Ctrl+F), and the page's
 // menu of a right click.
 class PageExtras final : public QObject {
     Q_OBJECT
@@ -34,12 +37,18 @@ public:
 
     int zoom() const { return zoom_; }
     FindBar* findBar() const { return findBar_; }
+    // The level shown for a moment after a change (object name "zoomIndicator").
+    QLabel* zoomIndicator() const { return indicator_; }
+
+signals:
+    void zoomChanged(int percent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setZoom(int percent);
+    void showIndicator();
     // A right click on the page: Copy (while text is selected) and Select all, nothing else.
     void showPageMenu(QPoint at);
 
@@ -47,6 +56,8 @@ private:
     QWebEngineView* page_;
     KeptZoom kept_;
     FindBar* findBar_;
+    QLabel* indicator_;
+    QTimer indicatorShown_;
     int zoom_;
     int wheelRest_ = 0; // eighths of a degree turned short of a notch
 };

@@ -2,12 +2,14 @@
 
 #include "ViewerWindow.h"
 
+#include "ContinueBar.h"
 #include "CourseWindowSteps.h"
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "ScreenClass.h"
+#include "SearchedWords.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -98,6 +100,11 @@ void ViewerWindow::goBackStepping() {
 // Every key, whichever control has the focus; true swallows it.
 bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int character) {
     helpOverlay_->hide();
+    // Alt+R: the offer to continue with the page seen last, taken.
+    if (key == 'R' && (modifiers & Qt::AltModifier) && continueBar_->offered()) {
+        continueReading();
+        return true;
+    }
     if (toolbar_->takeAltKey(key, modifiers & Qt::AltModifier, [this] { confirmQuit(); }))
         return true;
     if (key == vk::PageUp || key == vk::PageDown) {
@@ -113,6 +120,10 @@ bool ViewerWindow::handleKey(int key, Qt::KeyboardModifiers modifiers, int chara
     if (key == vk::Escape) {
         stopMedia();
         stopLoading();
+        if (wordsOnShow_) {
+            wordsOnShow_ = false;
+            clearSearchedWords(browser_->page());
+        }
     }
     return character == vk::Escape;
 }

@@ -3,10 +3,13 @@
 
 #include "ViewerWindow.h"
 
+#include "ContinueBar.h"
 #include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "MediaPlayback.h"
 #include "PageKinds.h"
+#include "ReadingState.h"
+#include "SearchedWords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,6 +163,11 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             pageBefore_ = location;
         setWindowTitle(QString::fromStdString(captionFor(currentPage_)));
         qCInfo(lcPageLoad) << "completed" << currentPage_.c_str();
+        // The offer is the start's: it goes once the trainee is on another page.
+        if (continueBar_->offered() && pageIsVisit_ &&
+            classifyPage(currentPage_) != PageKind::ContentsPage)
+            continueBar_->hide();
+        showSearchedWords();
 
         switch (classifyPage(currentPage_)) {
         case PageKind::VideoTrigger:
@@ -189,6 +197,10 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             openClassVariant(classPageBase(currentPage_), links);
             break;
         case PageKind::ContentsPage:
+            links_.take(links);
+            logVisit();
+            offerContinuing();
+            break;
         case PageKind::Ordinary:
             links_.take(links);
             logVisit();
@@ -205,8 +217,54 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
 }
 
 void ViewerWindow::logVisit() {
-    if (pageIsVisit_)
-        appendHistory(deps_.userDataDir, currentPage_);
+    if (!pageIsVisit_)
+        return;
+    appendHistory(deps_.userDataDir, currentPage_);
+    // The contents page the viewer opens by itself is not where the trainee stopped: a start left
+    // at once keeps the page of the session before.
+    reading_->visited(currentPage_, browser_->title(), openingPageSeen_);
+    openingPageSeen_ = true;
+}
+
+void ViewerWindow::offerContinuing() {
+    if (continueDecided_)
+        return;
+    continueDecided_ = true;
+    const auto& last = reading_->lastBefore();
+    if (!last || !offersContinuing(classifyPage(last->page)))
+        return;
+    QString title = last->title;
+    if (deps_.listedTitle) {
+        const auto listed = deps_.listedTitle(last->page);
+        if (!listed) {
+            qCInfo(lcPageLoad) << "the page seen last is no longer in the course:"
+                               << last->page.c_str();
+            return;
+        }
+        if (!listed->empty())
+            title = QString::fromStdString(*listed);
+    }
+    if (title.trimmed().isEmpty())
+        title = QString::fromStdString(last->page);
+    continueWith_ = last->page;
+    qCInfo(lcPageLoad) << "offered to continue with" << last->page.c_str();
+    continueBar_->offer(title.trimmed());
+    fitPageToWindow();
+}
+
+void ViewerWindow::continueReading() {
+    if (!continueBar_->offered() || !continueWith_)
+        return;
+    continueBar_->hide();
+    fitPageToWindow();
+    navigate(deps_.courseAddress + *continueWith_);
+}
+
+void ViewerWindow::showSearchedWords() {
+    wordsOnShow_ = !wordsForNextPage_.isEmpty();
+    if (wordsOnShow_)
+        markSearchedWords(browser_->page(), wordsForNextPage_);
+    wordsForNextPage_.clear();
 }
 
 void ViewerWindow::openAlternativeContents(std::size_t linkCount) {

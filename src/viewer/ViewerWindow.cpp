@@ -3,6 +3,7 @@
 #include "ViewerWindow.h"
 
 #include "CertificateCheck.h"
+#include "ContinueBar.h"
 #include "CourseRequests.h"
 #include "CourseWindowSteps.h"
 #include "FindBar.h"
@@ -13,12 +14,14 @@
 #include "MediaPlayback.h"
 #include "PageKinds.h"
 #include "PagePrinter.h"
+#include "ReadingState.h"
 #include "Relayout.h"
 #include "Twips.h"
 #include "TwipsRect.h"
 #include "ViewerShowing.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QWebEngineCertificateError>
@@ -33,6 +36,31 @@ Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
 
 namespace halcyra {
+namespace {
+
+constexpr int kPageTopTwips = 360; // the page's top, under the toolbar
+
+QString zoomNote(int percent) {
+    return QString("Zoom of the course page: %1 % (Ctrl+= or Ctrl++ larger, Ctrl+- smaller, "
+                   "Ctrl+0 back to 100 %)")
+        .arg(percent);
+}
+
+// With a state file, the page's web engine keeps the visited links in a folder beside it, so
+// that the course's links to pages opened in earlier sessions show as visited; its cache stays in
+// memory and its cookies go with the session, as the engine's default keeps them.
+QWebEnginePage* pageKeepingVisits(const std::string& stateFile, QWebEngineView* view) {
+    if (stateFile.empty())
+        return new QWebEnginePage(view);
+    auto* profile = new QWebEngineProfile("course", view->parent());
+    profile->setPersistentStoragePath(QFileInfo(QString::fromStdString(stateFile)).path() + "/web");
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return new QWebEnginePage(profile, view);
+}
+
+} // namespace
+
 ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     setObjectName("frmZR");
     setWindowTitle("   Halcyra");
@@ -42,6 +70,19 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
     toolbar_ = std::make_unique<ToolbarRow>(this, viewerToolbar());
     connectToolbar();
     extras_ = new PageExtras(this, browser_, deps_.keptZoom);
+    helpOverlay_->setNote(zoomNote(extras_->zoom()));
+    connect(extras_, &PageExtras::zoomChanged, helpOverlay_,
+            [this](int percent) { helpOverlay_->setNote(zoomNote(percent)); });
+    reading_ = new ReadingState(this, deps_.keptZoom);
+    continueBar_ = new ContinueBar(this);
+    connect(continueBar_, &ContinueBar::continueAsked, this, [this] {
+        continueReading();
+        focusPage();
+    });
+    connect(continueBar_, &ContinueBar::dismissed, this, [this] {
+        fitPageToWindow();
+        focusPage();
+    });
     // Keys reach the window's handlers whichever control has the focus, the page included; the
     // zoom and find keys are taken first and are nothing else to the course.
     new KeyPreview(this, [this](QKeyEvent* e) {
@@ -71,13 +112,15 @@ ViewerWindow::~ViewerWindow() {
 
 void ViewerWindow::buildBrowser() {
     browser_ = new QWebEngineView(this);
+    browser_->setPage(pageKeepingVisits(deps_.keptZoom.stateFile, browser_));
     handleCourseRequests(browser_, deps_.courseAddress, [this](const std::string& commandLine) {
         deps_.services.starter.start(deps_.programPath, {commandLine},
                                      WindowStyle::NormalWithFocus);
     });
     browser_->setObjectName("Web1");
     browser_->setAccessibleName("Course page");
-    browser_->setGeometry(0, twipsToPixels(360), twipsToPixels(19200), twipsToPixels(12000));
+    browser_->setGeometry(0, twipsToPixels(kPageTopTwips), twipsToPixels(19200),
+                          twipsToPixels(12000));
     loadWatch_ = new LoadWatch(this, browser_, deps_.pageWaitMs);
     // A first page that takes more than a moment shows the window with the notice, rather than
     // leave the trainee (and a second start) with no window at all.
@@ -227,7 +270,14 @@ void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
 void ViewerWindow::fitPageToWindow() {
     if (!browser_)
         return;
-    browser_->resize(width(), std::max(0, height() - browser_->y()));
+    // Under the toolbar, and under the offer to continue while it stands, which covers none of
+    // the page.
+    int top = twipsToPixels(kPageTopTwips);
+    if (continueBar_ && continueBar_->offered()) {
+        continueBar_->place(top);
+        top += continueBar_->height();
+    }
+    browser_->setGeometry(0, top, width(), std::max(0, height() - top));
     if (extras_) // made after the browser
         extras_->place();
     if (loadWatch_)

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ class QWebEngineView;
 
 namespace halcyra {
 
+class ContinueBar;
 class HelpOverlay;
 class PagePrinter;
+class ReadingState;
 class ViewerShowing;
 
 struct ViewerDeps {
@@ -40,8 +43,12 @@ struct ViewerDeps {
     FrameServices& services;
     // Makes the player at its first use; without it, the player comes from the media module.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
-    // Where the page's zoom is kept for this course.
+    // Where the page's zoom, the page on show last and the pages opened are kept for this course;
+    // the web engine's visited links are kept beside. Nothing is kept without a state file.
     KeptZoom keptZoom;
+    // The title the course's page list gives a page, and nothing for a page the course no longer
+    // has; an empty title when the course has no page list (the title the page had is used).
+    std::function<std::optional<std::string>(const std::string& page)> listedTitle = {};
     // How long a page may be on its way without progress before it is given up.
     int pageWaitMs = LoadWatch::kLimitMs;
     // Said on every page that explains why the course does not show: the settings lines that
@@ -93,6 +100,11 @@ public:
     // What the trainee sees while a page is on its way.
     LoadWatch& loadWatch() const { return *loadWatch_; }
     PageExtras& extras() const { return *extras_; }
+    // The offer to continue with the page the trainee saw last, at the start.
+    ContinueBar& continueBar() const { return *continueBar_; }
+    ReadingState& reading() const { return *reading_; }
+    // The words of a search, marked on the page opened next (from its result).
+    void markWordsOnNextPage(const QStringList& words) { wordsForNextPage_ = words; }
     // The video and narration playback, made at its first use.
     MediaPlayback& playback();
     void stopMedia();
@@ -161,6 +173,12 @@ private:
     void logVisit();
     void openAlternativeContents(std::size_t linkCount);
     void openClassVariant(const std::string& base, const std::vector<std::string>& links);
+    // After the first contents page: the page the trainee saw last, offered when the course still
+    // has it.
+    void offerContinuing();
+    void continueReading();
+    // The searched words on the page just handled, or the marks of the page before dropped.
+    void showSearchedWords();
 
     // commands and keys (ViewerCommands.cpp)
     void connectToolbar();
@@ -177,6 +195,14 @@ private:
     std::unique_ptr<ToolbarRow> toolbar_;
     HelpOverlay* helpOverlay_ = nullptr;
     PageExtras* extras_ = nullptr; // zoom and find in page
+    ReadingState* reading_ = nullptr;
+    ContinueBar* continueBar_ = nullptr;
+    std::optional<std::string> continueWith_; // the page the bar offers
+    bool continueDecided_ = false;            // offered, or not, once per run
+    // The contents page the viewer opens itself is no page the trainee stopped on.
+    bool openingPageSeen_ = false;
+    QStringList wordsForNextPage_;
+    bool wordsOnShow_ = false;
     LoadWatch* loadWatch_ = nullptr;
     MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;

@@ -54,7 +54,7 @@ protected:
         windows = std::make_unique<CourseWindows>(CourseDeps{
             courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
             metrics ? *metrics : screen, realBoxes ? *realBoxes : boxes, *starter, *activator,
-            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback, KeptZoom{},
+            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback, keptZoom,
             pageWaitMs, settingsNotes, logFile});
         return &windows->viewer();
     }
@@ -164,6 +164,8 @@ protected:
     int pageWaitMs = LoadWatch::kLimitMs;
     std::vector<std::string> settingsNotes;
     std::string logFile;
+    // Where the course's zoom and reading are kept; nowhere by default.
+    KeptZoom keptZoom;
     std::unique_ptr<CourseWindows> windows;
 };
 

@@ -127,6 +127,46 @@ TEST_F(ViewerSessionTest, TheZoomIsKeptForTheNextSession) {
         << log.toStdString();
 }
 
+// The page on show is kept for the course while the session runs: a session that does not end
+// normally (killed) still leaves it, and the next start offers it after the contents page; Alt+R
+// continues there.
+TEST_F(ViewerSessionTest, TheNextSessionContinuesWhereTheLastStopped) {
+    QProcess& first = start({});
+    ASSERT_NE(activeViewer(first), 0u);
+    QProcess::execute("xdotool", {"key", "Next"}); // the first module's start page
+    QFile state(home.path() + "/state/halcyra/state.ini");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!state.open(QIODevice::ReadOnly))
+                return false;
+            const bool kept = state.readAll().contains("=zr010001.zr\n");
+            state.close();
+            return kept;
+        },
+        10000));
+    first.kill();
+    first.waitForFinished(5000);
+
+    QProcess& second = start({});
+    QByteArray log;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            log += second.readAll();
+            return log.contains("offered to continue with zr010001.zr");
+        },
+        30000))
+        << log.toStdString();
+    ASSERT_NE(activeViewer(second), 0u);
+    QProcess::execute("xdotool", {"key", "alt+r"});
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            log += second.readAll();
+            return log.contains("completed mod01g.zr");
+        },
+        10000))
+        << log.toStdString();
+}
+
 // The calculator comes up maximised with the focus, whatever it would do by itself.
 DESKTOP_TEST_F(ViewerSessionTest, TheCalculatorIsMaximisedWithTheFocus) {
     processes.push_back(std::make_unique<QProcess>());

@@ -77,6 +77,34 @@ TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
     EXPECT_EQ(v->currentPage(), "zrg.zr");
 }
 
+// A zoom key shows the level for a moment over the page; the help screen says the level on show.
+TEST_F(ViewerExtrasTest, TheZoomLevelIsShownForAMomentAndOnTheHelpScreen) {
+    ViewerWindow* v = activeViewer();
+    QLabel* indicator = v->extras().zoomIndicator();
+    EXPECT_FALSE(indicator->isVisible());
+    keys({"ctrl+equal"});
+    ASSERT_TRUE(waitUntil([&] { return indicator->isVisible(); }, 3000));
+    EXPECT_EQ(indicator->text(), "110 %");
+    EXPECT_TRUE(v->browser()->geometry().contains(indicator->geometry()));
+    keys({"ctrl+equal"}); // a second step shows its own level, and the moment starts again
+    ASSERT_TRUE(waitUntil([&] { return indicator->text() == "125 %"; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !indicator->isVisible(); }, 5000));
+    EXPECT_EQ(zoomOf(*v), 125);
+
+    keys({"alt+h"});
+    auto* help = v->findChild<HelpOverlay*>();
+    ASSERT_TRUE(waitUntil([&] { return help->isVisible(); }, 3000));
+    auto* note = help->findChild<QLabel*>("helpNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith("Zoom of the course page: 125 %"))
+        << note->text().toStdString();
+    EXPECT_TRUE(help->accessibleDescription().contains("125 %"));
+    keys({"ctrl+0"}); // closes the help, as any key does
+    ASSERT_TRUE(waitUntil([&] { return !help->isVisible() && zoomOf(*v) == 100; }, 3000));
+    EXPECT_TRUE(note->text().startsWith("Zoom of the course page: 100 %"));
+}
+
 // Ctrl+F opens the bar with the keys in its box; the count follows the words typed and Return;
 // Escape closes it and the keys go back to the page, where Page Down turns the page again.
 TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {

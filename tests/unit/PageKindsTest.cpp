@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using namespace halcyra;
 
@@ -102,4 +103,16 @@ TEST(PageKinds, KindsInTheirOrder) {
     EXPECT_EQ(classPageBase("zr030001.zr"), "mod03");
     EXPECT_EQ(classPageBase("zr120002.zr"), "obj12");
     EXPECT_EQ(classPageBase("zr120003.zr"), "");
+}
+
+// Only a page of the course's text, or a start page, is where a trainee stopped reading: never a
+// contents page (every start shows one), a trigger page or a window's page.
+TEST(PageKinds, PagesOfferedToContinueWith) {
+    const std::pair<const char*, bool> cases[] = {
+        {"zr070015.zr", true},  {"zr030001.zr", true}, {"zr120002.zr", true}, {"zrg.zr", false},
+        {"zrcrg.zr", false},    {"qncrb.zr", false},   {"mod03d.zr", false},  {"title.zr", false},
+        {"v09intro.zr", false}, {"search.zr", false},  {"hist.zr", false},    {"index.zr", false},
+    };
+    for (const auto& [page, offered] : cases)
+        EXPECT_EQ(offersContinuing(classifyPage(page)), offered) << page;
 }

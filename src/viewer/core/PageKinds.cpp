@@ -143,6 +143,11 @@ bool pageNeedsLinks(PageKind kind) {
     }
 }
 
+bool offersContinuing(PageKind kind) {
+    return kind == PageKind::Ordinary || kind == PageKind::ModuleStart ||
+           kind == PageKind::ObjectivesStart;
+}
+
 std::string classPageBase(const std::string& p) {
     if (p.size() < 4)
         return {};

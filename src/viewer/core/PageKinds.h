@@ -38,6 +38,11 @@ PageKind classifyPage(const std::string& curPage);
 // the count of them); the others are handled without waiting for them.
 bool pageNeedsLinks(PageKind kind);
 
+// Whether a page of that kind, the last the trainee saw, is offered to continue with at the next
+// start: a page of the course's text or a module's or objectives' start page, never a contents
+// page (where every start begins) nor a page that only plays a medium or opens a window.
+bool offersContinuing(PageKind kind);
+
 // For a module or objectives start page, the base of its class variant ("mod03", "obj12").
 std::string classPageBase(const std::string& curPage);
 
