@@ -12,6 +12,7 @@
 #include "SecondCopy.h"
 #include "ServedCourse.h"
 #include "SettingsCheck.h"
+#include "StateFile.h"
 #include "WaitOneSecond.h"
 #include "WindowActivation.h"
 
@@ -70,13 +71,17 @@ std::string App::courseAddress(const CourseSetting& course) {
     if (course.kind != CourseSetting::Kind::LocalFolder)
         return course.value;
     if (!p.server) {
-        p.server = std::make_unique<ServedCourse>(course.value);
-        if (!p.server->address().empty())
+        const std::string stateFile = stateFilePath(p.env, currentHomeDir(p.env));
+        p.server = std::make_unique<ServedCourse>(
+            course.value, readServedPort(stateFile, course.value).value_or(0));
+        if (!p.server->address().empty()) {
             qCInfo(lcApp) << "serving" << course.value.c_str() << "at"
                           << p.server->address().c_str();
-        else
+            storeServedPort(stateFile, course.value, p.server->port());
+        } else {
             qCWarning(lcApp) << "cannot serve" << course.value.c_str() << ":"
                              << p.server->problem().c_str();
+        }
     }
     return p.server->address().empty() ? course.value : p.server->address();
 }

@@ -1,11 +1,12 @@
 #include "ReadingState.h"
 
+#include "StateFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStringList>
-#include <QUrl>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcReading, "halcyra.viewer.reading")
@@ -41,10 +42,8 @@ ReadingState::~ReadingState() {
     store();
 }
 
-// A course address or folder as one key: QSettings would take its slashes for groups.
 QString ReadingState::key(const char* section) const {
-    return QString(section) + '/' +
-           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(where_.course)));
+    return courseStateKey(section, where_.course);
 }
 
 bool ReadingState::opened(const std::string& page) const {

@@ -2,19 +2,17 @@
 
 #include "KeptValues.h"
 #include "PageZoom.h"
+#include "StateFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUrl>
 
 namespace halcyra {
 namespace {
 
-// A course address or folder as one key: QSettings would take its slashes for groups.
 QString zoomKey(const std::string& course) {
-    return QString(kZoomSection) + '/' +
-           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(course)));
+    return courseStateKey(kZoomSection, course);
 }
 
 } // namespace

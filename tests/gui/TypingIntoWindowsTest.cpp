@@ -80,7 +80,10 @@ DESKTOP_TEST_F(TypingIntoWindowsTest, KeysTypedAtOnceReachTheWindowJustShown) {
     expectShownAndKeptActive(history);
     ASSERT_EQ(rows(history), 2);
     xdotool({"key", "Down", "Return"}); // from the first visit to the second, opened
-    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr") && isActive(v); }));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr") && isActive(v); }))
+        << "on " << v->currentPage() << ", maximised " << v->isMaximized() << ", loading "
+        << v->browser()->page()->isLoading() << ", active window " << x.activeWindow()
+        << " (the course's " << v->winId() << ")";
     EXPECT_FALSE(history->isVisible());
     v->hide();
 }

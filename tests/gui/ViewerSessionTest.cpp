@@ -144,6 +144,14 @@ TEST_F(ViewerSessionTest, TheNextSessionContinuesWhereTheLastStopped) {
             return kept;
         },
         10000));
+    // The course folder is served at the same address again: the web engine keeps the visited
+    // links by address.
+    const QByteArray firstLog = first.readAll();
+    const auto servedAt = [](const QByteArray& log) {
+        const qsizetype at = log.indexOf(" at http://127.0.0.1:");
+        return at < 0 ? QByteArray() : log.mid(at, log.indexOf('\n', at) - at);
+    };
+    ASSERT_FALSE(servedAt(firstLog).isEmpty()) << firstLog.toStdString();
     first.kill();
     first.waitForFinished(5000);
 
@@ -156,6 +164,7 @@ TEST_F(ViewerSessionTest, TheNextSessionContinuesWhereTheLastStopped) {
         },
         30000))
         << log.toStdString();
+    EXPECT_EQ(servedAt(log).toStdString(), servedAt(firstLog).toStdString());
     ASSERT_NE(activeViewer(second), 0u);
     QProcess::execute("xdotool", {"key", "alt+r"});
     EXPECT_TRUE(waitUntil(

@@ -3,15 +3,21 @@
 #include "ProgramModule.h"
 #include "ServedCourse.h"
 
-HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder,
+HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder, int preferredPort,
                                                  const std::function<void(const std::string&)>& log,
-                                                 std::string& address, std::string& problem) {
+                                                 std::string& address, int& port,
+                                                 std::string& problem) {
     auto server = std::make_unique<halcyra::CourseServer>(folder, log);
-    if (!server->start()) {
-        problem = server->problem();
-        return nullptr;
+    if (preferredPort <= 0 || preferredPort > 65535 || !server->start(preferredPort)) {
+        // Taken by another program meanwhile, or never served: any free port.
+        server = std::make_unique<halcyra::CourseServer>(folder, log);
+        if (!server->start()) {
+            problem = server->problem();
+            return nullptr;
+        }
     }
     address = server->courseAddress();
+    port = server->port();
     return server.release();
 }
 

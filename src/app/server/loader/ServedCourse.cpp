@@ -9,13 +9,13 @@ Q_LOGGING_CATEGORY(lcServer, "halcyra.server", QtInfoMsg)
 
 namespace halcyra {
 
-ServedCourse::ServedCourse(const std::string& folder) {
+ServedCourse::ServedCourse(const std::string& folder, int preferredPort) {
     auto* start = moduleFunction<ServeCourseFunction>(kServeModule, kServeModuleStart, problem_);
     std::function<void(const std::string&)> log;
     if (lcServer().isDebugEnabled())
         log = [](const std::string& line) { qCDebug(lcServer) << line.c_str(); };
     if (start)
-        server_ = start(folder, log, address_, problem_);
+        server_ = start(folder, preferredPort, log, address_, port_, problem_);
 }
 
 ServedCourse::~ServedCourse() {
