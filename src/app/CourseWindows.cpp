@@ -7,6 +7,7 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "MediaPlayback.h"
+#include "PlatformNames.h"
 #include "SearchWindow.h"
 #include "ViewerWindow.h"
 #include "WindowSwitcher.h"
@@ -32,6 +33,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .startedWithCommandLine = deps_.startedWithCommandLine,
                    .metrics = deps_.metrics,
                    .services = services_,
+                   .playerProgram = pathIn(deps_.programDir, {executableName(kPlayerProgram)}),
                    .makePlayback = deps_.makePlayback,
                    .keptZoom = deps_.keptZoom,
                    .pageWaitMs = deps_.pageWaitMs,

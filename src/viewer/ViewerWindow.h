@@ -37,7 +37,9 @@ struct ViewerDeps {
     bool startedWithCommandLine = false;
     ScreenMetrics& metrics;
     FrameServices& services;
-    // Makes the player at its first use; without it, the player comes from the media module.
+    // The player program that plays each video and narration.
+    std::string playerProgram;
+    // Makes the playback at its first use; without it, the viewer's own.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
     // Where the page's zoom is kept for this course.
     KeptZoom keptZoom;
