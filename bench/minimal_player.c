@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
     if (!playbin || !sink)
         return 1;
     GstElement* size = gst_bin_get_by_name(GST_BIN(sink), "size");
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, atoi(argv[2]), "height",
-                                        G_TYPE_INT, atoi(argv[3]), "pixel-aspect-ratio",
-                                        GST_TYPE_FRACTION, 1, 1, NULL);
+    GstCaps* caps =
+        gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, atoi(argv[2]), "height", G_TYPE_INT,
+                            atoi(argv[3]), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, NULL);
     g_object_set(size, "caps", caps, NULL);
     GstElement* out = gst_bin_get_by_name(GST_BIN(sink), "out");
     gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(out), strtoull(argv[1], NULL, 0));

@@ -32,11 +32,11 @@ static double now_ms(void) {
  * `tolerance` of the colour in each channel. */
 static int shows_colour(xcb_connection_t* c, xcb_window_t root, const int r[4], uint32_t colour,
                         int tolerance) {
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, (int16_t)r[0], (int16_t)r[1],
-                      (uint16_t)r[2], (uint16_t)r[3], ~0u),
-        NULL);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, (int16_t)r[0],
+                                          (int16_t)r[1], (uint16_t)r[2], (uint16_t)r[3], ~0u),
+                            NULL);
     if (!image)
         return 0;
     const uint32_t* pixels = (const uint32_t*)xcb_get_image_data(image); /* 32 bits a pixel */
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         const uint32_t values[] = {screen->black_pixel, 1};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, (int16_t)rect[0], (int16_t)rect[1],
                           (uint16_t)rect[2], (uint16_t)rect[3], 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                          values);
         xcb_map_window(c, window);
         xcb_flush(c);
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), NULL));

@@ -61,11 +61,12 @@ MediaPlayback* makePlayback(const PlaybackSetup& setup) {
                                   QString::fromStdString(setup.playerProgram));
     QObject::connect(playback, &Playback::linkingPageWanted, playback, setup.backToLinkingPage);
     if (setup.unavailable)
-        QObject::connect(playback, &Playback::playerUnavailable, playback,
-                         [unavailable = setup.unavailable, told = false](const QString& why) mutable {
-                             if (!std::exchange(told, true))
-                                 unavailable(why.toStdString());
-                         });
+        QObject::connect(
+            playback, &Playback::playerUnavailable, playback,
+            [unavailable = setup.unavailable, told = false](const QString& why) mutable {
+                if (!std::exchange(told, true))
+                    unavailable(why.toStdString());
+            });
     return playback;
 }
 
@@ -94,10 +95,9 @@ void Playback::play(const std::string& address, bool withPicture) {
     // The address as the toolkit's browser would ask for it: anything an address may not hold
     // as it stands (a space in a folder's name) encoded.
     const std::string uri = QUrl(QString::fromStdString(address)).toEncoded().toStdString();
-    const PlayerCommand command =
-        window ? PlayerCommand::video(window, std::max(size.width(), 1),
-                                      std::max(size.height(), 1), uri)
-               : PlayerCommand::sound(uri);
+    const PlayerCommand command = window ? PlayerCommand::video(window, std::max(size.width(), 1),
+                                                                std::max(size.height(), 1), uri)
+                                         : PlayerCommand::sound(uri);
     player_ = new PlayerProcess(playerProgram_, command, this);
     connect(player_, &PlayerProcess::said, this, &Playback::heard);
     connect(player_, &PlayerProcess::finished, this,

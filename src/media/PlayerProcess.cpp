@@ -24,9 +24,8 @@ PlayerProcess::PlayerProcess(const QString& program, PlayerCommand command, QObj
         QMetaObject::invokeMethod(
             this,
             [this] {
-                finish(End::NotStarted,
-                       "the player program " + process_.program() +
-                           " cannot be started: " + process_.errorString());
+                finish(End::NotStarted, "the player program " + process_.program() +
+                                            " cannot be started: " + process_.errorString());
             },
             Qt::QueuedConnection);
     });

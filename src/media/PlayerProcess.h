@@ -22,13 +22,13 @@ class PlayerProcess final : public QObject {
 public:
     // How the run ended.
     enum class End {
-        Ended,       // the medium played to its end
-        Failed,      // the player said why the medium cannot be played
-        Stopped,     // asked to stop, it ended
-        Forced,      // asked to stop, it did not end in time and was ended by force
-        Crashed,     // it ended by itself without a word about the medium
-        Silent,      // it stopped answering and was ended by force
-        NotStarted,  // the program could not be started
+        Ended,      // the medium played to its end
+        Failed,     // the player said why the medium cannot be played
+        Stopped,    // asked to stop, it ended
+        Forced,     // asked to stop, it did not end in time and was ended by force
+        Crashed,    // it ended by itself without a word about the medium
+        Silent,     // it stopped answering and was ended by force
+        NotStarted, // the program could not be started
     };
 
     // A player that says nothing at all from its start for this long is ended; once it has
@@ -67,7 +67,7 @@ private:
     PlayerCommand command_;
     PlayerReport report_;
     LineSplitter lines_;
-    QTimer silence_;  // restarted by every word
+    QTimer silence_; // restarted by every word
     QTimer stopGrace_;
     bool spoken_ = false;
     bool stopAsked_ = false;

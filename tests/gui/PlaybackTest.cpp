@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -90,7 +90,8 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
         return v->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
     };
     const QPoint inPicture = picture(*v)->mapToGlobal(QPoint(1152 / 2, 756 / 2));
-    const QPoint onPage = v->mapToGlobal(QPoint(100, 900)), onToolbar = v->mapToGlobal(QPoint(5, 5));
+    const QPoint onPage = v->mapToGlobal(QPoint(100, 900)),
+                 onToolbar = v->mapToGlobal(QPoint(5, 5));
     EXPECT_TRUE(waitUntil(
         [&] { return shownAt(inPicture) != Qt::black && shownAt(onPage) == Qt::black; }, 5000))
         << shownAt(inPicture).name().toStdString() << " " << shownAt(onPage).name().toStdString();
@@ -99,8 +100,7 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     waitUntil([&] { return clock.elapsed() > 3000; });
     v->screen()->grabWindow(0).save(QDir::currentPath() + "/video-playing.png");
 
-    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
-        << describePlayer(*v);
+    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000)) << describePlayer(*v);
     // The five-second video ends before the watch begins (on a busy machine the player may still
     // be on its way to the end, not playing either); the one look after the delay closes it.
     std::vector<std::string> looks = *recorded;
@@ -124,8 +124,7 @@ TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
     openOnContents(*v);
     follow(*v, course(), "fig0701.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(linkedPlayback(*v).source(),
-              course() + "c07/fig0701.avi");
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "c07/fig0701.avi");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(backdrop(*v), &press);
@@ -152,8 +151,7 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     openOnContents(*v);
     follow(*v, course(), "v05intro.zr");
     ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
-    EXPECT_EQ(linkedPlayback(*v).source(),
-              course() + "c05/v05intro.wav");
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "c05/v05intro.wav");
     EXPECT_FALSE(backdrop(*v)->isVisible());
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerPREavi")->isActive());
@@ -183,8 +181,8 @@ TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
         const int before = returns;
         follow(*v, course(), p.trigger);
         ASSERT_TRUE(waitUntil([&] {
-            return linkedPlayback(*v).source().ends_with(p.medium) &&
-                   returns > before && settledOn(*v, "zr020003.zr");
+            return linkedPlayback(*v).source().ends_with(p.medium) && returns > before &&
+                   settledOn(*v, "zr020003.zr");
         }));
         v->stopMedia();
     }
@@ -441,8 +439,8 @@ TEST_F(PlaybackTest, APlayerThatFailsTakesOnlyItselfDown) {
             qunsetenv("HALCYRA_TEST_PLAYER");
             mediaLog().clear();
             follow(*v, course(), "fig0201.zr");
-            const QString next = "first picture of " + QString::fromStdString(course()) +
-                                 "c02/fig0201.avi";
+            const QString next =
+                "first picture of " + QString::fromStdString(course()) + "c02/fig0201.avi";
             EXPECT_TRUE(waitUntil([&] { return playing(*v) && mediaLog().contains(next); }, 10000))
                 << mediaLog().join('\n').toStdString();
             v->stopMedia();

@@ -1,5 +1,5 @@
-#include "LineSplitter.h"
 #include "PlayerProtocol.h"
+#include "LineSplitter.h"
 #include "PlayerReport.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +56,36 @@ TEST(PlayerProtocol, MessagesGoThroughTheirLinesUnchanged) {
 
 // A line that is none of the messages, or whose fields are out of their range, is nothing.
 TEST(PlayerProtocol, LinesThatAreNoMessage) {
-    for (const char* line : {
-             "", " ", "stop ", "Stop", "stop now", "sound", "play x", "video", "video 1 10 10",
-             "video 1 10 a", "video 1 0 10 a", "video 1 10 32768 a", "video -1 10 10 a",
-             "video 1 +10 10 a", "video 0x1 10 10 a", "video 1  10 10 a", "video 1 10 10 a\x01",
-             "sound a\\", "sound a\\x", "sound a\\x4", "sound a\\x4g", "sound a\\y41", "sound \x7f",
-             "video 99999999999999999999 10 10 a"}) {
+    for (const char* line : {"",
+                             " ",
+                             "stop ",
+                             "Stop",
+                             "stop now",
+                             "sound",
+                             "play x",
+                             "video",
+                             "video 1 10 10",
+                             "video 1 10 a",
+                             "video 1 0 10 a",
+                             "video 1 10 32768 a",
+                             "video -1 10 10 a",
+                             "video 1 +10 10 a",
+                             "video 0x1 10 10 a",
+                             "video 1  10 10 a",
+                             "video 1 10 10 a\x01",
+                             "sound a\\",
+                             "sound a\\x",
+                             "sound a\\x4",
+                             "sound a\\x4g",
+                             "sound a\\y41",
+                             "sound \x7f",
+                             "video 99999999999999999999 10 10 a"}) {
         EXPECT_FALSE(parsePlayerCommand(line)) << line;
     }
     for (const char* line :
-         {"", "state", "state ", "state running", "state playing now", "position",
-          "position -5", "position 1.5", "position 5 ms", "picture 1", "ended now", "ended ",
-          "error", "error a\\x0", "Ended", "pos 1", "position 99999999999999999999"}) {
+         {"", "state", "state ", "state running", "state playing now", "position", "position -5",
+          "position 1.5", "position 5 ms", "picture 1", "ended now", "ended ", "error",
+          "error a\\x0", "Ended", "pos 1", "position 99999999999999999999"}) {
         EXPECT_FALSE(parsePlayerEvent(line)) << line;
     }
 }
@@ -75,7 +93,7 @@ TEST(PlayerProtocol, LinesThatAreNoMessage) {
 TEST(PlayerProtocol, LinesComeWholeWhateverThePiecesAndALongOneIsDropped) {
     LineSplitter lines(8);
     EXPECT_EQ(lines.take("state pl"), std::vector<std::string>{});
-    EXPECT_EQ(lines.take("aying\nposi"), std::vector<std::string>{});    // past the bound
+    EXPECT_EQ(lines.take("aying\nposi"), std::vector<std::string>{}); // past the bound
     EXPECT_EQ(lines.take("tion 5\n\nended\r\n"), (std::vector<std::string>{"", "ended\r"}));
     EXPECT_EQ(lines.take("12345678\n123456789\nstop"), (std::vector<std::string>{"12345678"}));
     EXPECT_EQ(lines.take("\n"), (std::vector<std::string>{"stop"}));
@@ -98,14 +116,26 @@ TEST(PlayerProtocol, TheReportFollowsWhatThePlayerSays) {
         {{}, State::Starting, false, -1, false},
         {{PlayerEvent::of(Kind::Buffering), PlayerEvent::at(0)}, State::Buffering, false, 0, false},
         {{PlayerEvent::of(Kind::Playing), PlayerEvent::of(Kind::Picture), PlayerEvent::at(250)},
-         State::Playing, true, 250, true},
-        {{PlayerEvent::of(Kind::Playing), PlayerEvent::of(Kind::Paused)}, State::Paused, false, -1,
+         State::Playing,
+         true,
+         250,
+         true},
+        {{PlayerEvent::of(Kind::Playing), PlayerEvent::of(Kind::Paused)},
+         State::Paused,
+         false,
+         -1,
          false},
         {{PlayerEvent::of(Kind::Playing), PlayerEvent::of(Kind::Ended),
           PlayerEvent::of(Kind::Playing), PlayerEvent::at(5000)},
-         State::Ended, false, -1, false},
-        {{PlayerEvent::failure("Not Found"), PlayerEvent::of(Kind::Playing)}, State::Failed, false,
-         -1, false},
+         State::Ended,
+         false,
+         -1,
+         false},
+        {{PlayerEvent::failure("Not Found"), PlayerEvent::of(Kind::Playing)},
+         State::Failed,
+         false,
+         -1,
+         false},
     };
     for (const auto& c : cases) {
         PlayerReport report;

@@ -41,9 +41,9 @@ GstElement* MediaPipeline::makePictureSink(const PlayerCommand& command) {
                 gst_object_unref(e);
         return nullptr;
     }
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, command.width,
-                                        "height", G_TYPE_INT, command.height, "pixel-aspect-ratio",
-                                        GST_TYPE_FRACTION, 1, 1, nullptr);
+    GstCaps* caps =
+        gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, command.width, "height", G_TYPE_INT,
+                            command.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
     g_object_set(size, "caps", caps, nullptr);
     gst_caps_unref(caps);
     g_object_set(sink, "handle-events", FALSE, nullptr);
@@ -81,7 +81,8 @@ bool MediaPipeline::start(const PlayerCommand& command) {
     g_object_set(playbin_, "uri", command.address.c_str(), "flags", flags, nullptr);
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_add_watch(bus, reinterpret_cast<GstBusFunc>(&MediaPipeline::onBusMessage), this);
-    const bool started = gst_element_set_state(playbin_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    const bool started =
+        gst_element_set_state(playbin_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     if (!started) { // told with the reason the framework posted, if it posted one
         if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
             handle(error);

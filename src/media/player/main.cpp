@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     gst_init(&argc, &argv);
     if (argc > 1) {
-        std::fprintf(stderr, "usage: %s   (started by the viewer, which speaks to it on its "
-                             "standard input and output)\n",
+        std::fprintf(stderr,
+                     "usage: %s   (started by the viewer, which speaks to it on its "
+                     "standard input and output)\n",
                      argv[0]);
         return 2;
     }
