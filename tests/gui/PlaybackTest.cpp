@@ -434,7 +434,9 @@ TEST_F(PlaybackTest, APlayerThatFailsTakesOnlyItselfDown) {
         const int handled = v->pagesHandled();
         key(*v, Qt::Key_PageDown);
         ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() > handled; }));
-        EXPECT_NE(v->currentPage(), "zrg.zr");
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }))
+            << "on " << v->currentPage() << (v->isMaximized() ? "" : ", not maximised")
+            << (v->browser()->page()->isLoading() ? ", loading" : "");
         if (!c.boxShown) { // the test player is the real one again
             qunsetenv("HALCYRA_TEST_PLAYER");
             mediaLog().clear();
