@@ -1,5 +1,7 @@
 #include "PlayerProtocol.h"
 
+#include "AsciiText.h"
+
 #include <charconv>
 #include <vector>
 
@@ -10,16 +12,6 @@ constexpr int kLargestSize = 32767;
 
 bool needsEscape(unsigned char c) {
     return c < 0x20 || c == 0x7f || c == '\\';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The line's word and what follows the space after it (nothing when the word ends the line).
@@ -110,7 +102,7 @@ std::optional<std::string> unescapePlayerText(std::string_view field) {
         }
         if (field.size() - i < 4 || field[i + 1] != 'x')
             return std::nullopt;
-        const int high = hexValue(field[i + 2]), low = hexValue(field[i + 3]);
+        const int high = hexDigitValue(field[i + 2]), low = hexDigitValue(field[i + 3]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);
