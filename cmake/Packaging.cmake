@@ -25,10 +25,11 @@ simulators.
 Also the tools for course authors: halcyra-index makes a course's search data
 from its pages, halcyra-course-server serves a course folder.")
 # The libraries are found by dpkg-shlibdeps; what is loaded at run time is named here: the media
-# back end, the display plugins, the icon's SVG support.
+# framework's plugins (the player program draws its picture with the X11 one), the display plugins,
+# the icon's SVG support.
 set(CPACK_DEBIAN_VIEWER_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_DEPENDS
-  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-qpa-plugins, libqt6svg6")
+  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, gstreamer1.0-x, qt6-qpa-plugins, libqt6svg6")
 set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "gnome-calculator | kcalc | galculator | qalculate-gtk | x11-apps")
 
 if(HALCYRA_DEMO_COURSE)

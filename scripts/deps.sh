@@ -7,12 +7,13 @@ set -euo pipefail
 declare -A sets
 # Building the program, and generating the demo course.
 sets[build]="build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev libqt6opengl6-dev libgl-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libssl-dev libboost-dev libcups2-dev
-  libgstreamer1.0-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core"
 # Running it: what is loaded at run time beside the libraries it links.
-sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav"
+sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  gstreamer1.0-x"
 # Testing it: the test frameworks, the sanitizer and Windows builds, the test session's display,
 # sound and print spooler, X input and inspection, the package tools and Debian's checker of
 # packages, and the desktops the window manager's tests run on besides openbox (mutter, KWin,

@@ -56,6 +56,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .startedWithCommandLine = deps_.startedWithCommandLine,
                    .metrics = deps_.metrics,
                    .services = services_,
+                   .playerProgram = pathIn(deps_.programDir, {executableName(kPlayerProgram)}),
                    .makePlayback = deps_.makePlayback,
                    .keptZoom = deps_.keptZoom,
                    .listedTitle = titlesListedIn(deps_.programDir),

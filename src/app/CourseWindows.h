@@ -42,7 +42,8 @@ struct CourseDeps {
     std::function<void()> endProcess;
     // The one-second wait of the window switches.
     std::function<void()> wait;
-    // Makes the player at its first use; without it, the player comes from the media module.
+    // Makes the playback at its first use; without it, the viewer's own, whose player program is
+    // in the program folder.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = {};
     // Where the page's zoom is kept for this course; nowhere when empty.
     KeptZoom keptZoom = {};

@@ -1,26 +1,27 @@
 #include "Playback.h"
 
-#include "FreedMemory.h"
+#include "ForeignDrawnWidget.h"
 #include "MediaAddress.h"
 #include "Twips.h"
 #include "VideoWatch.h"
 #include "WaitOneSecond.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QEvent>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
-#include <QVideoWidget>
+#include <QUrl>
 #include <QWidget>
-#include <QWindow>
+#include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMedia, "halcyra.media")
 
 namespace halcyra {
 
-Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize)
-    : QObject(host), courseAddress_(std::move(courseAddress)), screenSize_(std::move(screenSize)) {
+Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize,
+                   QString playerProgram)
+    : QObject(host), courseAddress_(std::move(courseAddress)), screenSize_(std::move(screenSize)),
+      playerProgram_(std::move(playerProgram)) {
     videoBackdrop_ = new QWidget(host);
     videoBackdrop_->setObjectName("picAVI");
     videoBackdrop_->setAccessibleName("Video backdrop");
@@ -32,26 +33,12 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
     videoBackdrop_->hide();
     videoBackdrop_->installEventFilter(this);
 
-    videoView_ = new QVideoWidget(host);
+    videoView_ = new ForeignDrawnWidget(host);
     videoView_->setObjectName("WMP1");
     videoView_->setAccessibleName("Media player");
     videoView_->setGeometry(0, 0, twipsToPixels(13050), twipsToPixels(9600));
     videoView_->hide();
-
-    player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
-    player_->setVideoOutput(videoView_);
-    // A medium that cannot be played (missing, damaged, cut short) ends its video view at once;
-    // the player is let go after the signal has returned.
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) {
-                qCWarning(lcMedia).noquote()
-                    << "cannot play" << player_->source().toString() << ":" << text;
-                QMetaObject::invokeMethod(this, &Playback::mediaFailed, Qt::QueuedConnection);
-            });
-    // A click anywhere on the video view closes it: the picture is drawn in a window of its own,
-    // whose presses reach the program as the window's, not the widget's.
+    // A click anywhere on the video view closes it, the picture's own window included.
     qApp->installEventFilter(this);
 
     // Precise timers: a coarse one may fire hundreds of milliseconds late on an eight-second delay.
@@ -70,9 +57,21 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
 Playback::~Playback() = default;
 
 MediaPlayback* makePlayback(const PlaybackSetup& setup) {
-    auto* playback = new Playback(setup.host, setup.courseAddress, setup.screenSize);
+    auto* playback = new Playback(setup.host, setup.courseAddress, setup.screenSize,
+                                  QString::fromStdString(setup.playerProgram));
     QObject::connect(playback, &Playback::linkingPageWanted, playback, setup.backToLinkingPage);
+    if (setup.unavailable)
+        QObject::connect(
+            playback, &Playback::playerUnavailable, playback,
+            [unavailable = setup.unavailable, told = false](const QString& why) mutable {
+                if (!std::exchange(told, true))
+                    unavailable(why.toStdString());
+            });
     return playback;
+}
+
+QWidget* Playback::videoView() const {
+    return videoView_;
 }
 
 void Playback::showPicture(bool shown) {
@@ -86,10 +85,70 @@ void Playback::placeBackdrop(QSize screen) {
     videoBackdrop_->resize(screen);
 }
 
-void Playback::play(const std::string& address) {
-    player_->setSource(QUrl(QString::fromStdString(address)));
-    qCInfo(lcMedia) << "playing" << player_->source();
-    player_->play();
+void Playback::play(const std::string& address, bool withPicture) {
+    letPlayerGo();
+    source_ = address;
+    if (address.empty())
+        return;
+    const NativeWindowHandle window = withPicture ? videoView_->drawingWindow() : 0;
+    const QSize size = videoView_->deviceSize();
+    // The address as the toolkit's browser would ask for it: anything an address may not hold
+    // as it stands (a space in a folder's name) encoded.
+    const std::string uri = QUrl(QString::fromStdString(address)).toEncoded().toStdString();
+    const PlayerCommand command = window ? PlayerCommand::video(window, std::max(size.width(), 1),
+                                                                std::max(size.height(), 1), uri)
+                                         : PlayerCommand::sound(uri);
+    player_ = new PlayerProcess(playerProgram_, command, this);
+    connect(player_, &PlayerProcess::said, this, &Playback::heard);
+    connect(player_, &PlayerProcess::finished, this,
+            [this, player = player_](PlayerProcess::End how, const QString& why) {
+                playerFinished(player, how, why);
+            });
+    player_->start();
+}
+
+// The player is asked to stop and goes its way: it ends by itself, or by force.
+void Playback::letPlayerGo() {
+    if (!player_)
+        return;
+    disconnect(player_, &PlayerProcess::said, this, &Playback::heard);
+    std::exchange(player_, nullptr)->stop();
+}
+
+void Playback::heard(const PlayerEvent& event) {
+    switch (event.kind) {
+    case PlayerEvent::Kind::Error:
+        mediaFailed(QString::fromStdString(event.text));
+        break;
+    case PlayerEvent::Kind::Ended:
+        emit mediumEnded();
+        break;
+    case PlayerEvent::Kind::Picture:
+        qCInfo(lcMedia).noquote() << "first picture of" << source_.c_str();
+        break;
+    default:
+        break;
+    }
+}
+
+void Playback::playerFinished(PlayerProcess* player, PlayerProcess::End how, const QString& why) {
+    player->deleteLater();
+    if (how == PlayerProcess::End::Forced)
+        qCWarning(lcMedia).noquote() << why << "after playing" << player->command().address.c_str();
+    if (player != player_)
+        return; // let go before it ended
+    player_ = nullptr;
+    switch (how) {
+    case PlayerProcess::End::NotStarted:
+        emit playerUnavailable(why);
+        [[fallthrough]];
+    case PlayerProcess::End::Crashed:
+    case PlayerProcess::End::Silent:
+        mediaFailed(why);
+        break;
+    default: // the end and the player's own error have been heard already
+        break;
+    }
 }
 
 void Playback::playVideoPage(const std::string& page) {
@@ -107,10 +166,8 @@ void Playback::playVideoPage(const std::string& page) {
     // A figure page without ".zr" names no medium: the one set last plays again.
     const auto address = page == "title.zr" ? std::optional(titleVideoAddress(courseAddress_))
                                             : figureVideoAddress(courseAddress_, page);
-    if (address)
-        player_->setSource(QUrl(QString::fromStdString(*address)));
-    qCInfo(lcMedia) << "video" << player_->source();
-    player_->play();
+    qCInfo(lcMedia).noquote() << "video" << address.value_or(source_).c_str();
+    play(address.value_or(source_), true);
     waitHandlingEvents(kVideoWaitMs);
     watchDelay_.start(watchDelayAfterWait(viewOpened_.elapsed()));
 }
@@ -118,47 +175,52 @@ void Playback::playVideoPage(const std::string& page) {
 void Playback::playNarrationPage(const std::string& page) {
     emit linkingPageWanted();
     showPicture(false);
-    play(narrationPageAddress(courseAddress_, page));
+    const std::string address = narrationPageAddress(courseAddress_, page);
+    qCInfo(lcMedia).noquote() << "playing" << address.c_str();
+    play(address, false);
 }
 
 void Playback::playNarration(const std::string& moduleDigits, const std::string& name) {
     showPicture(false);
-    play(narrationAddress(courseAddress_, moduleDigits, name));
+    const std::string address = narrationAddress(courseAddress_, moduleDigits, name);
+    qCInfo(lcMedia).noquote() << "playing" << address.c_str();
+    play(address, false);
 }
 
 void Playback::stopMedia() {
     watch_.stop();
     watchDelay_.stop();
-    player_->stop();
+    letPlayerGo();
     showPicture(false);
     videoBackdrop_->hide();
 }
 
-void Playback::mediaFailed() {
-    if (videoBackdrop_->isVisible()) {
-        watch_.stop();
-        watchDelay_.stop();
-        closeView();
-        emit videoViewClosedByError();
-    } else if (player_->error() != QMediaPlayer::NoError) {
-        player_->stop(); // a narration: nothing shown, nothing more to end
-    }
+// The medium cannot be played: a video's view closes at once; a narration was never seen.
+void Playback::mediaFailed(const QString& why) {
+    qCWarning(lcMedia).noquote() << "cannot play" << source_.c_str() << ":" << why;
+    letPlayerGo();
+    if (!videoBackdrop_->isVisible())
+        return;
+    watch_.stop();
+    watchDelay_.stop();
+    closeView();
+    emit videoViewClosedByError();
 }
 
 void Playback::closeView() {
-    const QString address = player_->source().toString();
-    player_->stop();
-    // The medium let go: its pipeline and decoded pictures are freed until the next one.
-    player_->setSource(QUrl());
+    letPlayerGo();
     showPicture(false);
     videoBackdrop_->hide();
-    qCInfo(lcMedia).noquote() << "video view closed:" << address;
-    returnFreedMemorySoon();
+    qCInfo(lcMedia).noquote() << "video view closed:" << source_.c_str();
+}
+
+std::int64_t Playback::position() const {
+    return player_ ? player_->report().positionMs : -1;
 }
 
 void Playback::watchDelayOver() {
     watchDelay_.stop();
-    lastLookPosition_ = player_->position();
+    lastLookPosition_ = position();
     watch_.start();
     emit videoWatchBegun();
 }
@@ -172,9 +234,9 @@ void Playback::watchTick() {
     // started.
     // A player that says it plays but has not moved on since the last look (a server that stopped
     // sending, a file cut short, a decoder stuck on garbled bytes) plays nothing either.
-    const qint64 position = player_->position();
-    const bool playing = isPlaying() && position != lastLookPosition_;
-    lastLookPosition_ = position;
+    const std::int64_t at = position();
+    const bool playing = isPlaying() && at != lastLookPosition_;
+    lastLookPosition_ = at;
     emit videoWatchLooked(playing);
     if (playing)
         return;
@@ -184,28 +246,16 @@ void Playback::watchTick() {
 }
 
 bool Playback::isPlaying() const {
-    // A medium that failed can leave the back end in its playing state; it plays nothing. A
-    // player stalled for want of data is not playing either.
-    const auto status = player_->mediaStatus();
-    return player_->playbackState() == QMediaPlayer::PlayingState &&
-           player_->error() == QMediaPlayer::NoError && status != QMediaPlayer::InvalidMedia &&
-           status != QMediaPlayer::NoMedia && status != QMediaPlayer::EndOfMedia &&
-           status != QMediaPlayer::StalledMedia;
+    return player_ && player_->running() && player_->report().playing();
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress || !videoBackdrop_->isVisible())
         return false;
-    // A press in the host window, on its own window, a window inside it (the picture's) or a
-    // widget of it: the backdrop covers the whole host window.
-    QWindow* hostWindow = videoBackdrop_->window()->windowHandle();
-    bool inHost = false;
-    if (auto* widget = qobject_cast<QWidget*>(watched))
-        inHost = widget->window() == videoBackdrop_->window();
-    else if (auto* window = qobject_cast<QWindow*>(watched))
-        for (QWindow* w = window; w && !inHost; w = w->parent())
-            inHost = w == hostWindow;
-    if (inHost)
+    // A press on a widget of the host window, the picture's included: the backdrop covers the
+    // whole host window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == videoBackdrop_->window())
         stopMedia();
     return false;
 }

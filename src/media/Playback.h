@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPlayback.h"
+#include "PlayerProcess.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,17 +10,18 @@
 #include <functional>
 #include <string>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoWidget;
 class QWidget;
 
 namespace halcyra {
 
+class ForeignDrawnWidget;
+
 // Course videos and narration. A video plays in a player centred near the top of the host window
-// over a black backdrop that covers all of it; a narration plays with nothing shown. A video view
-// closes by itself once the player no longer plays (nor moves on), at once on the player's error,
-// and on a click anywhere on it or stopMedia (Escape).
+// over a black backdrop that covers all of it; a narration plays with nothing shown. Each medium
+// is played by a player program of its own, which draws the video into the picture's window. A
+// video view closes by itself once the player no longer plays (nor moves on), at once when the
+// player reports an error, crashes or stops answering, and on a click anywhere on it or stopMedia
+// (Escape).
 class Playback final : public QObject, public MediaPlayback {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Playback)
@@ -27,7 +29,8 @@ class Playback final : public QObject, public MediaPlayback {
 public:
     // The backdrop ("picAVI") and the player's picture ("WMP1") are made in `host`, hidden;
     // `screenSize` gives the size the classification of the screen uses.
-    Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize);
+    Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize,
+             QString playerProgram);
     ~Playback() override;
 
     void playVideoPage(const std::string& page) override;
@@ -39,20 +42,28 @@ public:
     bool isPlaying() const override;
     QWidget* backdrop() const override { return videoBackdrop_; }
 
-    QMediaPlayer* player() const { return player_; }
-    QVideoWidget* videoView() const { return videoView_; }
+    // The address of the medium set last.
+    const std::string& source() const { return source_; }
+    // The medium's player while it plays (null once it has ended or was let go).
+    const PlayerProcess* player() const { return player_; }
+    QWidget* videoView() const;
 
 signals:
     // The browser goes back to the page that held the trigger link.
     void linkingPageWanted();
+    // The player program cannot be started, and why.
+    void playerUnavailable(const QString& why);
     // The video view's course, for those who follow it: opened over the backdrop, the watch
     // begun after its delay, each look at the player, and the view closed by a look.
     void videoViewOpened();
     void videoWatchBegun();
     void videoWatchLooked(bool playing);
     void videoViewClosedByWatch();
-    // The view closed at once because the player reported an error.
+    // The view closed at once because the medium failed: the player reported an error, crashed,
+    // or stopped answering.
     void videoViewClosedByError();
+    // The medium played to its end.
+    void mediumEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,26 +71,30 @@ protected:
 private:
     // Only the picture without controls, or nothing of the player at all.
     void showPicture(bool shown);
-    void play(const std::string& address);
+    // The medium at `address` in a player of its own, the one before let go; nothing plays for an
+    // empty address.
+    void play(const std::string& address, bool withPicture);
+    void letPlayerGo();
+    void heard(const PlayerEvent& event);
+    void playerFinished(PlayerProcess* player, PlayerProcess::End how, const QString& why);
     void closeView();
-    void mediaFailed();
+    void mediaFailed(const QString& why);
     void watchDelayOver();
     void watchTick();
+    std::int64_t position() const;
 
     std::string courseAddress_;
     std::function<QSize()> screenSize_;
+    QString playerProgram_;
     QWidget* videoBackdrop_ = nullptr;
-    QVideoWidget* videoView_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    ForeignDrawnWidget* videoView_ = nullptr;
+    PlayerProcess* player_ = nullptr; // the medium's player; those let go end by themselves
+    std::string source_;
     QTimer watchDelay_; // "TimerPREavi": from the view's opening to the first look
     QTimer watch_;      // "TimerAVI": a look every half second
     QElapsedTimer viewOpened_;
-    qint64 lastLookPosition_ = -1; // the player's position at the watch's last look
-    bool viewShownOnce_ = false;   // once a video has been shown the player stays in place
+    std::int64_t lastLookPosition_ = -1; // the player's position at the watch's last look
+    bool viewShownOnce_ = false;         // once a video has been shown the player stays in place
 };
-
-// A player made as the media module makes it: its way back to the linking page connected.
-MediaPlayback* makePlayback(const PlaybackSetup& setup);
 
 } // namespace halcyra

@@ -235,21 +235,21 @@ void ViewerWindow::showProblemAgain() {
         browser_->setHtml(problemPage_);
 }
 
-// What the first page does not need is made when it is first used: the player (its media module
-// and back end are slow to load), the printing.
+// What the first page does not need is made when it is first used: the playback, the printing.
 MediaPlayback& ViewerWindow::playback() {
     if (!playback_) {
-        const PlaybackSetup setup{this, deps_.courseAddress,
-                                  [this] { return QSize(screenWidth_, screenHeight_); },
-                                  [this] { returnToPageBefore(); }};
-        playback_ =
-            deps_.makePlayback
-                ? deps_.makePlayback(setup)
-                : loadPlayback(setup, [this](const std::string& why) {
-                      qCWarning(lcViewer) << "videos and narration cannot play:" << why.c_str();
-                      deps_.services.boxes.show("Videos and narration cannot be played: " + why,
-                                                mb::OkOnly, kAppTitle);
-                  });
+        const PlaybackSetup setup{
+            this,
+            deps_.courseAddress,
+            [this] { return QSize(screenWidth_, screenHeight_); },
+            [this] { returnToPageBefore(); },
+            deps_.playerProgram,
+            [this](const std::string& why) {
+                qCWarning(lcViewer) << "videos and narration cannot play:" << why.c_str();
+                deps_.services.boxes.show("Videos and narration cannot be played: " + why,
+                                          mb::OkOnly, kAppTitle);
+            }};
+        playback_ = deps_.makePlayback ? deps_.makePlayback(setup) : makePlayback(setup);
         playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
     }
     return *playback_;

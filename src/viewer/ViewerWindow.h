@@ -41,7 +41,9 @@ struct ViewerDeps {
     bool startedWithCommandLine = false;
     ScreenMetrics& metrics;
     FrameServices& services;
-    // Makes the player at its first use; without it, the player comes from the media module.
+    // The player program that plays each video and narration.
+    std::string playerProgram;
+    // Makes the playback at its first use; without it, the viewer's own.
     std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback;
     // Where the page's zoom, the page on show last and the pages opened are kept for this course;
     // the web engine's visited links are kept beside. Nothing is kept without a state file.

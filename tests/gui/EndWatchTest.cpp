@@ -3,7 +3,6 @@
 #include "ViewerFixture.h"
 
 #include <QApplication>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <cstring>
 
@@ -29,8 +28,7 @@ TEST_F(EndWatchTest, NarrationRequestsAreTakenAndPlayedAndV0000Stops) {
     openOnContents(*v);
     request("QNwav", encodePaddedWideText("v05intro"));
     ASSERT_TRUE(waitUntil([&] { return v->playback().isPlaying(); }, 5000));
-    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
-              course() + "c05/v05intro.wav");
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "c05/v05intro.wav");
     EXPECT_EQ(memory.blocks["QNwav"][0], 0); // taken
 
     v->browser()->load(QUrl(QString::fromStdString(course() + "fig0301.zr")));

@@ -3,16 +3,17 @@
 #include "ViewerFixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
-#include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QVideoWidget>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -27,17 +28,21 @@ protected:
         v.browser()->load(QUrl(QString::fromStdString(base + trigger)));
     }
     bool playing(ViewerWindow& v) { return v.playback().isPlaying(); }
+    // What the player said last, for a failure's message.
+    std::string describePlayer(ViewerWindow& v) {
+        const PlayerProcess* p = linkedPlayback(v).player();
+        if (!p)
+            return "no player";
+        return "state " + std::to_string(int(p->report().state)) + " at " +
+               std::to_string(p->report().positionMs) + " ms";
+    }
 
     // The video view's course as the player and the watch report it, in order.
     void record(ViewerWindow& v) {
         auto events = std::make_shared<std::vector<std::string>>();
         Playback& p = linkedPlayback(v);
         QObject::connect(&p, &Playback::videoViewOpened, [events] { events->push_back("opened"); });
-        QObject::connect(p.player(), &QMediaPlayer::mediaStatusChanged,
-                         [events](QMediaPlayer::MediaStatus s) {
-                             if (s == QMediaPlayer::EndOfMedia)
-                                 events->push_back("ended");
-                         });
+        QObject::connect(&p, &Playback::mediumEnded, [events] { events->push_back("ended"); });
         QObject::connect(&p, &Playback::videoWatchBegun, [events] { events->push_back("watch"); });
         QObject::connect(&p, &Playback::videoWatchLooked, [events](bool playing) {
             events->push_back(playing ? "playing" : "not playing");
@@ -49,6 +54,21 @@ protected:
     std::shared_ptr<std::vector<std::string>> recorded;
 };
 
+namespace {
+
+// The process has ended and been reaped.
+bool processGone(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// Whether this process has a library of that name loaded.
+bool loadsLibrary(const QByteArray& name) {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+} // namespace
+
 TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelayClosesIt) {
     auto v = makeViewer(course());
     openOnContents(*v);
@@ -57,21 +77,30 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     clock.start();
     follow(*v, course(), "title.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
-              course() + "/zr/title.avi");
+    const qint64 player = linkedPlayback(*v).player()->processId();
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "/zr/title.avi");
     EXPECT_EQ(backdrop(*v)->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_TRUE(picture(*v)->isVisible());
     EXPECT_EQ(picture(*v)->geometry(), QRect(384, 50, 1152, 756));
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); })); // the browser went back
 
+    // What the trainee sees: the video's picture in the player's place, black all around it over
+    // the page and the toolbar.
+    const auto shownAt = [&](QPoint at) {
+        return v->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const QPoint inPicture = picture(*v)->mapToGlobal(QPoint(1152 / 2, 756 / 2));
+    const QPoint onPage = v->mapToGlobal(QPoint(100, 900)),
+                 onToolbar = v->mapToGlobal(QPoint(5, 5));
+    EXPECT_TRUE(waitUntil(
+        [&] { return shownAt(inPicture) != Qt::black && shownAt(onPage) == Qt::black; }, 5000))
+        << shownAt(inPicture).name().toStdString() << " " << shownAt(onPage).name().toStdString();
+    EXPECT_EQ(shownAt(onToolbar), Qt::black) << "the toolbar shows through";
     // a picture of the video over the backdrop, for a person to look at
     waitUntil([&] { return clock.elapsed() > 3000; });
     v->screen()->grabWindow(0).save(QDir::currentPath() + "/video-playing.png");
 
-    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
-        << "state " << linkedPlayback(*v).player()->playbackState() << " status "
-        << linkedPlayback(*v).player()->mediaStatus() << " at "
-        << linkedPlayback(*v).player()->position() << " ms";
+    ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000)) << describePlayer(*v);
     // The five-second video ends before the watch begins (on a busy machine the player may still
     // be on its way to the end, not playing either); the one look after the delay closes it.
     std::vector<std::string> looks = *recorded;
@@ -84,6 +113,9 @@ TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelay
     EXPECT_EQ(looks, (std::vector<std::string>{"opened", "watch", "not playing", "closed"}));
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerAVI")->isActive());
+    // The player ended with its medium, and the media framework never came into the viewer.
+    EXPECT_TRUE(waitUntil([&] { return processGone(player); }, 3000));
+    EXPECT_FALSE(loadsLibrary("libgstreamer")) << "the viewer loaded the media framework";
     v->hide();
 }
 
@@ -92,8 +124,7 @@ TEST_F(PlaybackTest, AClickOnTheBackdropOrEscapeClosesTheViewAtOnce) {
     openOnContents(*v);
     follow(*v, course(), "fig0701.zr");
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
-              course() + "c07/fig0701.avi");
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "c07/fig0701.avi");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(backdrop(*v), &press);
@@ -120,8 +151,7 @@ TEST_F(PlaybackTest, ANarrationShowsNothingAndStartsNoWatch) {
     openOnContents(*v);
     follow(*v, course(), "v05intro.zr");
     ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
-    EXPECT_EQ(linkedPlayback(*v).player()->source().toString().toStdString(),
-              course() + "c05/v05intro.wav");
+    EXPECT_EQ(linkedPlayback(*v).source(), course() + "c05/v05intro.wav");
     EXPECT_FALSE(backdrop(*v)->isVisible());
     EXPECT_FALSE(picture(*v)->isVisible());
     EXPECT_FALSE(timer(*v, "TimerPREavi")->isActive());
@@ -151,8 +181,8 @@ TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
         const int before = returns;
         follow(*v, course(), p.trigger);
         ASSERT_TRUE(waitUntil([&] {
-            return linkedPlayback(*v).player()->source().toString().endsWith(p.medium) &&
-                   returns > before && settledOn(*v, "zr020003.zr");
+            return linkedPlayback(*v).source().ends_with(p.medium) && returns > before &&
+                   settledOn(*v, "zr020003.zr");
         }));
         v->stopMedia();
     }
@@ -254,9 +284,7 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
         ASSERT_TRUE(waitUntil([&] { return !recorded->empty(); }, 10000));
         EXPECT_EQ(recorded->front(), "opened");
         ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
-            << "state " << linkedPlayback(*v).player()->playbackState() << " status "
-            << linkedPlayback(*v).player()->mediaStatus() << " at "
-            << linkedPlayback(*v).player()->position() << " ms";
+            << describePlayer(*v);
         // closed at once, or by the first look: no look found it playing
         const std::vector<std::string>& events = *recorded;
         EXPECT_EQ(std::count(events.begin(), events.end(), "playing"), 0) << events.size();
@@ -337,5 +365,119 @@ TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
     EXPECT_LT(delay->interval(), 7000); // the two seconds held up beyond the wait are taken off
     EXPECT_EQ(delay->timerType(), Qt::PreciseTimer);
     v->playback().stopMedia();
+    v->hide();
+}
+
+// A player that fails takes only itself down, whether it crashes in the middle of a video, stops
+// answering, or cannot be started at all: the view closes at once as after a video that cannot be
+// played, the log says why, the player's process is gone, and the viewer goes on (the pages turn,
+// and the next video plays).
+TEST_F(PlaybackTest, APlayerThatFailsTakesOnlyItselfDown) {
+    const struct {
+        const char* what;
+        std::string program;
+        const char* mode; // what the test player does
+        QString why;      // in the log after "cannot play ADDRESS : "
+        bool boxShown;
+    } cases[] = {
+        {"crashes", TEST_PLAYER_BINARY, "crash", "the player crashed", false},
+        {"stops answering", TEST_PLAYER_BINARY, "hang",
+         QString("the player stopped answering for %1 s and was ended")
+             .arg(PlayerProcess::kSilenceMs / 1000),
+         false},
+        {"cannot be started", "/nonexistent/halcyra-player", "",
+         "the player program /nonexistent/halcyra-player cannot be started", true},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mediaLog().clear();
+        boxes.shown.clear();
+        playerProgram = c.program;
+        qputenv("HALCYRA_TEST_PLAYER", c.mode);
+        auto v = makeViewer(course());
+        openOnContents(*v);
+        record(*v);
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
+                         [events = recorded] { events->push_back("closed at once"); });
+        qint64 pid = 0;
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, [&] {
+            QTimer::singleShot(0, [&] {
+                if (const PlayerProcess* p = linkedPlayback(*v).player())
+                    pid = p->processId();
+            });
+        });
+        follow(*v, course(), "fig0701.zr");
+        ASSERT_TRUE(waitUntil(
+            [&] { return !recorded->empty() && recorded->back() == "closed at once"; }, 15000))
+            << mediaLog().join('\n').toStdString();
+        EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "closed at once"}));
+        EXPECT_FALSE(backdrop(*v)->isVisible());
+        EXPECT_FALSE(picture(*v)->isVisible());
+        EXPECT_FALSE(playing(*v));
+        const QString address = QString::fromStdString(course()) + "c07/fig0701.avi";
+        EXPECT_TRUE(std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
+            return l.startsWith("cannot play " + address + " : " + c.why);
+        })) << mediaLog().join('\n').toStdString();
+        EXPECT_TRUE(mediaLog().contains("video view closed: " + address));
+        if (!c.program.starts_with("/nonexistent")) {
+            EXPECT_TRUE(waitUntil([&] { return processGone(pid); }, 3000)) << pid;
+        }
+        ASSERT_EQ(boxes.shown.size(), c.boxShown ? 1u : 0u);
+        if (c.boxShown) {
+            EXPECT_TRUE(boxes.shown[0].prompt.starts_with("Videos and narration cannot be played"))
+                << boxes.shown[0].prompt;
+        }
+
+        // The viewer goes on.
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+        const int handled = v->pagesHandled();
+        key(*v, Qt::Key_PageDown);
+        ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() > handled; }));
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }))
+            << "on " << v->currentPage() << (v->isMaximized() ? "" : ", not maximised")
+            << (v->browser()->page()->isLoading() ? ", loading" : "");
+        if (!c.boxShown) { // the test player is the real one again
+            qunsetenv("HALCYRA_TEST_PLAYER");
+            mediaLog().clear();
+            follow(*v, course(), "fig0201.zr");
+            const QString next =
+                "first picture of " + QString::fromStdString(course()) + "c02/fig0201.avi";
+            EXPECT_TRUE(waitUntil([&] { return playing(*v) && mediaLog().contains(next); }, 10000))
+                << mediaLog().join('\n').toStdString();
+            v->stopMedia();
+        }
+        v->hide();
+    }
+    qunsetenv("HALCYRA_TEST_PLAYER");
+    playerProgram.clear();
+    qInstallMessageHandler(previous);
+}
+
+// A player that does not end when the trainee closes its video is ended by the viewer: the view
+// closes at once all the same, and the process is gone after the grace it is given.
+TEST_F(PlaybackTest, APlayerThatDoesNotEndWhenAskedIsEnded) {
+    playerProgram = TEST_PLAYER_BINARY;
+    qputenv("HALCYRA_TEST_PLAYER", "hang");
+    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
+    mediaLog().clear();
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    follow(*v, course(), "fig0701.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    const qint64 pid = linkedPlayback(*v).player()->processId();
+    key(*v, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(playing(*v));
+    EXPECT_FALSE(processGone(pid)); // it ignores the request
+    EXPECT_TRUE(waitUntil([&] { return processGone(pid); }, PlayerProcess::kStopGraceMs + 3000));
+    const QString address = QString::fromStdString(course()) + "c07/fig0701.avi";
+    EXPECT_TRUE(mediaLog().contains("the player did not end when asked and was ended after "
+                                    "playing " +
+                                    address))
+        << mediaLog().join('\n').toStdString();
+    qunsetenv("HALCYRA_TEST_PLAYER");
+    playerProgram.clear();
+    qInstallMessageHandler(previous);
     v->hide();
 }

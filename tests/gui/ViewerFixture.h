@@ -38,8 +38,16 @@ protected:
         server = nullptr;
     }
 
-    // The player the viewer makes: linked into the tests, so that they can look inside it.
-    std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback = &halcyra::makePlayback;
+    // The player program the viewer starts for each medium; the program folder's when empty.
+    std::string playerProgram;
+    // The playback the viewer makes, with the test's player program.
+    std::function<MediaPlayback*(const PlaybackSetup&)> makePlayback =
+        [this](const PlaybackSetup& setup) {
+            PlaybackSetup withPlayer = setup;
+            if (!playerProgram.empty())
+                withPlayer.playerProgram = playerProgram;
+            return halcyra::makePlayback(withPlayer);
+        };
     static Playback& linkedPlayback(ViewerWindow& v) {
         return static_cast<Playback&>(v.playback());
     }

@@ -52,9 +52,9 @@ TEST_F(ViewerSessionTest, TheFirstPageIsLoadedAndLoggedOnce) {
     EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n");
 }
 
-// A narration asked for on its channel plays in the real program, whose player comes from the
-// media module it loads then.
-TEST_F(ViewerSessionTest, ANarrationPlaysThroughTheMediaModule) {
+// A narration asked for on its channel plays in the real program, by the player program it starts
+// from its program folder.
+TEST_F(ViewerSessionTest, ANarrationPlaysThroughThePlayerProgram) {
     QProcess& viewer = start({});
     ASSERT_TRUE(showsTheCourse(viewer));
     const TextChannelBytes narration = encodePaddedWideText("v05intro");

@@ -8,9 +8,9 @@ class QWidget;
 
 namespace halcyra {
 
-// Course videos and narration, as the viewer asks for them. The player behind this lives in the
-// media module, loaded at the first video or narration, so that the media libraries are not loaded
-// at every start.
+// Course videos and narration, as the viewer asks for them. Each medium plays in a player program
+// of its own (kPlayerProgram in the program folder), started for it and ended with it, so that the
+// media libraries are never loaded into the viewer and a player that fails takes only itself down.
 class MediaPlayback {
 public:
     virtual ~MediaPlayback() = default;
@@ -26,9 +26,12 @@ public:
     virtual void placeBackdrop(QSize screen) = 0;
     // Is a medium playing right now?
     virtual bool isPlaying() const = 0;
-    // The black backdrop ("picAVI"), or null when nothing can be shown.
+    // The black backdrop ("picAVI").
     virtual QWidget* backdrop() const = 0;
 };
+
+// The player program's name, in the program folder.
+inline constexpr const char* kPlayerProgram = "halcyra-player";
 
 // What a player is made with. It lives as long as `host`, which owns it.
 struct PlaybackSetup {
@@ -36,18 +39,12 @@ struct PlaybackSetup {
     std::string courseAddress;
     std::function<QSize()> screenSize;       // the size the screen was classified by
     std::function<void()> backToLinkingPage; // the browser goes back to the trigger's page
+    std::string playerProgram;               // the player program's path
+    // The player program cannot be started: told why, once.
+    std::function<void(const std::string&)> unavailable;
 };
 
-using MakePlaybackFunction = MediaPlayback*(const PlaybackSetup& setup);
-
-// The media module and its one function.
-inline constexpr const char* kMediaModule = "halcyra-media";
-inline constexpr const char* kMediaModuleMake = "halcyraMakePlayback";
-
-// The player from the media module. When the module cannot be loaded, a stand-in that plays
-// nothing: trigger pages still go back to the page that linked them, and `unavailable` is told
-// why, once.
-MediaPlayback* loadPlayback(const PlaybackSetup& setup,
-                            const std::function<void(const std::string&)>& unavailable);
+// Videos and narration for the viewer; owned by the setup's host.
+MediaPlayback* makePlayback(const PlaybackSetup& setup);
 
 } // namespace halcyra

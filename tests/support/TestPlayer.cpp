@@ -1,0 +1,61 @@
+// A player program that fails as a real one can, for the viewer's tests: started in place of the
+// player, it does what HALCYRA_TEST_PLAYER says.
+//   (unset)  becomes the real player (REAL_PLAYER), so that a test can fail one medium and play
+//            the next;
+//   crash    says the medium plays and moves on for a moment, then crashes;
+//   hang     says the medium plays once, then says nothing more, reads nothing, and ignores
+//            every request to end but the one that cannot be ignored.
+
+#include "PlayerProtocol.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace halcyra;
+
+namespace {
+
+void say(const PlayerEvent& event) {
+    const std::string line = encodePlayerEvent(event);
+    if (::write(STDOUT_FILENO, line.data(), line.size()) < 0)
+        std::_Exit(0);
+}
+
+} // namespace
+
+int main(int, char** argv) {
+    const char* mode = std::getenv("HALCYRA_TEST_PLAYER");
+    if (!mode || !*mode) {
+        ::execv(REAL_PLAYER, argv);
+        std::perror(REAL_PLAYER);
+        return 127;
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test that started it
+    char command[4096];
+    if (::read(STDIN_FILENO, command, sizeof command) <= 0) // the medium asked for
+        return 0;
+    say(PlayerEvent::of(PlayerEvent::Kind::Playing));
+    say(PlayerEvent::at(0));
+    if (std::string(mode) == "crash") {
+        for (int ms = 100; ms <= 600; ms += 100) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            say(PlayerEvent::at(ms));
+        }
+        const rlimit noCore{0, 0}; // a crash that leaves no core file behind
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::raise(SIGSEGV);
+    }
+    std::signal(SIGTERM, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    for (;;)
+        ::pause();
+}
