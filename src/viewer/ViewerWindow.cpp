@@ -40,9 +40,10 @@ namespace {
 
 constexpr int kPageTopTwips = 360; // the page's top, under the toolbar
 
+// The help picture is drawn once for all windows: what only the main window has goes in its note.
 QString zoomNote(int percent) {
     return QString("Zoom of the course page: %1 % (Ctrl+= or Ctrl++ larger, Ctrl+- smaller, "
-                   "Ctrl+0 back to 100 %)")
+                   "Ctrl+0 back to 100 %).   Alt+R: continue where you stopped last time.")
         .arg(percent);
 }
 
