@@ -15,7 +15,7 @@ using namespace halcyra;
 using halcyra::test::waitUntil;
 
 // Zoom and find in page, with the keys as the X server delivers them to the active viewer.
-class ViewerExtrasTest : public test::ViewerFixture {
+class ZoomFindAndMenuTest : public test::ViewerFixture {
 protected:
     static void keys(const QStringList& names) {
         for (const QString& name : names)
@@ -41,7 +41,7 @@ protected:
 
 // The zoom keys scale the page, within their range, and are nothing else to the course: no page
 // turns, the help overlay hides.
-TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
+TEST_F(ZoomFindAndMenuTest, ZoomKeysScaleThePageAndDoNothingElse) {
     ViewerWindow* v = activeViewer();
     struct Step {
         QStringList keys;
@@ -78,7 +78,7 @@ TEST_F(ViewerExtrasTest, ZoomKeysScaleThePageAndDoNothingElse) {
 }
 
 // A zoom key shows the level for a moment over the page; the help screen says the level on show.
-TEST_F(ViewerExtrasTest, TheZoomLevelIsShownForAMomentAndOnTheHelpScreen) {
+TEST_F(ZoomFindAndMenuTest, TheZoomLevelIsShownForAMomentAndOnTheHelpScreen) {
     ViewerWindow* v = activeViewer();
     QLabel* indicator = v->extras().zoomIndicator();
     EXPECT_FALSE(indicator->isVisible());
@@ -107,7 +107,7 @@ TEST_F(ViewerExtrasTest, TheZoomLevelIsShownForAMomentAndOnTheHelpScreen) {
 
 // Ctrl+F opens the bar with the keys in its box; the count follows the words typed and Return;
 // Escape closes it and the keys go back to the page, where Page Down turns the page again.
-TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
+TEST_F(ZoomFindAndMenuTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
     ViewerWindow* v = activeViewer();
     FindBar* bar = v->extras().findBar();
     ASSERT_TRUE(findTyped(*bar, "module")) << bar->count()->text().toStdString();
@@ -133,7 +133,7 @@ TEST_F(ViewerExtrasTest, FindBarCountsMatchesAndEscapeGivesTheKeysBack) {
 
 // The bar stays open over a page turn: its count and marks are the new page's at once, the same
 // as a find started afresh there, never the page before's.
-TEST_F(ViewerExtrasTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
+TEST_F(ZoomFindAndMenuTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
     ViewerWindow* v = activeViewer();
     FindBar* bar = v->extras().findBar();
     ASSERT_TRUE(findTyped(*bar, "module")) << bar->count()->text().toStdString();
@@ -163,7 +163,7 @@ TEST_F(ViewerExtrasTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
 
 // A right click on the page, through the X server, offers Copy and Select all and nothing of the
 // web engine's own menu (no Back, Reload, Save page or View page source); both do what they say.
-TEST_F(ViewerExtrasTest, TheRightClickMenuHoldsCopyAndSelectAllAndBothWork) {
+TEST_F(ZoomFindAndMenuTest, TheRightClickMenuHoldsCopyAndSelectAllAndBothWork) {
     ViewerWindow* v = activeViewer();
     const QPoint onPage = v->browser()->mapToGlobal(v->browser()->rect().center());
     const auto rightClick = [&]() -> QMenu* {
