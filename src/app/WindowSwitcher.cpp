@@ -73,9 +73,15 @@ SecondaryWindow& WindowSwitcher::window(WindowKind kind) {
 }
 
 void WindowSwitcher::takeStateAndPlace(const QWidget& from, QWidget& to) {
-    to.setWindowState(from.windowState());
+    const Qt::WindowStates state = from.windowState();
+    qCDebug(lcSwitch) << to.objectName() << "takes the state" << state << "of" << from.objectName()
+                      << "over" << to.windowState();
+    if (&to == &viewer_)
+        viewer_.takeWindowState(state);
+    else
+        to.setWindowState(state);
     wait_();
-    if (to.windowState() == Qt::WindowNoState)
+    if (state == Qt::WindowNoState)
         to.move(from.pos());
 }
 

@@ -20,7 +20,12 @@ void ViewerShowing::show() {
     shownBefore_ = true;
     if (first)
         loadsStartedAtFirstShow_ = loadsStarted_;
-    const Qt::WindowStates wanted = first ? Qt::WindowMaximized : window_.windowState();
+    const Qt::WindowStates wanted =
+        first ? Qt::WindowMaximized : handed_.value_or(window_.windowState());
+    held_ = first ? std::nullopt : handed_;
+    handed_.reset();
+    heldSince_.start();
+    askedAgain_ = 0;
     settling_ = true;
     const int generation = ++settleGeneration_;
     window_.setWindowState(wanted);
@@ -41,6 +46,17 @@ void ViewerShowing::show() {
         if (generation == settleGeneration_)
             finishSettling();
     });
+}
+
+void ViewerShowing::stateChanged() {
+    constexpr int kMostTimesAsked = 3;
+    if (!held_ || heldSince_.elapsed() > kSettleLimitMs || askedAgain_ >= kMostTimesAsked)
+        return;
+    const Qt::WindowStates now = window_.windowState();
+    if (now == *held_ || now.testFlag(Qt::WindowMinimized))
+        return;
+    ++askedAgain_;
+    window_.setWindowState(*held_);
 }
 
 void ViewerShowing::finishSettling() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <functional>
@@ -32,8 +33,16 @@ public:
     ViewerShowing(QWidget& window, std::function<void()> settled);
 
     void loadStarted() { ++loadsStarted_; }
-    // Shows, raises and activates the window (maximised the first time, else in its own state).
+    // Shows, raises and activates the window (maximised the first time, else in the state handed
+    // to it while hidden, or its own).
     void show();
+    // The state a switch gave the hidden window, for its next showing.
+    void handState(Qt::WindowStates state) { handed_ = state; }
+    // The window's state changed while it is on show. The window manager's word about the window
+    // as it was withdrawn (its normal state back) can come after it is shown again: shortly after a
+    // showing in a handed state, any other state but a minimised one (the trainee's) is asked
+    // for again, a few times at most.
+    void stateChanged();
     bool shownBefore() const { return shownBefore_; }
     bool settling() const { return settling_; }
     // The window changed its size or state while it settles: settled now?
@@ -52,6 +61,10 @@ private:
     int settleGeneration_ = 0;
     bool settleAsked_ = false; // the state has been asked for again after the mapping
     bool shownBefore_ = false;
+    std::optional<Qt::WindowStates> handed_;
+    std::optional<Qt::WindowStates> held_; // the handed state of the last showing
+    QElapsedTimer heldSince_;
+    int askedAgain_ = 0;
     LayoutKey lastLayout_;
     int loadsStarted_ = 0; // page loads begun in the browser, by the program or the page
     int loadsStartedAtFirstShow_ = 0;

@@ -285,6 +285,11 @@ void ViewerWindow::fitPageToWindow() {
         loadWatch_->place();
 }
 
+void ViewerWindow::takeWindowState(Qt::WindowStates state) {
+    showing_->handState(state);
+    setWindowState(state);
+}
+
 bool ViewerWindow::isSettling() const {
     return showing_->settling();
 }
@@ -391,8 +396,12 @@ void ViewerWindow::resizeEvent(QResizeEvent* event) {
 void ViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        if (isVisible())
+        qCDebug(lcViewer) << "window state" << windowState() << "visible" << isVisible() << "size"
+                          << size();
+        if (isVisible()) {
+            showing_->stateChanged();
             relayout();
+        }
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // Activated the first time, the window would give the keys to its first button: the page
         // takes them. (Not while the window is shown: a focus asked for then changes how the

@@ -122,6 +122,9 @@ public:
     int navigationsAsked() const { return navigationsAsked_; }
     // The window is being mapped and its size changes are not handled yet.
     bool isSettling() const;
+    // A switch from another of the course's windows gives the hidden viewer that window's state,
+    // which its next showing keeps.
+    void takeWindowState(Qt::WindowStates state);
     // Every page's links pass this gate before the page is handled: it calls what it is given when
     // they may go on. Tests hold them back, to put a command between a page's completion and the
     // reading of its links.

@@ -115,3 +115,19 @@ TEST_F(ViewerWindowTest, ClosingWhileAPagesLinksAreReadIsSafe) {
     v->browser()->load(QUrl(QString::fromStdString(course() + "zr020003.zr")));
     EXPECT_TRUE(waitUntil([&] { return closed; }, 10000));
 }
+
+// The window manager's word about the hidden viewer (its normal state back, as a withdrawn window
+// has) can come after a switch handed the viewer its state, even after the viewer is shown again:
+// the showing keeps the state handed to it. Both late words are given here at the worst moment.
+TEST_F(ViewerWindowTest, ALateWordOfTheWindowManagerDoesNotUndoTheHandedState) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    v->hide();
+    v->takeWindowState(Qt::WindowMaximized);
+    v->setWindowState(Qt::WindowNoState); // the word about the withdrawn window, late
+    v->browser()->load(QUrl(QString::fromStdString(course() + "zr020004.zr")));
+    ASSERT_TRUE(waitUntil([&] { return v->isVisible(); }));
+    v->setWindowState(Qt::WindowNoState); // and once more, after the showing
+    EXPECT_TRUE(waitUntil([&] { return settledOn(*v, "zr020004.zr"); })) << v->isMaximized();
+    v->hide();
+}
