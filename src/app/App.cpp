@@ -72,12 +72,13 @@ std::string App::courseAddress(const CourseSetting& course) {
         return course.value;
     if (!p.server) {
         const std::string stateFile = stateFilePath(p.env, currentHomeDir(p.env));
-        p.server = std::make_unique<ServedCourse>(
-            course.value, readServedPort(stateFile, course.value).value_or(0));
+        const int keptPort = readServedPort(stateFile, course.value).value_or(0);
+        p.server = std::make_unique<ServedCourse>(course.value, keptPort);
         if (!p.server->address().empty()) {
             qCInfo(lcApp) << "serving" << course.value.c_str() << "at"
                           << p.server->address().c_str();
-            storeServedPort(stateFile, course.value, p.server->port());
+            if (p.server->port() != keptPort)
+                storeServedPort(stateFile, course.value, p.server->port());
         } else {
             qCWarning(lcApp) << "cannot serve" << course.value.c_str() << ":"
                              << p.server->problem().c_str();

@@ -29,7 +29,7 @@ std::optional<int> readServedPort(const std::string& stateFile, const std::strin
 }
 
 void storeServedPort(const std::string& stateFile, const std::string& folder, int port) {
-    if (stateFile.empty() || readServedPort(stateFile, folder) == port)
+    if (stateFile.empty())
         return;
     const QString path = QString::fromStdString(stateFile);
     QDir().mkpath(QFileInfo(path).path());
