@@ -7,6 +7,7 @@
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
 #include "SessionBus.h"
+#include "WebDrawingChoice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // The desktop entry the windows belong to, and its icon on every window.
     QGuiApplication::setDesktopFileName("org.halcyra.HalcyraViewer");
     QApplication::setWindowIcon(QIcon(":/org.halcyra.HalcyraViewer.svg"));
+    halcyra::chooseWebDrawingForThisProcess();
     halcyra::App app(halcyra::joinCommandLine(argc, argv), logFile);
     return app.run();
 }

@@ -2,6 +2,7 @@
 #include "DisplayLock.h"
 #include "DisplayPlatform.h"
 #include "OnEveryDesktop.h"
+#include "WebDrawingChoice.h"
 
 #include <QApplication>
 #include <cstring>
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
     QApplication app(count, args.data());
+    // The tests' pages are drawn as the program's would be on this machine.
+    halcyra::chooseWebDrawingForThisProcess();
     const int status = RUN_ALL_TESTS();
     // A test named by hand (a desktop's run, a developer's filter) that no longer exists would
     // otherwise pass without running anything.

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "ProgramStarter.h"
 #include "StartStyleRule.h"
+#include "WebDrawing.h"
 #include "WindowActivation.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,29 @@ TEST(DisplayPlatform, AWaylandDesktopGetsXwaylandUnlessThePlatformWasChosen) {
     for (const auto& c : cases)
         EXPECT_EQ(chooseDisplayPlatform(MapEnvironment(c.environment)), c.expected)
             << testing::PrintToString(c.environment);
+}
+
+TEST(WebDrawing, EmulatedOrMissingOpenGlDrawsOnTheProcessorUnlessTheSceneWasChosen) {
+    using Drawing = WebDrawing;
+    const struct {
+        std::map<std::string, std::string> environment;
+        std::string renderer;
+        Drawing expected;
+    } cases[] = {
+        {{}, "llvmpipe (LLVM 15.0.6, 256 bits)", Drawing::OnTheProcessor},
+        {{}, "softpipe", Drawing::OnTheProcessor},
+        {{}, "Google SwiftShader", Drawing::OnTheProcessor},
+        {{}, "GDI Generic", Drawing::OnTheProcessor},
+        {{}, "", Drawing::OnTheProcessor},
+        {{}, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", Drawing::AsItIs},
+        {{}, "NVIDIA GeForce RTX 3060/PCIe/SSE2", Drawing::AsItIs},
+        {{}, "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", Drawing::AsItIs},
+        {{{"QT_QUICK_BACKEND", "opengl"}}, "llvmpipe (LLVM 15.0.6, 256 bits)", Drawing::AsItIs},
+        {{{"QSG_RHI_BACKEND", "opengl"}}, "", Drawing::AsItIs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseWebDrawing(MapEnvironment(c.environment), c.renderer), c.expected)
+            << c.renderer << " " << testing::PrintToString(c.environment);
 }
 
 TEST(MessageBoxStyle, WindowsStyleNumbers) {
