@@ -22,8 +22,7 @@ bool isDrawnByTheProcessor(std::string_view openGlRenderer) {
 
 WebDrawing chooseWebDrawing(const Environment& environment, std::string_view openGlRenderer) {
     // The toolkit's own switches for its scene are the user's choice.
-    if (!environment.get("QT_QUICK_BACKEND").empty() ||
-        !environment.get("QSG_RHI_BACKEND").empty())
+    if (!environment.get("QT_QUICK_BACKEND").empty() || !environment.get("QSG_RHI_BACKEND").empty())
         return WebDrawing::AsItIs;
     return isDrawnByTheProcessor(openGlRenderer) ? WebDrawing::OnTheProcessor : WebDrawing::AsItIs;
 }

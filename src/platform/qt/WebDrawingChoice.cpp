@@ -27,7 +27,8 @@ std::string openGlRenderer() {
     surface.create();
     if (!context->makeCurrent(&surface))
         return {};
-    const auto* name = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+    const auto* name =
+        reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
     std::string renderer = name != nullptr ? name : "";
     context->doneCurrent();
     return renderer;
