@@ -92,6 +92,8 @@ NextPage::~NextPage() {
 }
 
 void NextPage::prepare(const QUrl& address, QWebEnginePage& onShow) {
+    if (address == address_ && (page_ != nullptr || asking_))
+        return; // on its way or ready already
     discard();
     address_ = address;
     history_.clear();
@@ -152,6 +154,8 @@ void NextPage::discard() {
     loaded_ = false;
     if (asking_)
         asking_->abort();
+    asking_ = nullptr;
+    address_.clear();
     if (page_) {
         disconnect(page_, nullptr, this, nullptr);
         page_->deleteLater();
@@ -184,6 +188,7 @@ void NextPage::take(const QUrl& address, std::function<void(QWebEnginePage*)> do
         }
         HeldPage* page = page_;
         page_ = nullptr;
+        address_.clear();
         ++generation_;
         loaded_ = false;
         disconnect(page, nullptr, this, nullptr);

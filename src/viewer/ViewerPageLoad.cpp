@@ -231,12 +231,26 @@ void ViewerWindow::prepareNextPage() {
     const int asked = navigationsAsked_;
     QTimer::singleShot(kAfterArrivalMs, this, [this, asked] {
         const std::string& next = links_.target(PageLink::Next);
-        if (asked != navigationsAsked_ || closing_ || pageOnItsWay() || links_.reading() ||
-            problemOnShow_ || next.empty() || !pageNameIn(next, deps_.courseAddress) ||
+        if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
+            links_.reading() || problemOnShow_ || next.empty() ||
+            !pageNameIn(next, deps_.courseAddress) ||
             next == browser_->url().toString(QUrl::FullyEncoded).toStdString())
             return;
         nextPage_->prepare(QUrl(QString::fromStdString(next)), *browser_->page());
     });
+}
+
+// While another window of the course is on show the page waits unprepared: its load would compete
+// with that window's showing. It is prepared again when the course comes back.
+void ViewerWindow::hideEvent(QHideEvent* event) {
+    nextPage_->discard();
+    QWidget::hideEvent(event);
+}
+
+void ViewerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (coursePageShown_)
+        prepareNextPage();
 }
 
 bool ViewerWindow::nextPageReady() const {
