@@ -40,7 +40,23 @@ FindBar::FindBar(QWidget* window, QWebEngineView* page)
     connect(previous, &QPushButton::clicked, this, [this] { find(true); });
     connect(next, &QPushButton::clicked, this, [this] { find(false); });
     connect(close, &QPushButton::clicked, this, &FindBar::close);
-    connect(page_->page(), &QWebEnginePage::findTextFinished, this,
+    followPage();
+    box_->installEventFilter(this);
+    hide();
+}
+
+// The page in the view: the one first made, then each prepared page put in its place. A page put
+// in its place is a page turn all the same.
+void FindBar::followPage() {
+    if (followed_) {
+        disconnect(followed_, nullptr, this, nullptr);
+        disconnect(followed_, nullptr, count_, nullptr);
+        count_->clear();
+        if (isVisible() && !box_->text().isEmpty())
+            find(false);
+    }
+    followed_ = page_->page();
+    connect(followed_, &QWebEnginePage::findTextFinished, this,
             [this](const QWebEngineFindTextResult& r) {
                 if (box_->text().isEmpty())
                     count_->clear();
@@ -52,13 +68,11 @@ FindBar::FindBar(QWidget* window, QWebEngineView* page)
             });
     // A page turn: the count of the page before means nothing on the new one, and its marks are
     // gone. The find is done again on the new page while the bar is open.
-    connect(page_->page(), &QWebEnginePage::loadStarted, count_, &QLabel::clear);
-    connect(page_->page(), &QWebEnginePage::loadFinished, this, [this] {
+    connect(followed_, &QWebEnginePage::loadStarted, count_, &QLabel::clear);
+    connect(followed_, &QWebEnginePage::loadFinished, this, [this] {
         if (isVisible() && !box_->text().isEmpty())
             find(false);
     });
-    box_->installEventFilter(this);
-    hide();
 }
 
 void FindBar::open() {

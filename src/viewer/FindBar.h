@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace halcyra {
@@ -21,6 +23,8 @@ public:
 
     // Shown, with the focus in its box and what it holds selected.
     void open();
+    // The view shows another page object (a prepared page took the place of the one before).
+    void followPage();
     void close();
     // Whether a key typed now goes to the bar.
     bool hasKeys() const;
@@ -37,6 +41,7 @@ private:
     void find(bool backwards);
 
     QWebEngineView* page_;
+    QPointer<QWebEnginePage> followed_;
     QLineEdit* box_;
     QLabel* count_;
 };

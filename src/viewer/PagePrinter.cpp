@@ -106,9 +106,7 @@ private:
 };
 
 PagePrinter::PagePrinter(QWebEngineView* web, MessageBoxes& boxes, QObject* parent)
-    : QObject(parent), web_(web), boxes_(boxes) {
-    connect(web_->page(), &QWebEnginePage::pdfPrintingFinished, this, &PagePrinter::pageLaidOut);
-}
+    : QObject(parent), web_(web), boxes_(boxes) {}
 
 void PagePrinter::startPagePrint(std::unique_ptr<QPrinter> printer) {
     pagePrinter_ = std::move(printer);
@@ -116,6 +114,9 @@ void PagePrinter::startPagePrint(std::unique_ptr<QPrinter> printer) {
     const QString output = pagePrinter_->outputFileName();
     const QString pdfFile = output.isEmpty() ? spoolDir_.filePath("page.pdf") : output;
     qCInfo(lcPrint) << "printing" << web_->url() << "on" << pagePrinter_->printerName() << pdfFile;
+    // The page in the view now: a prepared page may have taken the place of the one before.
+    connect(web_->page(), &QWebEnginePage::pdfPrintingFinished, this, &PagePrinter::pageLaidOut,
+            Qt::UniqueConnection);
     web_->page()->printToPdf(pdfFile, pagePrinter_->pageLayout(), pagePrinter_->pageRanges());
 }
 

@@ -8,6 +8,7 @@
 #include "HelpOverlay.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
+#include "NextPage.h"
 #include "ScreenClass.h"
 #include "SearchedWords.h"
 
@@ -70,7 +71,13 @@ void ViewerWindow::followLink(PageLink link) {
         return;
     }
     // No target yet (the course's first page did not come) opens nothing.
-    if (auto address = links_.follow(link))
+    auto address = links_.follow(link);
+    if (!address)
+        return;
+    const QUrl target(QString::fromStdString(*address));
+    if (link == PageLink::Next && nextPage_->readyFor(target))
+        turnToPreparedPage(target);
+    else
         navigate(*address);
 }
 

@@ -7,14 +7,17 @@
 #include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "MediaPlayback.h"
+#include "NextPage.h"
 #include "PageKinds.h"
 #include "ReadingState.h"
 #include "SearchedWords.h"
+#include "ViewerShowing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -54,6 +57,10 @@ void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
         loadFailed(load);
         return;
     }
+    pageArrived();
+}
+
+void ViewerWindow::pageArrived() {
     const std::string location = browser_->url().toString(QUrl::FullyEncoded).toStdString();
     const auto page = pageNameIn(location, deps_.courseAddress);
     if (!page) {
@@ -214,6 +221,77 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
         navigate(*address);
     returnFreedMemorySoon(); // what the page before held
     emit pageHandled(QString::fromStdString(currentPage_));
+    prepareNextPage();
+}
+
+// Shortly after a page the trainee stays on (its handling asked for no other): its own painting
+// and pictures come first.
+void ViewerWindow::prepareNextPage() {
+    constexpr int kAfterArrivalMs = 250;
+    const int asked = navigationsAsked_;
+    QTimer::singleShot(kAfterArrivalMs, this, [this, asked] {
+        const std::string& next = links_.target(PageLink::Next);
+        if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
+            links_.reading() || problemOnShow_ || next.empty() ||
+            !pageNameIn(next, deps_.courseAddress) ||
+            next == browser_->url().toString(QUrl::FullyEncoded).toStdString())
+            return;
+        nextPage_->prepare(QUrl(QString::fromStdString(next)), *browser_->page());
+    });
+}
+
+// While another window of the course is on show the page waits unprepared: its load would compete
+// with that window's showing. It is prepared again when the course comes back.
+void ViewerWindow::hideEvent(QHideEvent* event) {
+    nextPage_->discard();
+    QWidget::hideEvent(event);
+}
+
+void ViewerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (coursePageShown_)
+        prepareNextPage();
+}
+
+bool ViewerWindow::nextPageReady() const {
+    return nextPage_->readyFor(QUrl(QString::fromStdString(links_.target(PageLink::Next))));
+}
+
+// Page Down or >> with the page it leads to ready: confirmed with the server, shown at once, and
+// then handled as any page that arrived. Changed on the server, it is loaded anew.
+void ViewerWindow::turnToPreparedPage(const QUrl& address) {
+    if (!beginNavigation(true))
+        return;
+    const int asked = navigationsAsked_;
+    nextPage_->take(address, [this, asked, address](QWebEnginePage* page) {
+        if (asked != navigationsAsked_ || closing_) {
+            delete page;
+            return;
+        }
+        if (page)
+            showPreparedPage(page);
+        else if (!browser_->page()->isLoading()) // no other load took the view meanwhile
+            browser_->load(address);
+    });
+}
+
+void ViewerWindow::showPreparedPage(QWebEnginePage* page) {
+    QWebEnginePage* before = browser_->page();
+    const bool hadKeys = browser_->hasFocus() || browser_->isAncestorOf(focusWidget());
+    disconnect(before, nullptr, this, nullptr);
+    disconnect(before, nullptr, loadWatch_, nullptr);
+    page->setParent(browser_);
+    browser_->setPage(page);
+    before->deleteLater();
+    connectPage(page);
+    extras_->pageReplaced();
+    // The page takes the keys as the one before had them (Space, the arrows scroll it).
+    if (hadKeys)
+        focusPage();
+    navigationPending_ = false;
+    showing_->loadStarted();
+    qCInfo(lcPageLoad) << "prepared page shown" << browser_->url().toString();
+    pageArrived();
 }
 
 void ViewerWindow::logVisit() {

@@ -12,6 +12,7 @@
 #include "KeyPreview.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
+#include "NextPage.h"
 #include "PageKinds.h"
 #include "PagePrinter.h"
 #include "ReadingState.h"
@@ -108,6 +109,7 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
 // closing, not half taken apart.
 ViewerWindow::~ViewerWindow() {
     closing_ = true;
+    delete nextPage_; // its page uses the course's web profile, which goes with the window
     delete browser_;
 }
 
@@ -134,7 +136,6 @@ void ViewerWindow::buildBrowser() {
         showFailedPage(address, QString("the course server sent nothing for %1 seconds")
                                     .arg(loadWatch_->limitMs() / 1000));
     });
-    connect(browser_->page(), &QWebEnginePage::loadProgress, loadWatch_, &LoadWatch::progressed);
     // A course page the server sends as a file to keep (application/octet-stream, a server that
     // does not know the course's pages) becomes a download, which the engine drops unseen.
     connect(
@@ -146,30 +147,37 @@ void ViewerWindow::buildBrowser() {
             download->cancel();
             showPageOfWrongType(address, download->mimeType());
         });
-    connect(browser_->page(), &QWebEnginePage::certificateError, this,
+    connectPage(browser_->page());
+    nextPage_ = new NextPage(browser_->page()->profile(), this);
+    // A move within the page on show ("#part") reports no load.
+    connect(browser_, &QWebEngineView::urlChanged, this, [this] { navigationPending_ = false; });
+}
+
+void ViewerWindow::connectPage(QWebEnginePage* page) {
+    connect(page, &QWebEnginePage::loadProgress, loadWatch_, &LoadWatch::progressed);
+    connect(page, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError& error) {
                 certificateProblem_ = decideCertificate(error);
             });
     // A course request link ("halcyra-run:") is a load that is aborted at once, the page staying
     // as it is: its end is no completed page.
-    connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& load) {
-                navigationPending_ = false;
-                if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
-                    return;
-                const bool fromServer = load.url().scheme().startsWith(QLatin1String("http"));
-                if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    showing_->loadStarted();
-                    if (fromServer)
-                        loadWatch_->started(load.url(), !coursePageShown_);
-                    return;
-                }
-                if (fromServer)
-                    loadWatch_->ended();
-                loadEnded(load);
-            });
-    // A move within the page on show ("#part") reports no load.
-    connect(browser_, &QWebEngineView::urlChanged, this, [this] { navigationPending_ = false; });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
+        navigationPending_ = false;
+        if (load.url().scheme() == QLatin1String(kCourseRequestScheme))
+            return;
+        const bool fromServer = load.url().scheme().startsWith(QLatin1String("http"));
+        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            // Any load in the view leaves the prepared page behind.
+            nextPage_->discard();
+            showing_->loadStarted();
+            if (fromServer)
+                loadWatch_->started(load.url(), !coursePageShown_);
+            return;
+        }
+        if (fromServer)
+            loadWatch_->ended();
+        loadEnded(load);
+    });
 }
 
 void ViewerWindow::measureScreen() {
@@ -217,12 +225,14 @@ void ViewerWindow::returnToPageBefore() {
 
 // A page asked for: counted, and what waited for the page on show is dropped. False when no
 // course page can be shown; the explanation stays instead.
-bool ViewerWindow::beginNavigation() {
+bool ViewerWindow::beginNavigation(bool keepPrepared) {
     if (courseUnusable_) {
         showProblemAgain();
         return false;
     }
     ++navigationsAsked_;
+    if (!keepPrepared)
+        nextPage_->discard();
     navigationPending_ = true;
     pageShownAgain_ = false;
     links_.forgetWaiting();

@@ -23,12 +23,14 @@
 
 class QLabel;
 class QWebEngineLoadingInfo;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace halcyra {
 
 class ContinueBar;
 class HelpOverlay;
+class NextPage;
 class PagePrinter;
 class ReadingState;
 class ViewerShowing;
@@ -99,6 +101,8 @@ public:
     void print(QLabel* helpOverlay, QWidget* window);
 
     QWebEngineView* browser() const { return browser_; }
+    // The page >> leads to is prepared and would be shown on the key.
+    bool nextPageReady() const;
     // What the trainee sees while a page is on its way.
     LoadWatch& loadWatch() const { return *loadWatch_; }
     PageExtras& extras() const { return *extras_; }
@@ -148,6 +152,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -161,7 +167,11 @@ private:
     void showProblemAgain();
     // A page of the viewer's own that explains why the course does not show.
     QString explanationPage(const QString& heading, const QString& body) const;
-    bool beginNavigation();
+    // keepPrepared: the page asked for is the prepared next page, which stays.
+    bool beginNavigation(bool keepPrepared = false);
+    // The signals of the page in the view, for the page first made and each prepared page that
+    // takes its place.
+    void connectPage(QWebEnginePage* page);
     // The page takes the keys (Space, the arrows, Home, End scroll it), unless the trainee is
     // typing into the find bar.
     void focusPage();
@@ -174,7 +184,14 @@ private:
     // A course page that came as something else than a web page (a server that does not know
     // the course's pages).
     void showPageOfWrongType(const std::string& location, const QString& type);
+    // A page in the view, loaded or prepared: its meaning, its links, everything that follows.
+    void pageArrived();
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
+    // The page >> leads to, made ready in the background once a page is handled; on the key,
+    // confirmed with the server and put in the view.
+    void prepareNextPage();
+    void turnToPreparedPage(const QUrl& address);
+    void showPreparedPage(QWebEnginePage* page);
     void logVisit();
     void openAlternativeContents(std::size_t linkCount);
     void openClassVariant(const std::string& base, const std::vector<std::string>& links);
@@ -212,6 +229,7 @@ private:
     MediaPlayback* playback_ = nullptr; // owned as a child of the window
     PagePrinter* printer_ = nullptr;
     ViewerShowing* showing_ = nullptr;
+    NextPage* nextPage_ = nullptr;
 
     std::int16_t screenWidth_ = 0;
     std::int16_t screenHeight_ = 0;
