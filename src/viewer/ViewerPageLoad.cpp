@@ -247,10 +247,14 @@ void ViewerWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+// Once the window manager has given the course back its place and the keys.
 void ViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (coursePageShown_)
-        prepareNextPage();
+    constexpr int kAfterShowingMs = 1000;
+    QTimer::singleShot(kAfterShowingMs, this, [this] {
+        if (coursePageShown_)
+            prepareNextPage();
+    });
 }
 
 bool ViewerWindow::nextPageReady() const {

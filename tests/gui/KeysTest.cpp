@@ -29,7 +29,9 @@ protected:
 
     // The key typed reaches the course page itself (its script sees it) and runs no command.
     static void expectPageTakes(ViewerWindow& v, const char* xKey, const char* domKey) {
-        EXPECT_TRUE(pageHasFocus(v))
+        // The window manager may name the window active a moment before the toolkit has taken
+        // the activation; keys typed meanwhile wait in order for it.
+        EXPECT_TRUE(waitUntil([&] { return pageHasFocus(v); }, 3000))
             << "focus on "
             << (QApplication::focusWidget()
                     ? QApplication::focusWidget()->objectName().toStdString()
