@@ -96,14 +96,14 @@ void NextPage::prepare(const QUrl& address, QWebEnginePage& onShow) {
         return; // on its way or ready already
     discard();
     address_ = address;
-    history_.clear();
-    QDataStream out(&history_, QIODevice::WriteOnly);
+    QByteArray history;
+    QDataStream out(&history, QIODevice::WriteOnly);
     out << *onShow.history();
-    zoom_ = onShow.zoomFactor();
+    const qreal zoom = onShow.zoomFactor();
     // The validators are asked before the page is loaded: a change between the two makes the
     // page look changed on the key (and loaded anew), never unchanged.
     const int generation = generation_;
-    askValidators(address, [this, generation](std::optional<Validators> validators) {
+    askValidators(address, [this, generation, history, zoom](std::optional<Validators> validators) {
         if (generation != generation_)
             return;
         if (!validators || !validators->usable()) {
@@ -111,11 +111,11 @@ void NextPage::prepare(const QUrl& address, QWebEnginePage& onShow) {
             return;
         }
         validators_ = *validators;
-        startLoading();
+        startLoading(history, zoom);
     });
 }
 
-void NextPage::startLoading() {
+void NextPage::startLoading(const QByteArray& history, qreal zoom) {
     const int generation = generation_;
     page_ = new HeldPage(profile_, this, [this, generation] {
         if (generation == generation_)
@@ -123,7 +123,7 @@ void NextPage::startLoading() {
     });
     page_->setAudioMuted(true);
     connect(page_, &QWebEnginePage::loadingChanged, this,
-            [this, generation](const QWebEngineLoadingInfo& load) {
+            [this, generation, zoom](const QWebEngineLoadingInfo& load) {
                 if (generation != generation_ ||
                     load.status() == QWebEngineLoadingInfo::LoadStartedStatus ||
                     load.url() != address_)
@@ -134,14 +134,14 @@ void NextPage::startLoading() {
                     discard();
                     return;
                 }
-                page_->setZoomFactor(zoom_);
+                page_->setZoomFactor(zoom);
                 page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
                 loaded_ = true;
                 qCInfo(lcNextPage) << "prepared" << address_;
             });
     // The history it stands behind, then at once the page itself (the restored page on show is
     // not loaded first).
-    QDataStream in(history_);
+    QDataStream in(history);
     in >> *page_->history();
     // The engine may ask about the restored page at once, and the page may have spoiled itself.
     if (generation == generation_)
@@ -186,17 +186,16 @@ void NextPage::take(const QUrl& address, std::function<void(QWebEnginePage*)> do
             discard();
             return;
         }
-        HeldPage* page = page_;
-        page_ = nullptr;
-        address_.clear();
-        ++generation_;
-        loaded_ = false;
+        // Handed over: what is left of the preparation is given up, the page and its taker aside.
+        HeldPage* page = std::exchange(page_, nullptr);
+        const auto taker = std::exchange(taking_, nullptr);
         disconnect(page, nullptr, this, nullptr);
+        discard();
         page->setParent(nullptr);
         page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
         page->setAudioMuted(false);
         page->release();
-        std::exchange(taking_, nullptr)(page);
+        taker(page);
     });
 }
 
@@ -204,8 +203,6 @@ void NextPage::askValidators(const QUrl& address,
                              std::function<void(std::optional<Validators>)> done) {
     if (!network_)
         network_ = new QNetworkAccessManager(this);
-    if (asking_)
-        asking_->abort();
     QNetworkRequest request(address);
     request.setTransferTimeout(kConfirmWaitMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,

@@ -52,13 +52,11 @@ private:
         bool usable() const { return !modified.isEmpty() || !tag.isEmpty(); }
     };
     void askValidators(const QUrl& address, std::function<void(std::optional<Validators>)> done);
-    void startLoading();
+    void startLoading(const QByteArray& history, qreal zoom);
 
     QWebEngineProfile* profile_;
     QNetworkAccessManager* network_ = nullptr; // made at the first preparation
     HeldPage* page_ = nullptr;
-    QByteArray history_; // the page on show's history, handed to the page when it is made
-    qreal zoom_ = 1.0;
     QUrl address_;
     Validators validators_;
     bool loaded_ = false;

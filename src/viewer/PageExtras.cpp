@@ -133,8 +133,4 @@ void PageExtras::setZoom(int percent) {
         qCWarning(lcExtras) << "the zoom could not be kept in" << kept_.stateFile.c_str();
 }
 
-void PageExtras::pageReplaced() {
-    findBar_->followPage();
-}
-
 } // namespace halcyra

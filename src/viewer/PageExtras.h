@@ -32,8 +32,6 @@ public:
     bool takeKey(const QKeyEvent& key);
     // The zoom again, after a page has loaded (the web engine may forget it on a new site).
     void keepZoom();
-    // The view shows another page object: the find follows it.
-    void pageReplaced();
     // The window's size changed.
     void place();
 

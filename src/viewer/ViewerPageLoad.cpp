@@ -4,6 +4,7 @@
 #include "ViewerWindow.h"
 
 #include "ContinueBar.h"
+#include "FindBar.h"
 #include "FreedMemory.h"
 #include "HistoryLog.h"
 #include "MediaPlayback.h"
@@ -226,10 +227,9 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
 
 // Shortly after a page the trainee stays on (its handling asked for no other): its own painting
 // and pictures come first.
-void ViewerWindow::prepareNextPage() {
-    constexpr int kAfterArrivalMs = 250;
+void ViewerWindow::prepareNextPage(int afterMs) {
     const int asked = navigationsAsked_;
-    QTimer::singleShot(kAfterArrivalMs, this, [this, asked] {
+    QTimer::singleShot(afterMs, this, [this, asked] {
         const std::string& next = links_.target(PageLink::Next);
         if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
             links_.reading() || problemOnShow_ || next.empty() ||
@@ -251,10 +251,7 @@ void ViewerWindow::hideEvent(QHideEvent* event) {
 void ViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     constexpr int kAfterShowingMs = 1000;
-    QTimer::singleShot(kAfterShowingMs, this, [this] {
-        if (coursePageShown_)
-            prepareNextPage();
-    });
+    prepareNextPage(kAfterShowingMs);
 }
 
 bool ViewerWindow::nextPageReady() const {
@@ -288,7 +285,7 @@ void ViewerWindow::showPreparedPage(QWebEnginePage* page) {
     browser_->setPage(page);
     before->deleteLater();
     connectPage(page);
-    extras_->pageReplaced();
+    extras_->findBar()->followPage();
     // The page takes the keys as the one before had them (Space, the arrows scroll it).
     if (hadKeys)
         focusPage();

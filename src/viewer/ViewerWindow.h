@@ -189,7 +189,7 @@ private:
     void handleCompletedPage(const std::string& location, const std::vector<std::string>& links);
     // The page >> leads to, made ready in the background once a page is handled; on the key,
     // confirmed with the server and put in the view.
-    void prepareNextPage();
+    void prepareNextPage(int afterMs = 250);
     void turnToPreparedPage(const QUrl& address);
     void showPreparedPage(QWebEnginePage* page);
     void logVisit();
