@@ -85,47 +85,52 @@ void WindowSwitcher::takeStateAndPlace(const QWidget& from, QWidget& to) {
         to.move(from.pos());
 }
 
-void WindowSwitcher::asOneSwitch(const std::function<void()>& steps) {
+bool WindowSwitcher::asOneSwitch(const std::function<void()>& steps) {
     if (switching_) {
         qCDebug(lcSwitch) << "a switch is waiting: the press is dropped";
-        return;
+        return false;
     }
     switching_ = true;
     steps();
     switching_ = false;
+    return true;
+}
+
+// The page is asked for before the wait and shown after it: to the trainee the same order, with
+// the page's load taken out of the time the switch takes.
+void WindowSwitcher::openAfterWait(const std::string& address, const std::function<void()>& wait) {
+    if (asOneSwitch([&] {
+            viewer_.loadUnseen(address);
+            wait();
+        }))
+        viewer_.showLoadedPage();
 }
 
 void WindowSwitcher::openFromViewer(WindowKind kind) {
-    asOneSwitch([&] {
-        takeStateAndPlace(viewer_, window(kind));
-        viewer_.openCoursePage(placeholderPage(kind));
-    });
+    openAfterWait(viewer_.coursePageAddress(placeholderPage(kind)),
+                  [&] { takeStateAndPlace(viewer_, window(kind)); });
 }
 
 void WindowSwitcher::switchFrom(SecondaryWindow& from, WindowKind to) {
-    asOneSwitch([&] {
+    openAfterWait(viewer_.coursePageAddress(placeholderPage(to)), [&] {
         takeStateAndPlace(from, viewer_);
         takeStateAndPlace(from, window(to));
-        viewer_.openCoursePage(placeholderPage(to));
     });
 }
 
 // Unlike the viewer's own Contents, this one opens the contents page of every class, 8 to 11
 // included, and never the alternative page.
 void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
-    asOneSwitch([&] {
-        takeStateAndPlace(from, viewer_);
-        viewer_.openCoursePage(contentsPageForClass(viewer_.screenClass()));
-    });
+    openAfterWait(viewer_.coursePageAddress(contentsPageForClass(viewer_.screenClass())),
+                  [&] { takeStateAndPlace(from, viewer_); });
 }
 
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
     // A page opened from a search's result shows the words searched for.
     if (&from == search_.get())
         viewer_.markWordsOnNextPage(search_->searchedWords().split(' ', Qt::SkipEmptyParts));
-    asOneSwitch([&] {
+    openAfterWait(address.toStdString(), [&] {
         takeStateAndPlace(from, viewer_);
-        viewer_.navigate(address.toStdString());
         from.hide();
     });
 }
@@ -143,13 +148,12 @@ void WindowSwitcher::returnFrom(SecondaryWindow& from) {
 // A word chosen in the keyword index is searched for in the search window, which the viewer then
 // shows. The search tables are filled first if the search page was never opened in this run.
 void WindowSwitcher::searchFromIndex(const QString& word) {
-    asOneSwitch([&] {
+    openAfterWait(viewer_.coursePageAddress(placeholderPage(WindowKind::Search)), [&] {
         IndexWindow& chosenIn = index();
         takeStateAndPlace(chosenIn, viewer_);
         takeStateAndPlace(chosenIn, search());
         search().loadData();
         search().searchFor(word);
-        viewer_.openCoursePage(placeholderPage(WindowKind::Search));
         chosenIn.hide();
     });
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 
 class QWidget;
 
@@ -22,8 +23,9 @@ class ViewerWindow;
 // The course's four windows, of which one is on show at a time. A switch hands the window state
 // (and, in the normal state, the place) from one window to the next, waits a second for it to
 // settle, and has the viewer's browser open the page behind the next window; when that page has
-// loaded, the switcher shows the window. The windows only ask, by their signals; they never call
-// one another. The secondary windows are made when they are first needed.
+// loaded, the switcher shows the window (after a second wait). The page's load runs during the
+// first wait, unseen, and the page shows when the wait is over. The windows only ask, by their
+// signals; they never call one another. The secondary windows are made when they are first needed.
 class WindowSwitcher final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowSwitcher)
@@ -54,7 +56,11 @@ private:
     // Runs the steps of a switch, unless a switch is waiting already: a press during its wait would
     // start a second switch inside the first, and the first would then finish over the second.
     // The press is dropped, as a press is while a page is on its way.
-    void asOneSwitch(const std::function<void()>& steps);
+    // False when the press was dropped.
+    bool asOneSwitch(const std::function<void()>& steps);
+    // A switch that ends on a page: the page at address is loaded during the switch's wait and
+    // shown when it is over.
+    void openAfterWait(const std::string& address, const std::function<void()>& wait);
     void openFromViewer(WindowKind kind);
     void switchFrom(SecondaryWindow& from, WindowKind to);
     void contentsFrom(SecondaryWindow& from);

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
@@ -32,6 +33,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcViewer, "halcyra.viewer")
 Q_DECLARE_LOGGING_CATEGORY(lcPageLoad)
@@ -176,6 +178,10 @@ void ViewerWindow::connectPage(QWebEnginePage* page) {
         }
         if (fromServer)
             loadWatch_->ended();
+        if (unseen_ && unseen_->asked == navigationsAsked_ && load.url() == unseen_->address) {
+            unseen_->ended = load;
+            return;
+        }
         loadEnded(load);
     });
 }
@@ -209,6 +215,32 @@ void ViewerWindow::classifyScreen() {
 void ViewerWindow::navigate(const std::string& address) {
     if (beginNavigation())
         browser_->load(QUrl(QString::fromStdString(address)));
+}
+
+void ViewerWindow::loadUnseen(const std::string& address) {
+    if (!beginNavigation())
+        return; // no course page can be shown: the explanation stays
+    const QUrl target(QString::fromStdString(address));
+    browser_->load(target);
+    unseen_ = UnseenLoad{target, navigationsAsked_, std::nullopt};
+    browser_->setUpdatesEnabled(false);
+}
+
+void ViewerWindow::showLoadedPage() {
+    browser_->setUpdatesEnabled(true);
+    const auto unseen = std::exchange(unseen_, std::nullopt);
+    if (!unseen)
+        return;
+    if (unseen->asked != navigationsAsked_) {
+        navigate(unseen->address.toString(QUrl::FullyEncoded).toStdString());
+        return;
+    }
+    // Handled from the event loop, as a load's end always is (not inside the switch that asked).
+    if (unseen->ended)
+        QTimer::singleShot(0, this, [this, asked = unseen->asked, ended = *unseen->ended] {
+            if (asked == navigationsAsked_ && !closing_)
+                loadEnded(ended);
+        });
 }
 
 void ViewerWindow::goBack() {

@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,7 +24,6 @@
 #include <vector>
 
 class QLabel;
-class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -90,7 +91,17 @@ public:
 
     void navigate(const std::string& address);
     // A page of the course by its name ("search.zr", "zrg.zr").
-    void openCoursePage(const std::string& page) { navigate(deps_.courseAddress + page); }
+    void openCoursePage(const std::string& page) { navigate(coursePageAddress(page)); }
+    std::string coursePageAddress(const std::string& page) const {
+        return deps_.courseAddress + page;
+    }
+    // A window switch's page: its load starts now, while the view goes on showing the page before
+    // and the switch waits; showLoadedPage() (when the wait is over) shows it, and the page is
+    // then handled as one that has just loaded, or when it loads if it is still on its way. The
+    // page is where it would be had it been asked for after the wait: a page asked for in the
+    // meantime comes first, and this one after it.
+    void loadUnseen(const std::string& address);
+    void showLoadedPage();
     // Back in the browser, as the secondary windows' Back asks: the start pages are not stepped
     // over.
     void goBack();
@@ -237,6 +248,14 @@ private:
     std::string currentPage_;
     PageLinks links_;
     std::function<void(std::function<void()>)> linksGate_;
+    // The page loadUnseen() asked for, the count of pages asked for then, and its load's end
+    // once it came.
+    struct UnseenLoad {
+        QUrl address;
+        int asked = 0;
+        std::optional<QWebEngineLoadingInfo> ended;
+    };
+    std::optional<UnseenLoad> unseen_;
     // The load in progress shows again a page the trainee has seen (a new layout, the way back
     // from a trigger page or the History window): it is no visit of the trainee's.
     bool pageShownAgain_ = false;

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -171,6 +172,73 @@ TEST_F(SecondaryWindowsTest, QuitFromASecondaryWindowAndItsHelp) {
     hist->close();
     EXPECT_EQ(ended, 1);
     hist->hide();
+}
+
+// The page behind a window is loaded while the switch waits, and the trainee sees it only once the
+// wait is over: until then the page before stays on the screen and is the page on show.
+TEST_F(SecondaryWindowsTest, ASwitchsPageLoadsDuringItsWaitAndShowsAfterIt) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    pause(500); // the page's pictures drawn
+    // What the screen shows where the page is.
+    const auto onTheScreen =
+        [area = QRect(v->browser()->mapToGlobal(QPoint(0, 0)), v->browser()->size())] {
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .toImage();
+        };
+    const QImage before = onTheScreen();
+    QStringList handled;
+    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { handled << page; });
+    bool loadedInTheWait = false, unseenInTheWait = false;
+    switchWait = [&] {
+        if (v->currentPage() == "zrg.zr") {
+            loadedInTheWait = waitUntil(
+                [&] {
+                    return v->browser()->url().fileName() == "search.zr" &&
+                           !v->browser()->page()->isLoading();
+                },
+                900);
+            pause(100);
+            unseenInTheWait =
+                handled.isEmpty() && v->currentPage() == "zrg.zr" && onTheScreen() == before;
+        }
+        waitOneSecond();
+    };
+    v->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, searchWindow()); }));
+    EXPECT_TRUE(loadedInTheWait);
+    EXPECT_TRUE(unseenInTheWait) << "the search page showed before the wait was over";
+    EXPECT_EQ(handled, QStringList{"search.zr"});
+
+    click(*searchWindow(), "cmdBack");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); })) << v->currentPage();
+    v->hide();
+}
+
+// A page asked for during a switch's wait comes first, and the switch's page after it, as when the
+// switch asked for its page after the wait: the window still shows, and Back leads to that page.
+TEST_F(SecondaryWindowsTest, APageAskedForDuringASwitchsWaitComesBeforeItsPage) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    QStringList handled;
+    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { handled << page; });
+    bool movedOn = false;
+    switchWait = [&] { // the trainee moves on while the switch waits
+        if (!std::exchange(movedOn, true)) {
+            v->openCoursePage("zr020003.zr");
+            waitUntil([&] { return v->currentPage() == "zr020003.zr"; }, 900);
+        }
+        waitOneSecond();
+    };
+    v->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, searchWindow()); }));
+    EXPECT_EQ(handled, (QStringList{"zr020003.zr", "search.zr"}));
+    EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
+
+    click(*searchWindow(), "cmdBack");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); })) << v->currentPage();
+    v->hide();
 }
 
 // A page asked for during the one-second wait of a window's page is the one that shows: the
