@@ -178,7 +178,9 @@ void ViewerWindow::connectPage(QWebEnginePage* page) {
         }
         if (fromServer)
             loadWatch_->ended();
-        if (unseen_ && unseen_->asked == navigationsAsked_ && load.url() == unseen_->address) {
+        // The view's load while the page asked for unseen waits is that page's, redirected or not
+        // (the end of a load it cut short comes first, and is overtaken).
+        if (unseen_ && unseen_->asked == navigationsAsked_) {
             unseen_->ended = load;
             return;
         }
