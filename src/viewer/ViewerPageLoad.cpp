@@ -226,12 +226,22 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
 }
 
 // Shortly after a page the trainee stays on (its handling asked for no other): its own painting
-// and pictures come first.
+// and pictures come first. Not behind a page that plays a medium or opens a window: the trainee
+// does not turn pages from there, and the load would compete with the window's showing. While a
+// video is on show (over the page it was linked from) the preparation waits for it to close: its
+// load would compete with the video's start and its pictures.
 void ViewerWindow::prepareNextPage(int afterMs) {
     const int asked = navigationsAsked_;
     QTimer::singleShot(afterMs, this, [this, asked] {
+        if (asked == navigationsAsked_ && playback_ && playback_->backdrop() &&
+            playback_->backdrop()->isVisible()) {
+            constexpr int kLookAgainMs = 500;
+            prepareNextPage(kLookAgainMs);
+            return;
+        }
         const std::string& next = links_.target(PageLink::Next);
         if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
+            !pageNeedsLinks(classifyPage(currentPage_)) ||
             links_.reading() || problemOnShow_ || next.empty() ||
             !pageNameIn(next, deps_.courseAddress) ||
             next == browser_->url().toString(QUrl::FullyEncoded).toStdString())

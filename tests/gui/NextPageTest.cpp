@@ -131,3 +131,20 @@ TEST_F(NextPageTest, APageThatGoesElsewhereAsItLoadsIsLoadedOnTheKey) {
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020005.zr"); })) << v->currentPage();
     v->hide();
 }
+
+// While a video plays over the page that linked it, nothing is prepared behind it (the load would
+// compete with the video's start and pictures); once the video has closed, the next page is.
+TEST_F(NextPageTest, ThePageBehindAVideoIsPreparedOnceTheVideoHasClosed) {
+    ViewerWindow* v = openOn("mod01g.zr");
+    v->navigate(copyAddress() + "fig0101.zr"); // the module page's video link
+    ASSERT_TRUE(waitUntil([&] { return v->playback().backdrop()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); })) << v->currentPage();
+    pause(1500);
+    ASSERT_TRUE(v->playback().backdrop()->isVisible()) << "the video closed too soon to tell";
+    EXPECT_FALSE(v->nextPageReady()) << "a page was prepared behind the video";
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !v->playback().backdrop()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return v->nextPageReady(); }, 10000));
+    v->hide();
+}
