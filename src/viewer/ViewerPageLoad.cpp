@@ -241,9 +241,8 @@ void ViewerWindow::prepareNextPage(int afterMs) {
         }
         const std::string& next = links_.target(PageLink::Next);
         if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
-            !pageNeedsLinks(classifyPage(currentPage_)) ||
-            links_.reading() || problemOnShow_ || next.empty() ||
-            !pageNameIn(next, deps_.courseAddress) ||
+            !pageNeedsLinks(classifyPage(currentPage_)) || links_.reading() || problemOnShow_ ||
+            next.empty() || !pageNameIn(next, deps_.courseAddress) ||
             next == browser_->url().toString(QUrl::FullyEncoded).toStdString())
             return;
         nextPage_->prepare(QUrl(QString::fromStdString(next)), *browser_->page());
