@@ -214,17 +214,17 @@ void ViewerWindow::classifyScreen() {
         playback_->placeBackdrop(QSize(screenWidth_, screenHeight_));
 }
 
-void ViewerWindow::navigate(const std::string& address) {
-    if (beginNavigation())
-        browser_->load(QUrl(QString::fromStdString(address)));
+bool ViewerWindow::navigate(const std::string& address) {
+    if (!beginNavigation())
+        return false;
+    browser_->load(QUrl(QString::fromStdString(address)));
+    return true;
 }
 
 void ViewerWindow::loadUnseen(const std::string& address) {
-    if (!beginNavigation())
-        return; // no course page can be shown: the explanation stays
-    const QUrl target(QString::fromStdString(address));
-    browser_->load(target);
-    unseen_ = UnseenLoad{target, navigationsAsked_, std::nullopt};
+    if (!navigate(address))
+        return;
+    unseen_ = UnseenLoad{address, navigationsAsked_, std::nullopt};
     browser_->setUpdatesEnabled(false);
 }
 
@@ -234,7 +234,7 @@ void ViewerWindow::showLoadedPage() {
     if (!unseen)
         return;
     if (unseen->asked != navigationsAsked_) {
-        navigate(unseen->address.toString(QUrl::FullyEncoded).toStdString());
+        navigate(unseen->address);
         return;
     }
     // Handled from the event loop, as a load's end always is (not inside the switch that asked).

@@ -14,7 +14,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWidget>
 #include <functional>
@@ -89,7 +88,8 @@ public:
     // floating window).
     void closeWithoutQuestion() { closeWithoutQuestion_ = true; }
 
-    void navigate(const std::string& address);
+    // False when no course page can be shown (the explanation stays instead).
+    bool navigate(const std::string& address);
     // A page of the course by its name ("search.zr", "zrg.zr").
     void openCoursePage(const std::string& page) { navigate(coursePageAddress(page)); }
     std::string coursePageAddress(const std::string& page) const {
@@ -251,7 +251,7 @@ private:
     // The page loadUnseen() asked for, the count of pages asked for then, and its load's end
     // once it came.
     struct UnseenLoad {
-        QUrl address;
+        std::string address;
         int asked = 0;
         std::optional<QWebEngineLoadingInfo> ended;
     };

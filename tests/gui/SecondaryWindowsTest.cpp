@@ -3,6 +3,7 @@
 #include "XSession.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,14 @@ protected:
     QString found(QWidget& w) { return w.findChild<QLabel*>("lblFound")->text(); }
 
     bool shownAlone(ViewerWindow& v, QWidget* w) { return w->isVisible() && !v.isVisible(); }
+
+    // The pages the viewer handles from now on, in order.
+    static std::shared_ptr<QStringList> recordHandledPages(ViewerWindow& v) {
+        auto pages = std::make_shared<QStringList>();
+        QObject::connect(&v, &ViewerWindow::pageHandled, &v,
+                         [pages](const QString& page) { *pages << page; });
+        return pages;
+    }
 
     // A double-click on a line, as the user does it.
     void doubleClick(QListView* view, int row) {
@@ -188,8 +197,7 @@ TEST_F(SecondaryWindowsTest, ASwitchsPageLoadsDuringItsWaitAndShowsAfterIt) {
                 .toImage();
         };
     const QImage before = onTheScreen();
-    QStringList handled;
-    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { handled << page; });
+    const auto handled = recordHandledPages(*v);
     bool loadedInTheWait = false, unseenInTheWait = false;
     switchWait = [&] {
         if (v->currentPage() == "zrg.zr") {
@@ -201,7 +209,7 @@ TEST_F(SecondaryWindowsTest, ASwitchsPageLoadsDuringItsWaitAndShowsAfterIt) {
                 900);
             pause(100);
             unseenInTheWait =
-                handled.isEmpty() && v->currentPage() == "zrg.zr" && onTheScreen() == before;
+                handled->isEmpty() && v->currentPage() == "zrg.zr" && onTheScreen() == before;
         }
         waitOneSecond();
     };
@@ -209,7 +217,7 @@ TEST_F(SecondaryWindowsTest, ASwitchsPageLoadsDuringItsWaitAndShowsAfterIt) {
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, searchWindow()); }));
     EXPECT_TRUE(loadedInTheWait);
     EXPECT_TRUE(unseenInTheWait) << "the search page showed before the wait was over";
-    EXPECT_EQ(handled, QStringList{"search.zr"});
+    EXPECT_EQ(*handled, QStringList{"search.zr"});
 
     click(*searchWindow(), "cmdBack");
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); })) << v->currentPage();
@@ -221,8 +229,7 @@ TEST_F(SecondaryWindowsTest, ASwitchsPageLoadsDuringItsWaitAndShowsAfterIt) {
 TEST_F(SecondaryWindowsTest, APageAskedForDuringASwitchsWaitComesBeforeItsPage) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    QStringList handled;
-    QObject::connect(v, &ViewerWindow::pageHandled, [&](const QString& page) { handled << page; });
+    const auto handled = recordHandledPages(*v);
     bool movedOn = false;
     switchWait = [&] { // the trainee moves on while the switch waits
         if (!std::exchange(movedOn, true)) {
@@ -233,7 +240,7 @@ TEST_F(SecondaryWindowsTest, APageAskedForDuringASwitchsWaitComesBeforeItsPage) 
     };
     v->findChild<QPushButton*>("cmdSearch")->click();
     ASSERT_TRUE(waitUntil([&] { return shownAlone(*v, searchWindow()); }));
-    EXPECT_EQ(handled, (QStringList{"zr020003.zr", "search.zr"}));
+    EXPECT_EQ(*handled, (QStringList{"zr020003.zr", "search.zr"}));
     EXPECT_EQ(historyBytes(), "\"zr020003.zr\"\r\n");
 
     click(*searchWindow(), "cmdBack");
