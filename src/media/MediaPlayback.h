@@ -18,6 +18,11 @@ public:
     // A video trigger page ("title.zr" or "fig..."): back to the page that linked it, then the
     // video over a black backdrop covering the host window.
     virtual void playVideoPage(const std::string& page) = 0;
+    // The browser has begun to load the video trigger page `page`: its video may be made ready
+    // meanwhile (nothing shown or heard), so that it starts the moment the page has come.
+    virtual void readyVideoPage(const std::string& /*page*/) {}
+    // Another page is on its way, or the trigger page did not come: the video made ready goes.
+    virtual void forgetReadyVideo() {}
     // A narration trigger page ("v..."): back to the page that linked it, then the narration.
     virtual void playNarrationPage(const std::string& page) = 0;
     virtual void playNarration(const std::string& moduleDigits, const std::string& name) = 0;

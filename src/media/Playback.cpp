@@ -50,6 +50,12 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
     watch_.setInterval(kWatchTickMs);
     watch_.setTimerType(Qt::PreciseTimer);
     watch_.setParent(this);
+    linkingPageDue_.setSingleShot(true);
+    linkingPageDue_.setInterval(kLinkingPageLatestMs);
+    connect(&linkingPageDue_, &QTimer::timeout, this, &Playback::askForLinkingPage);
+    readyVideoKept_.setSingleShot(true);
+    readyVideoKept_.setInterval(kReadyVideoKeptMs);
+    connect(&readyVideoKept_, &QTimer::timeout, this, &Playback::forgetReadyVideo);
     connect(&watchDelay_, &QTimer::timeout, this, &Playback::watchDelayOver);
     connect(&watch_, &QTimer::timeout, this, &Playback::watchTick);
 }
@@ -85,26 +91,86 @@ void Playback::placeBackdrop(QSize screen) {
     videoBackdrop_->resize(screen);
 }
 
-void Playback::play(const std::string& address, bool withPicture) {
-    letPlayerGo();
-    source_ = address;
-    if (address.empty())
-        return;
+void Playback::placePicture() {
+    const QSize screen = screenSize_();
+    const PlayerGeometry g = playerGeometry(screen.width(), screen.height());
+    videoView_->setGeometry(g.left, g.top, g.width, g.height);
+}
+
+PlayerCommand Playback::commandFor(const std::string& address, bool withPicture) {
     const NativeWindowHandle window = withPicture ? videoView_->drawingWindow() : 0;
     const QSize size = videoView_->deviceSize();
     // The address as the toolkit's browser would ask for it: anything an address may not hold
     // as it stands (a space in a folder's name) encoded.
     const std::string uri = QUrl(QString::fromStdString(address)).toEncoded().toStdString();
-    const PlayerCommand command = window ? PlayerCommand::video(window, std::max(size.width(), 1),
-                                                                std::max(size.height(), 1), uri)
-                                         : PlayerCommand::sound(uri);
-    player_ = new PlayerProcess(playerProgram_, command, this);
-    connect(player_, &PlayerProcess::said, this, &Playback::heard);
-    connect(player_, &PlayerProcess::finished, this,
-            [this, player = player_](PlayerProcess::End how, const QString& why) {
+    return window ? PlayerCommand::video(window, std::max(size.width(), 1),
+                                         std::max(size.height(), 1), uri)
+                  : PlayerCommand::sound(uri);
+}
+
+PlayerProcess* Playback::startPlayer(const PlayerCommand& command) {
+    auto* player = new PlayerProcess(playerProgram_, command, this);
+    connect(player, &PlayerProcess::finished, this,
+            [this, player](PlayerProcess::End how, const QString& why) {
                 playerFinished(player, how, why);
             });
-    player_->start();
+    player->start();
+    return player;
+}
+
+void Playback::play(const std::string& address, bool withPicture) {
+    letPlayerGo();
+    source_ = address;
+    if (address.empty()) {
+        forgetReadyVideo();
+        return;
+    }
+    const PlayerCommand command = commandFor(address, withPicture);
+    if (!playReadyVideo(command)) {
+        forgetReadyVideo();
+        player_ = startPlayer(command);
+    }
+    connect(player_, &PlayerProcess::said, this, &Playback::heard);
+}
+
+bool Playback::playReadyVideo(const PlayerCommand& command) {
+    if (!readyVideo_ || command.kind != PlayerCommand::Kind::Video || !readyVideo_->running() ||
+        readyVideo_->command() !=
+            PlayerCommand::cue(command.window, command.width, command.height, command.address))
+        return false;
+    readyVideoKept_.stop();
+    player_ = std::exchange(readyVideo_, nullptr);
+    player_->play();
+    return true;
+}
+
+// Made ready in the picture's window while that is hidden: nothing of it is seen or heard until it
+// plays. Not while a video is on show, whose picture the window holds.
+void Playback::readyVideoPage(const std::string& page) {
+    if (videoBackdrop_->isVisible())
+        return;
+    const std::string address = videoPageAddress(page);
+    if (address.empty()) {
+        forgetReadyVideo();
+        return;
+    }
+    placePicture();
+    const PlayerCommand video = commandFor(address, true);
+    if (video.kind != PlayerCommand::Kind::Video)
+        return; // no window to draw into
+    const PlayerCommand cue =
+        PlayerCommand::cue(video.window, video.width, video.height, video.address);
+    if (readyVideo_ && readyVideo_->command() == cue)
+        return;
+    forgetReadyVideo();
+    readyVideo_ = startPlayer(cue);
+    readyVideoKept_.start();
+}
+
+void Playback::forgetReadyVideo() {
+    readyVideoKept_.stop();
+    if (readyVideo_)
+        std::exchange(readyVideo_, nullptr)->stop();
 }
 
 // The player is asked to stop and goes its way: it ends by itself, or by force.
@@ -125,6 +191,7 @@ void Playback::heard(const PlayerEvent& event) {
         break;
     case PlayerEvent::Kind::Picture:
         qCInfo(lcMedia).noquote() << "first picture of" << source_.c_str();
+        askForLinkingPage();
         break;
     default:
         break;
@@ -133,6 +200,11 @@ void Playback::heard(const PlayerEvent& event) {
 
 void Playback::playerFinished(PlayerProcess* player, PlayerProcess::End how, const QString& why) {
     player->deleteLater();
+    if (player == readyVideo_) { // it is started again when its page comes, and then says why
+        readyVideo_ = nullptr;
+        readyVideoKept_.stop();
+        return;
+    }
     if (how == PlayerProcess::End::Forced)
         qCWarning(lcMedia).noquote() << why << "after playing" << player->command().address.c_str();
     if (player != player_)
@@ -151,23 +223,29 @@ void Playback::playerFinished(PlayerProcess* player, PlayerProcess::End how, con
     }
 }
 
+// A figure page without ".zr" names no medium: the one set last plays again.
+std::string Playback::videoPageAddress(const std::string& page) const {
+    if (page == "title.zr")
+        return titleVideoAddress(courseAddress_);
+    return figureVideoAddress(courseAddress_, page).value_or(source_);
+}
+
 void Playback::playVideoPage(const std::string& page) {
-    emit linkingPageWanted();
+    // A return still due for a video before goes: this page's comes instead.
+    linkingPageWaits_ = true;
+    linkingPageDue_.start();
     const QSize screen = screenSize_();
     videoBackdrop_->setGeometry(0, 0, screen.width(), screen.height());
     videoBackdrop_->show();
     videoBackdrop_->raise();
     viewOpened_.start();
     emit videoViewOpened();
-    const PlayerGeometry g = playerGeometry(screen.width(), screen.height());
-    videoView_->setGeometry(g.left, g.top, g.width, g.height);
+    placePicture();
     viewShownOnce_ = true;
     showPicture(true);
-    // A figure page without ".zr" names no medium: the one set last plays again.
-    const auto address = page == "title.zr" ? std::optional(titleVideoAddress(courseAddress_))
-                                            : figureVideoAddress(courseAddress_, page);
-    qCInfo(lcMedia).noquote() << "video" << address.value_or(source_).c_str();
-    play(address.value_or(source_), true);
+    const std::string address = videoPageAddress(page);
+    qCInfo(lcMedia).noquote() << "video" << address.c_str();
+    play(address, true);
     waitHandlingEvents(kVideoWaitMs);
     watchDelay_.start(watchDelayAfterWait(viewOpened_.elapsed()));
 }
@@ -187,12 +265,23 @@ void Playback::playNarration(const std::string& moduleDigits, const std::string&
     play(address, false);
 }
 
+// The page behind the video comes back once the video's first picture is up (or it has closed, or
+// at the latest after kLinkingPageLatestMs): loaded meanwhile it would compete with the video's
+// start, and the backdrop hides it all the while.
+void Playback::askForLinkingPage() {
+    if (!std::exchange(linkingPageWaits_, false))
+        return;
+    linkingPageDue_.stop();
+    emit linkingPageWanted();
+}
+
 void Playback::stopMedia() {
     watch_.stop();
     watchDelay_.stop();
     letPlayerGo();
     showPicture(false);
     videoBackdrop_->hide();
+    askForLinkingPage();
 }
 
 // The medium cannot be played: a video's view closes at once; a narration was never seen.
@@ -211,6 +300,7 @@ void Playback::closeView() {
     letPlayerGo();
     showPicture(false);
     videoBackdrop_->hide();
+    askForLinkingPage();
     qCInfo(lcMedia).noquote() << "video view closed:" << source_.c_str();
 }
 

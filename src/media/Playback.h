@@ -27,6 +27,12 @@ class Playback final : public QObject, public MediaPlayback {
     Q_DISABLE_COPY_MOVE(Playback)
 
 public:
+    // A video made ready for a trigger page that has not come in this time goes.
+    static constexpr int kReadyVideoKeptMs = 15000;
+    // The page that linked a video comes back behind it at the latest this long after the video's
+    // view opened.
+    static constexpr int kLinkingPageLatestMs = 1000;
+
     // The backdrop ("picAVI") and the player's picture ("WMP1") are made in `host`, hidden;
     // `screenSize` gives the size the classification of the screen uses.
     Playback(QWidget* host, std::string courseAddress, std::function<QSize()> screenSize,
@@ -34,6 +40,8 @@ public:
     ~Playback() override;
 
     void playVideoPage(const std::string& page) override;
+    void readyVideoPage(const std::string& page) override;
+    void forgetReadyVideo() override;
     void playNarrationPage(const std::string& page) override;
     void playNarration(const std::string& moduleDigits, const std::string& name) override;
     void stopMedia() override;
@@ -46,10 +54,13 @@ public:
     const std::string& source() const { return source_; }
     // The medium's player while it plays (null once it has ended or was let go).
     const PlayerProcess* player() const { return player_; }
+    // The player of the video made ready while its page loads, until it plays or goes.
+    const PlayerProcess* readyVideo() const { return readyVideo_; }
     QWidget* videoView() const;
 
 signals:
-    // The browser goes back to the page that held the trigger link.
+    // The browser goes back to the page that held the trigger link (behind a video, once its first
+    // picture is up).
     void linkingPageWanted();
     // The player program cannot be started, and why.
     void playerUnavailable(const QString& why);
@@ -71,10 +82,19 @@ protected:
 private:
     // Only the picture without controls, or nothing of the player at all.
     void showPicture(bool shown);
-    // The medium at `address` in a player of its own, the one before let go; nothing plays for an
-    // empty address.
+    // The picture's place for the size the screen was classified by.
+    void placePicture();
+    // The video a trigger page plays (empty: none).
+    std::string videoPageAddress(const std::string& page) const;
+    // The medium at `address` in a player of its own (the one made ready for it, if any), the one
+    // before let go; nothing plays for an empty address.
     void play(const std::string& address, bool withPicture);
+    PlayerCommand commandFor(const std::string& address, bool withPicture);
+    PlayerProcess* startPlayer(const PlayerCommand& command);
+    // The video made ready for `command`, if it is still there, becomes the medium's player.
+    bool playReadyVideo(const PlayerCommand& command);
     void letPlayerGo();
+    void askForLinkingPage();
     void heard(const PlayerEvent& event);
     void playerFinished(PlayerProcess* player, PlayerProcess::End how, const QString& why);
     void closeView();
@@ -89,6 +109,10 @@ private:
     QWidget* videoBackdrop_ = nullptr;
     ForeignDrawnWidget* videoView_ = nullptr;
     PlayerProcess* player_ = nullptr; // the medium's player; those let go end by themselves
+    PlayerProcess* readyVideo_ = nullptr;
+    QTimer readyVideoKept_; // a trigger page that never comes does not keep its video for ever
+    QTimer linkingPageDue_; // the latest moment for the page behind a video to come back
+    bool linkingPageWaits_ = false;
     std::string source_;
     QTimer watchDelay_; // "TimerPREavi": from the view's opening to the first look
     QTimer watch_;      // "TimerAVI": a look every half second

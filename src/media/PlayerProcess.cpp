@@ -44,6 +44,11 @@ void PlayerProcess::start() {
     process_.write(QByteArray::fromStdString(encodePlayerCommand(command_)));
 }
 
+void PlayerProcess::play() {
+    if (!stopAsked_ && !finished_)
+        process_.write(QByteArray::fromStdString(encodePlayerCommand(PlayerCommand::play())));
+}
+
 void PlayerProcess::stop() {
     if (stopAsked_ || finished_)
         return;

@@ -43,6 +43,8 @@ public:
     ~PlayerProcess() override;
 
     void start();
+    // A cued video plays.
+    void play();
     // Asks the player to stop; it ends by itself, or by force after kStopGraceMs.
     void stop();
 

@@ -50,6 +50,29 @@ QString jsString(const std::string& s) {
 
 } // namespace
 
+void ViewerWindow::readyVideoFor(const QUrl& loading) {
+    const auto page =
+        pageNameIn(loading.toString(QUrl::FullyEncoded).toStdString(), deps_.courseAddress);
+    if (page && classifyPage(*page) == PageKind::VideoTrigger)
+        playback().readyVideoPage(*page);
+    else if (playback_)
+        playback_->forgetReadyVideo();
+}
+
+// Behind a video the page comes back once the video's first picture is up, or the video has closed:
+// a page asked for meanwhile is not undone, and a video closed by then leaves on show what the
+// trainee saw, not the blank trigger page, until its page is back.
+void ViewerWindow::returnFromTriggerPage() {
+    const PageKind kind = classifyPage(currentPage_);
+    if ((kind != PageKind::VideoTrigger && kind != PageKind::NarrationTrigger) || pageOnItsWay())
+        return;
+    const bool uncovered = kind == PageKind::VideoTrigger && !playback().backdrop()->isVisible();
+    if (returnToPageBefore() && uncovered) {
+        paintingHeldForReturn_ = true;
+        browser_->setUpdatesEnabled(false);
+    }
+}
+
 void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
     // A load stopped, or replaced by another before it ended, shows no page of its own.
     if (load.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
@@ -130,6 +153,8 @@ void ViewerWindow::loadFailed(const QWebEngineLoadingInfo& load) {
         break;
     }
     certificateProblem_.clear();
+    if (playback_)
+        playback_->forgetReadyVideo();
     qCWarning(lcPageLoad) << "failed" << load.url().toString() << reason;
     showFailedPage(load.url(), reason);
 }
@@ -176,6 +201,8 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             classifyPage(currentPage_) != PageKind::ContentsPage)
             continueBar_->hide();
         showSearchedWords();
+        if (playback_ && classifyPage(currentPage_) != PageKind::VideoTrigger)
+            playback_->forgetReadyVideo();
 
         switch (classifyPage(currentPage_)) {
         case PageKind::VideoTrigger:

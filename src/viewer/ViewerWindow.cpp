@@ -174,10 +174,13 @@ void ViewerWindow::connectPage(QWebEnginePage* page) {
             showing_->loadStarted();
             if (fromServer)
                 loadWatch_->started(load.url(), !coursePageShown_);
+            readyVideoFor(load.url());
             return;
         }
         if (fromServer)
             loadWatch_->ended();
+        if (std::exchange(paintingHeldForReturn_, false))
+            browser_->setUpdatesEnabled(true);
         // The view's load while the page asked for unseen waits is that page's, redirected or not
         // (the end of a load it cut short comes first, and is overtaken).
         if (unseen_ && unseen_->asked == navigationsAsked_) {
@@ -225,6 +228,7 @@ void ViewerWindow::loadUnseen(const std::string& address) {
     if (!navigate(address))
         return;
     unseen_ = UnseenLoad{address, navigationsAsked_, std::nullopt};
+    paintingHeldForReturn_ = false; // held until the switch's wait is over instead
     browser_->setUpdatesEnabled(false);
 }
 
@@ -250,11 +254,12 @@ void ViewerWindow::goBack() {
         browser_->back();
 }
 
-void ViewerWindow::returnToPageBefore() {
+bool ViewerWindow::returnToPageBefore() {
     if (!beginNavigation())
-        return;
+        return false;
     browser_->back();
     pageShownAgain_ = true;
+    return true;
 }
 
 // A page asked for: counted, and what waited for the page on show is dropped. False when no
@@ -287,7 +292,7 @@ MediaPlayback& ViewerWindow::playback() {
             this,
             deps_.courseAddress,
             [this] { return QSize(screenWidth_, screenHeight_); },
-            [this] { returnToPageBefore(); },
+            [this] { returnFromTriggerPage(); },
             deps_.playerProgram,
             [this](const std::string& why) {
                 qCWarning(lcViewer) << "videos and narration cannot play:" << why.c_str();

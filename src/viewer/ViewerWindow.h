@@ -106,8 +106,9 @@ public:
     // over.
     void goBack();
     // Back to the page before, shown again but no new visit: the way back from a video's or a
-    // narration's trigger page, or from the History window closed with Escape.
-    void returnToPageBefore();
+    // narration's trigger page, or from the History window closed with Escape. False when no page
+    // can be asked for.
+    bool returnToPageBefore();
     // Print: the window's help overlay decides what prints; the dialogue opens over the window.
     void print(QLabel* helpOverlay, QWidget* window);
 
@@ -188,6 +189,10 @@ private:
     void focusPage();
 
     // page-load handling (ViewerPageLoad.cpp)
+    // A video trigger page's video is made ready while the page loads; any other load lets it go.
+    void readyVideoFor(const QUrl& loading);
+    // The page that linked the trigger page on show comes back, unless another is on its way.
+    void returnFromTriggerPage();
     void loadEnded(const QWebEngineLoadingInfo& load);
     void loadFailed(const QWebEngineLoadingInfo& load);
     // A page that did not come: explained in its place; << leads back to the page before.
@@ -256,6 +261,9 @@ private:
         std::optional<QWebEngineLoadingInfo> ended;
     };
     std::optional<UnseenLoad> unseen_;
+    // The view keeps what it showed until the page on its way has come (the way back from a video
+    // that closed before that page was back): not the blank trigger page.
+    bool paintingHeldForReturn_ = false;
     // The load in progress shows again a page the trainee has seen (a new layout, the way back
     // from a trigger page or the History window): it is no visit of the trainee's.
     bool pageShownAgain_ = false;

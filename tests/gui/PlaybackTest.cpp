@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -326,6 +327,135 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
     EXPECT_FALSE(playing(*v));
     qInstallMessageHandler(previous);
     v->hide();
+}
+
+// While a trigger page is on its way its video is made ready (its player started, the video
+// fetched and its first picture decoded), unseen and unheard; the moment the page has come the
+// same player plays it.
+TEST_F(PlaybackTest, AVideoIsMadeReadyWhileItsPageComesAndPlaysWhenItHasCome) {
+    test::HeldCourseServer server(DEMO_COURSE_DIR);
+    auto v = makeViewer(server.courseAddress());
+    openOnContents(*v);
+    server.hold("fig0701.zr", test::HeldCourseServer::Hold::Nothing);
+    follow(*v, server.courseAddress(), "fig0701.zr");
+    ASSERT_TRUE(waitUntil([&] { return server.requests("c07/fig0701.avi") > 0; }, 10000))
+        << "the video was not fetched while its page was on its way";
+    const PlayerProcess* ready = linkedPlayback(*v).readyVideo();
+    ASSERT_TRUE(ready);
+    const qint64 pid = ready->processId();
+    pause(1000); // time enough for its first picture
+    EXPECT_TRUE(ready->running());
+    EXPECT_FALSE(ready->report().playing());
+    EXPECT_FALSE(ready->report().pictureDrawn);
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(picture(*v)->isVisible());
+
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    EXPECT_EQ(linkedPlayback(*v).player()->processId(), pid);
+    EXPECT_FALSE(linkedPlayback(*v).readyVideo());
+    EXPECT_TRUE(waitUntil([&] { return linkedPlayback(*v).player()->report().pictureDrawn; }));
+    v->stopMedia();
+    v->hide();
+}
+
+// A video made ready goes with its page: when another page is asked for while the trigger page is
+// on its way, and when the trigger page does not come. Nothing of it is seen.
+TEST_F(PlaybackTest, AVideoMadeReadyGoesWhenItsPageDoesNotCome) {
+    test::HeldCourseServer server(DEMO_COURSE_DIR);
+    auto v = makeViewer(server.courseAddress());
+    openOnContents(*v);
+    // A trigger page of its own for each case: the browser may still wait for the answer it gave
+    // up.
+    const struct {
+        const char* what;
+        const char* trigger;
+        const char* video;
+        std::function<void()> instead;
+    } cases[] = {
+        {"another page asked for", "fig0701.zr", "c07/fig0701.avi",
+         [&] { follow(*v, server.courseAddress(), "mod01g.zr"); }},
+        {"the page's connection closes", "fig0201.zr", "c02/fig0201.avi", [&] { server.drop(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.hold(c.trigger, test::HeldCourseServer::Hold::Nothing);
+        follow(*v, server.courseAddress(), c.trigger);
+        ASSERT_TRUE(waitUntil([&] { return server.requests(c.video) > 0; }, 10000));
+        ASSERT_TRUE(linkedPlayback(*v).readyVideo());
+        const qint64 pid = linkedPlayback(*v).readyVideo()->processId();
+        c.instead();
+        EXPECT_TRUE(waitUntil([&] { return processGone(pid); }, 3000)) << pid;
+        EXPECT_FALSE(linkedPlayback(*v).readyVideo());
+        EXPECT_FALSE(backdrop(*v)->isVisible());
+        EXPECT_FALSE(picture(*v)->isVisible());
+        server.release();
+    }
+    v->hide();
+}
+
+// Behind a video the page that linked it comes back once the video has started, or has closed:
+// at the latest after a second when no picture comes; never over a page the trainee asked for
+// meanwhile; and a video that closes before its page is back leaves no blank page on show.
+TEST_F(PlaybackTest, ThePageBehindAVideoComesBackOnceTheVideoHasStartedOrClosed) {
+    const auto shownAt = [](ViewerWindow& v, QPoint at) {
+        const QPoint p = v.mapToGlobal(at);
+        return v.screen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    {
+        SCOPED_TRACE("no picture comes");
+        test::HeldCourseServer server(DEMO_COURSE_DIR);
+        auto v = makeViewer(server.courseAddress());
+        openOnContents(*v);
+        server.hold("c07/fig0701.avi", test::HeldCourseServer::Hold::Nothing);
+        follow(*v, server.courseAddress(), "fig0701.zr");
+        ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }, 3000));
+        EXPECT_TRUE(backdrop(*v)->isVisible());
+        v->stopMedia();
+        server.release();
+        v->hide();
+    }
+    {
+        SCOPED_TRACE("a page asked for meanwhile");
+        // asked for as the view opens, and held until the page behind was due to come back
+        test::HeldCourseServer server(DEMO_COURSE_DIR);
+        auto v = makeViewer(server.courseAddress());
+        openOnContents(*v);
+        server.hold("c07/fig0701.avi", test::HeldCourseServer::Hold::Nothing);
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, v, [&] {
+            QTimer::singleShot(0, v, [&] { v->openCoursePage("mod01g.zr"); });
+        });
+        follow(*v, server.courseAddress(), "fig0701.zr");
+        ASSERT_TRUE(waitUntil([&] { return server.requests("mod01g.zr") > 0; }, 10000));
+        server.release();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }));
+        pause(Playback::kLinkingPageLatestMs + 500);
+        EXPECT_TRUE(settledOn(*v, "mod01g.zr")) << "on " << v->currentPage();
+        EXPECT_EQ(server.requests("fig0701.zr"), 1);
+        EXPECT_EQ(server.requests("zrg.zr"), 1);
+        v->stopMedia();
+        v->hide();
+    }
+    {
+        SCOPED_TRACE("the video closes first");
+        DamagedCourse missingVideo;
+        test::HeldCourseServer server(missingVideo.path());
+        auto v = makeViewer(server.courseAddress());
+        openOnContents(*v);
+        server.hold("zrg.zr", test::HeldCourseServer::Hold::Nothing);
+        follow(*v, server.courseAddress(), "fig9901.zr");
+        ASSERT_TRUE(waitUntil([&] { return server.holding() > 0; }, 10000))
+            << "the page did not come back after the video closed";
+        EXPECT_FALSE(backdrop(*v)->isVisible());
+        pause(300);
+        // what showed before: the backdrop's black, not the blank trigger page's white
+        EXPECT_EQ(shownAt(*v, QPoint(100, 900)).name().toStdString(), "#000000");
+        server.release();
+        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+        EXPECT_TRUE(v->browser()->updatesEnabled());
+        v->hide();
+    }
 }
 
 // The trainee clicks what they see: the picture itself, as well as the black around it, through

@@ -47,6 +47,15 @@ public:
                 send(w.socket, w.path, w.body, w.sent);
         waiting_.clear();
     }
+    // What is held is never answered: its connections close without a word, and the file is
+    // served whole from now on.
+    void drop() {
+        held_.clear();
+        for (const Waiting& w : waiting_)
+            if (w.socket)
+                w.socket->abort();
+        waiting_.clear();
+    }
     int requests(const std::string& file) const {
         return requests_.value(kCourse + QByteArray::fromStdString(file));
     }

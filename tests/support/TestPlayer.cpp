@@ -6,6 +6,7 @@
 //   hang     says the medium plays once, then says nothing more, reads nothing, and ignores
 //            every request to end but the one that cannot be ignored.
 
+#include "LineSplitter.h"
 #include "PlayerProtocol.h"
 
 #include <chrono>
@@ -38,9 +39,23 @@ int main(int, char** argv) {
         return 127;
     }
     ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test that started it
-    char command[4096];
-    if (::read(STDIN_FILENO, command, sizeof command) <= 0) // the medium asked for
-        return 0;
+    // The medium asked for; a cued one waits for "play".
+    LineSplitter lines;
+    for (bool waiting = true; waiting;) {
+        char bytes[4096];
+        const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n <= 0)
+            return 0;
+        for (const std::string& line : lines.take({bytes, static_cast<std::size_t>(n)})) {
+            const auto command = parsePlayerCommand(line);
+            if (command && (command->kind == PlayerCommand::Kind::Video ||
+                            command->kind == PlayerCommand::Kind::Sound ||
+                            command->kind == PlayerCommand::Kind::Play))
+                waiting = false;
+            if (command && command->kind == PlayerCommand::Kind::Stop)
+                return 0;
+        }
+    }
     say(PlayerEvent::of(PlayerEvent::Kind::Playing));
     say(PlayerEvent::at(0));
     if (std::string(mode) == "crash") {

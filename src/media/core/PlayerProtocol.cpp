@@ -57,7 +57,8 @@ std::optional<std::vector<std::string_view>> splitFields(std::string_view text, 
     return fields;
 }
 
-std::optional<PlayerCommand> parseVideo(std::string_view rest) {
+// A picture's window, its size and the medium's address; `kind` says what is asked of them.
+std::optional<PlayerCommand> parsePicture(PlayerCommand::Kind kind, std::string_view rest) {
     const auto fields = splitFields(rest, 3);
     if (!fields)
         return std::nullopt;
@@ -67,7 +68,7 @@ std::optional<PlayerCommand> parseVideo(std::string_view rest) {
     auto address = unescapePlayerText((*fields)[3]);
     if (!window || !width || !height || !address)
         return std::nullopt;
-    return PlayerCommand::video(*window, *width, *height, std::move(*address));
+    return PlayerCommand{kind, *window, *width, *height, std::move(*address)};
 }
 
 } // namespace
@@ -114,11 +115,14 @@ std::optional<std::string> unescapePlayerText(std::string_view field) {
 std::string encodePlayerCommand(const PlayerCommand& command) {
     switch (command.kind) {
     case PlayerCommand::Kind::Video:
-        return "video " + std::to_string(command.window) + " " + std::to_string(command.width) +
-               " " + std::to_string(command.height) + " " + escapePlayerText(command.address) +
-               "\n";
+    case PlayerCommand::Kind::Cue:
+        return (command.kind == PlayerCommand::Kind::Cue ? "cue " : "video ") +
+               std::to_string(command.window) + " " + std::to_string(command.width) + " " +
+               std::to_string(command.height) + " " + escapePlayerText(command.address) + "\n";
     case PlayerCommand::Kind::Sound:
         return "sound " + escapePlayerText(command.address) + "\n";
+    case PlayerCommand::Kind::Play:
+        return "play\n";
     case PlayerCommand::Kind::Stop:
         break;
     }
@@ -128,13 +132,17 @@ std::string encodePlayerCommand(const PlayerCommand& command) {
 std::optional<PlayerCommand> parsePlayerCommand(std::string_view line) {
     const auto [word, rest] = splitWord(line);
     if (word == "video" && rest)
-        return parseVideo(*rest);
+        return parsePicture(PlayerCommand::Kind::Video, *rest);
+    if (word == "cue" && rest)
+        return parsePicture(PlayerCommand::Kind::Cue, *rest);
     if (word == "sound" && rest) {
         auto address = unescapePlayerText(*rest);
         if (!address)
             return std::nullopt;
         return PlayerCommand::sound(std::move(*address));
     }
+    if (word == "play" && !rest)
+        return PlayerCommand::play();
     if (word == "stop" && !rest)
         return PlayerCommand::stop();
     return std::nullopt;

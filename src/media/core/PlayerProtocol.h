@@ -16,16 +16,19 @@ namespace halcyra {
 //   viewer to player                          player to viewer
 //   video WINDOW WIDTH HEIGHT ADDRESS         state playing | state paused | state buffering
 //   sound ADDRESS                             position MILLISECONDS   (also a sign of life)
-//   stop                                      picture   (the first picture is drawn)
-//                                             error TEXT
-//                                             ended
+//   cue WINDOW WIDTH HEIGHT ADDRESS           picture   (the first picture is drawn)
+//   play                                      error TEXT
+//   stop                                      ended
 //
 // A video is drawn into the native window WINDOW (an X11 window id), WIDTH x HEIGHT device pixels,
-// the picture scaled to fit with its proportions kept. The player ends on its own after "ended" or
-// "error", at once on "stop", and when its standard input closes (the viewer has gone).
+// the picture scaled to fit with its proportions kept. A cued video is made ready to play (its
+// start fetched, its first picture decoded) and waits, silent, for "play"; its first picture
+// counts as drawn once it plays. A player plays one medium: a second "video", "sound" or "cue" is
+// ignored. The player ends on its own after "ended" or "error", at once on "stop", and when its
+// standard input closes (the viewer has gone).
 
 struct PlayerCommand {
-    enum class Kind { Video, Sound, Stop };
+    enum class Kind { Video, Sound, Cue, Play, Stop };
     Kind kind = Kind::Stop;
     std::uint64_t window = 0;
     int width = 0, height = 0;
@@ -38,6 +41,10 @@ struct PlayerCommand {
     static PlayerCommand sound(std::string address) {
         return {Kind::Sound, 0, 0, 0, std::move(address)};
     }
+    static PlayerCommand cue(std::uint64_t window, int width, int height, std::string address) {
+        return {Kind::Cue, window, width, height, std::move(address)};
+    }
+    static PlayerCommand play() { return {Kind::Play, 0, 0, 0, {}}; }
     static PlayerCommand stop() { return {Kind::Stop, 0, 0, 0, {}}; }
 };
 

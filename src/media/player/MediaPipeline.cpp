@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 #include <gst/video/videooverlay.h>
+#include <utility>
 
 namespace halcyra {
 namespace {
@@ -9,15 +10,15 @@ namespace {
 // The player element's flags (its GstPlayFlags, which the framework's headers do not export).
 constexpr unsigned kPlayVideo = 0x1, kPlayAudio = 0x2, kSoftVolume = 0x10, kNativeVideo = 0x40;
 
-// The first picture reaching the window's sink: said once, from the main loop's thread.
-GstPadProbeReturn onFirstPicture(GstPad*, GstPadProbeInfo*, gpointer tell) {
+// The first picture reaching the window's sink: handled once, on the main loop's thread.
+GstPadProbeReturn onFirstBuffer(GstPad*, GstPadProbeInfo*, gpointer pipeline) {
     g_main_context_invoke(
         nullptr,
-        [](gpointer t) -> gboolean {
-            (*static_cast<MediaPipeline::Tell*>(t))(PlayerEvent::of(PlayerEvent::Kind::Picture));
+        [](gpointer p) -> gboolean {
+            static_cast<MediaPipeline*>(p)->pictureArrived();
             return G_SOURCE_REMOVE;
         },
-        tell);
+        pipeline);
     return GST_PAD_PROBE_REMOVE;
 }
 
@@ -50,7 +51,7 @@ GstElement* MediaPipeline::makePictureSink(const PlayerCommand& command) {
     gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink),
                                         static_cast<guintptr>(command.window));
     GstPad* drawn = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(drawn, GST_PAD_PROBE_TYPE_BUFFER, onFirstPicture, &tell_, nullptr);
+    gst_pad_add_probe(drawn, GST_PAD_PROBE_TYPE_BUFFER, onFirstBuffer, this, nullptr);
     gst_object_unref(drawn);
 
     GstElement* bin = gst_bin_new("picture");
@@ -62,6 +63,15 @@ GstElement* MediaPipeline::makePictureSink(const PlayerCommand& command) {
     return bin;
 }
 
+// A cued video's first picture goes to its window while that is still hidden; it is drawn again
+// the moment the video plays, and only then is it on the screen.
+void MediaPipeline::pictureArrived() {
+    if (cued_)
+        pictureWaiting_ = true;
+    else
+        tell_(PlayerEvent::of(PlayerEvent::Kind::Picture));
+}
+
 bool MediaPipeline::start(const PlayerCommand& command) {
     playbin_ = gst_element_factory_make("playbin", "player");
     if (!playbin_) {
@@ -69,7 +79,8 @@ bool MediaPipeline::start(const PlayerCommand& command) {
         return false;
     }
     unsigned flags = kPlayAudio | kSoftVolume;
-    if (command.kind == PlayerCommand::Kind::Video) {
+    cued_ = command.kind == PlayerCommand::Kind::Cue;
+    if (command.kind == PlayerCommand::Kind::Video || cued_) {
         GstElement* picture = makePictureSink(command);
         if (!picture) {
             failed("the media framework cannot draw into an X11 window (ximagesink)");
@@ -82,7 +93,8 @@ bool MediaPipeline::start(const PlayerCommand& command) {
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_add_watch(bus, reinterpret_cast<GstBusFunc>(&MediaPipeline::onBusMessage), this);
     const bool started =
-        gst_element_set_state(playbin_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        gst_element_set_state(playbin_, cued_ ? GST_STATE_PAUSED : GST_STATE_PLAYING) !=
+        GST_STATE_CHANGE_FAILURE;
     if (!started) { // told with the reason the framework posted, if it posted one
         if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
             handle(error);
@@ -93,6 +105,18 @@ bool MediaPipeline::start(const PlayerCommand& command) {
     }
     gst_object_unref(bus);
     return started;
+}
+
+void MediaPipeline::play() {
+    if (!cued_)
+        return;
+    cued_ = false;
+    if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        failed("the medium cannot be started");
+        return;
+    }
+    if (std::exchange(pictureWaiting_, false))
+        tell_(PlayerEvent::of(PlayerEvent::Kind::Picture));
 }
 
 std::int64_t MediaPipeline::position() {

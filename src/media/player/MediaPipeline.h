@@ -22,9 +22,14 @@ public:
     MediaPipeline(const MediaPipeline&) = delete;
     MediaPipeline& operator=(const MediaPipeline&) = delete;
 
-    // Starts the medium of a video or sound command; false (with an error told) when the pipeline
-    // cannot be made.
+    // Starts the medium of a video, sound or cue command (a cued video is made ready and waits
+    // for play()); false (with an error told) when the pipeline cannot be made.
     bool start(const PlayerCommand& command);
+    // A cued video plays; nothing otherwise.
+    void play();
+    // The first picture has reached the window's sink (handed from the framework's thread to the
+    // main loop's).
+    void pictureArrived();
     // Where the medium is, in milliseconds; the last known when the framework cannot say.
     std::int64_t position();
 
@@ -39,6 +44,8 @@ private:
     std::int64_t lastPosition_ = 0;
     bool buffering_ = false;
     bool playing_ = false;
+    bool cued_ = false;           // made ready, waiting for play()
+    bool pictureWaiting_ = false; // the first picture came while cued: told when it plays
 };
 
 } // namespace halcyra

@@ -57,6 +57,10 @@ void obey(Player& player, const std::string& line) {
     }
     if (command->kind == PlayerCommand::Kind::Stop)
         ::_exit(0);
+    if (command->kind == PlayerCommand::Kind::Play) {
+        player.pipeline.play();
+        return;
+    }
     if (player.started)
         return; // one medium per player
     player.started = true;
