@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -66,8 +67,10 @@ void ViewerWindow::returnFromTriggerPage() {
     const PageKind kind = classifyPage(currentPage_);
     if ((kind != PageKind::VideoTrigger && kind != PageKind::NarrationTrigger) || pageOnItsWay())
         return;
-    const bool uncovered = kind == PageKind::VideoTrigger && !playback().backdrop()->isVisible();
-    if (returnToPageBefore() && uncovered) {
+    // Held only while a page is on its way back: with nothing to go back to, nothing would end it.
+    const bool hold = kind == PageKind::VideoTrigger && !playback().backdrop()->isVisible() &&
+                      browser_->history()->canGoBack();
+    if (returnToPageBefore() && hold) {
         paintingHeldForReturn_ = true;
         browser_->setUpdatesEnabled(false);
     }
