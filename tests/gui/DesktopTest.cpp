@@ -2,6 +2,7 @@
 #include "OnEveryDesktop.h"
 #include "ProgramRunFixture.h"
 #include "WindowActivation.h"
+#include "XKeys.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -225,6 +226,7 @@ DESKTOP_TEST_F(DesktopTest, BackFromTheSearchWindowBringsTheCourseBackMaximised)
         },
         10000))
         << x.stackText();
+    test::waitForKeyboardHandOver(x);
     QProcess::execute("xdotool", {"key", "alt+b"});
     ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == viewer; }, 10000)) << x.stackText();
     Window w;
@@ -235,6 +237,7 @@ DESKTOP_TEST_F(DesktopTest, BackFromTheSearchWindowBringsTheCourseBackMaximised)
 // course's window on show, back over another program's window.
 DESKTOP_TEST_F(DesktopTest, AnEmptyCommandLineBringsBackTheSecondaryWindowOnShow) {
     ASSERT_NE(startTheCourse(), 0u);
+    test::waitForKeyboardHandOver(x);
     QProcess::execute("xdotool", {"key", "alt+s"});
     Window search;
     ASSERT_TRUE(waitUntil(

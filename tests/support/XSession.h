@@ -69,6 +69,16 @@ public:
         return active;
     }
 
+    // The modifiers the X server holds down (its key and button mask).
+    std::uint16_t heldModifiers() {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(c_, xcb_query_pointer(c_, screen->root), nullptr);
+        const std::uint16_t mask = reply ? reply->mask : 0;
+        std::free(reply);
+        return mask;
+    }
+
     // The managed windows, in the window manager's list order.
     std::vector<Window> windows() {
         std::vector<Window> out;
