@@ -456,6 +456,25 @@ TEST_F(PlaybackTest, ThePageBehindAVideoComesBackOnceTheVideoHasStartedOrClosed)
         EXPECT_TRUE(v->browser()->updatesEnabled());
         v->hide();
     }
+    {
+        SCOPED_TRACE("no page to go back to");
+        // The course's first page puts the video's trigger page in its own place: no page stands
+        // before it, and none comes back once the video has closed.
+        DamagedCourse missingVideo;
+        missingVideo.put("zrg.zr", "<html><body><script>location.replace('fig9901.zr')</script>"
+                                   "</body></html>");
+        test::HeldCourseServer server(missingVideo.path());
+        auto v = makeViewer(server.courseAddress());
+        bool opened = false;
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, v,
+                         [&] { opened = true; });
+        windows->open();
+        ASSERT_TRUE(waitUntil([&] { return opened && !backdrop(*v)->isVisible(); }, 10000));
+        pause(500);
+        EXPECT_EQ(v->currentPage(), "fig9901.zr");
+        EXPECT_TRUE(v->browser()->updatesEnabled()) << "the page is no longer drawn";
+        v->hide();
+    }
 }
 
 // The trainee clicks what they see: the picture itself, as well as the black around it, through
