@@ -23,6 +23,9 @@ public:
     virtual void readyVideoPage(const std::string& /*page*/) {}
     // Another page is on its way, or the trigger page did not come: the video made ready goes.
     virtual void forgetReadyVideo() {}
+    // The page on show links a video or a narration (wanted), or a course page that links none is
+    // on show: a player program is kept started and warm for the medium, or let go.
+    virtual void keepPlayerWarm(bool /*wanted*/) {}
     // A narration trigger page ("v..."): back to the page that linked it, then the narration.
     virtual void playNarrationPage(const std::string& page) = 0;
     virtual void playNarration(const std::string& moduleDigits, const std::string& name) = 0;

@@ -56,6 +56,9 @@ Playback::Playback(QWidget* host, std::string courseAddress, std::function<QSize
     readyVideoKept_.setSingleShot(true);
     readyVideoKept_.setInterval(kReadyVideoKeptMs);
     connect(&readyVideoKept_, &QTimer::timeout, this, &Playback::forgetReadyVideo);
+    warmPlayerDue_.setSingleShot(true);
+    warmPlayerDue_.setInterval(kWarmPlayerAfterMs);
+    connect(&warmPlayerDue_, &QTimer::timeout, this, &Playback::warmPlayerIfWanted);
     connect(&watchDelay_, &QTimer::timeout, this, &Playback::watchDelayOver);
     connect(&watch_, &QTimer::timeout, this, &Playback::watchTick);
 }
@@ -108,7 +111,19 @@ PlayerCommand Playback::commandFor(const std::string& address, bool withPicture)
                   : PlayerCommand::sound(uri);
 }
 
+// The medium takes the warm player, whose framework has started and loaded its plugins; another
+// is warmed for the medium after it.
 PlayerProcess* Playback::startPlayer(const PlayerCommand& command) {
+    if (!warmPlayer_)
+        return launch(command);
+    PlayerProcess* player = std::exchange(warmPlayer_, nullptr);
+    player->give(command);
+    if (warmPlayerWanted_)
+        warmPlayerDue_.start();
+    return player;
+}
+
+PlayerProcess* Playback::launch(const PlayerCommand& command) {
     auto* player = new PlayerProcess(playerProgram_, command, this);
     connect(player, &PlayerProcess::finished, this,
             [this, player](PlayerProcess::End how, const QString& why) {
@@ -167,6 +182,28 @@ void Playback::readyVideoPage(const std::string& page) {
     readyVideoKept_.start();
 }
 
+void Playback::keepPlayerWarm(bool wanted) {
+    warmPlayerWanted_ = wanted;
+    if (wanted) {
+        if (!warmPlayer_)
+            warmPlayerDue_.start();
+        return;
+    }
+    warmPlayerDue_.stop();
+    if (warmPlayer_)
+        std::exchange(warmPlayer_, nullptr)->stop();
+}
+
+// Not while a video is on show, nor while the viewer is hidden behind another of the course's
+// windows: its start would compete with the video's pictures or the window's showing. The view's
+// closing and the viewer's showing ask again.
+void Playback::warmPlayerIfWanted() {
+    if (!warmPlayerWanted_ || warmPlayer_ || videoBackdrop_->isVisible() ||
+        !videoBackdrop_->window()->isVisible())
+        return;
+    warmPlayer_ = launch(PlayerCommand::warm());
+}
+
 void Playback::forgetReadyVideo() {
     readyVideoKept_.stop();
     if (readyVideo_)
@@ -200,6 +237,11 @@ void Playback::heard(const PlayerEvent& event) {
 
 void Playback::playerFinished(PlayerProcess* player, PlayerProcess::End how, const QString& why) {
     player->deleteLater();
+    if (player == warmPlayer_) { // the medium will have a player started for it
+        warmPlayer_ = nullptr;
+        qCInfo(lcMedia).noquote() << "the player kept warm ended:" << why;
+        return;
+    }
     if (player == readyVideo_) { // it is started again when its page comes, and then says why
         readyVideo_ = nullptr;
         readyVideoKept_.stop();
@@ -282,6 +324,8 @@ void Playback::stopMedia() {
     showPicture(false);
     videoBackdrop_->hide();
     askForLinkingPage();
+    if (warmPlayerWanted_)
+        warmPlayerDue_.start();
 }
 
 // The medium cannot be played: a video's view closes at once; a narration was never seen.
@@ -301,6 +345,8 @@ void Playback::closeView() {
     showPicture(false);
     videoBackdrop_->hide();
     askForLinkingPage();
+    if (warmPlayerWanted_)
+        warmPlayerDue_.start();
     qCInfo(lcMedia).noquote() << "video view closed:" << source_.c_str();
 }
 
@@ -340,6 +386,9 @@ bool Playback::isPlaying() const {
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == videoBackdrop_->window() && warmPlayerWanted_ &&
+        !warmPlayer_)
+        warmPlayerDue_.start();
     if (event->type() != QEvent::MouseButtonPress || !videoBackdrop_->isVisible())
         return false;
     // A press on a widget of the host window, the picture's included: the backdrop covers the

@@ -32,6 +32,10 @@ public:
     // The page that linked a video comes back behind it at the latest this long after the video's
     // view opened.
     static constexpr int kLinkingPageLatestMs = 1000;
+    // A player is warmed this long after the latest page that asked for one (or the video view's
+    // closing, or the viewer's showing): the page's own pictures, the next page's preparation and
+    // the window's showing come first.
+    static constexpr int kWarmPlayerAfterMs = 1000;
 
     // The backdrop ("picAVI") and the player's picture ("WMP1") are made in `host`, hidden;
     // `screenSize` gives the size the classification of the screen uses.
@@ -42,6 +46,7 @@ public:
     void playVideoPage(const std::string& page) override;
     void readyVideoPage(const std::string& page) override;
     void forgetReadyVideo() override;
+    void keepPlayerWarm(bool wanted) override;
     void playNarrationPage(const std::string& page) override;
     void playNarration(const std::string& moduleDigits, const std::string& name) override;
     void stopMedia() override;
@@ -56,6 +61,8 @@ public:
     const PlayerProcess* player() const { return player_; }
     // The player of the video made ready while its page loads, until it plays or goes.
     const PlayerProcess* readyVideo() const { return readyVideo_; }
+    // The player kept warm for the next medium, until a medium takes it or it is let go.
+    const PlayerProcess* warmPlayer() const { return warmPlayer_; }
     QWidget* videoView() const;
 
 signals:
@@ -90,7 +97,10 @@ private:
     // before let go; nothing plays for an empty address.
     void play(const std::string& address, bool withPicture);
     PlayerCommand commandFor(const std::string& address, bool withPicture);
+    // The player for `command`: the warm one if there is one, else one started for it.
     PlayerProcess* startPlayer(const PlayerCommand& command);
+    PlayerProcess* launch(const PlayerCommand& command);
+    void warmPlayerIfWanted();
     // The video made ready for `command`, if it is still there, becomes the medium's player.
     bool playReadyVideo(const PlayerCommand& command);
     void letPlayerGo();
@@ -110,6 +120,9 @@ private:
     ForeignDrawnWidget* videoView_ = nullptr;
     PlayerProcess* player_ = nullptr; // the medium's player; those let go end by themselves
     PlayerProcess* readyVideo_ = nullptr;
+    PlayerProcess* warmPlayer_ = nullptr;
+    QTimer warmPlayerDue_;
+    bool warmPlayerWanted_ = false;
     QTimer readyVideoKept_; // a trigger page that never comes does not keep its video for ever
     QTimer linkingPageDue_; // the latest moment for the page behind a video to come back
     bool linkingPageWaits_ = false;

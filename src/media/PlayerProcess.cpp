@@ -44,6 +44,13 @@ void PlayerProcess::start() {
     process_.write(QByteArray::fromStdString(encodePlayerCommand(command_)));
 }
 
+void PlayerProcess::give(const PlayerCommand& medium) {
+    if (stopAsked_ || finished_)
+        return;
+    command_ = medium;
+    process_.write(QByteArray::fromStdString(encodePlayerCommand(medium)));
+}
+
 void PlayerProcess::play() {
     if (!stopAsked_ && !finished_)
         process_.write(QByteArray::fromStdString(encodePlayerCommand(PlayerCommand::play())));

@@ -43,6 +43,8 @@ public:
     ~PlayerProcess() override;
 
     void start();
+    // A player started warm is given its medium.
+    void give(const PlayerCommand& medium);
     // A cued video plays.
     void play();
     // Asks the player to stop; it ends by itself, or by force after kStopGraceMs.

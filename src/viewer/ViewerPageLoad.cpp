@@ -76,6 +76,15 @@ void ViewerWindow::returnFromTriggerPage() {
     }
 }
 
+// A page of the course's text that links a video or a narration keeps a player warm for it, so that
+// the medium starts without the media framework's own start; a page that links none lets it go.
+void ViewerWindow::keepPlayerWarmFor(const std::vector<std::string>& links) {
+    if (linksAMedium(links, deps_.courseAddress))
+        playback().keepPlayerWarm(true);
+    else if (playback_)
+        playback_->keepPlayerWarm(false);
+}
+
 void ViewerWindow::loadEnded(const QWebEngineLoadingInfo& load) {
     // A load stopped, or replaced by another before it ended, shows no page of its own.
     if (load.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
@@ -217,6 +226,7 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
         case PageKind::ModulePage:
         case PageKind::ObjectivesPage:
             links_.take(links);
+            keepPlayerWarmFor(links);
             break;
         case PageKind::SearchPage:
             emit windowPageCompleted(WindowKind::Search);
@@ -236,11 +246,13 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             break;
         case PageKind::ContentsPage:
             links_.take(links);
+            keepPlayerWarmFor(links);
             logVisit();
             offerContinuing();
             break;
         case PageKind::Ordinary:
             links_.take(links);
+            keepPlayerWarmFor(links);
             logVisit();
             break;
         }

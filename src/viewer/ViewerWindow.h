@@ -189,6 +189,7 @@ private:
     void focusPage();
 
     // page-load handling (ViewerPageLoad.cpp)
+    void keepPlayerWarmFor(const std::vector<std::string>& links);
     // A video trigger page's video is made ready while the page loads; any other load lets it go.
     void readyVideoFor(const QUrl& loading);
     // The page that linked the trigger page on show comes back, unless another is on its way.

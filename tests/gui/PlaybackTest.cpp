@@ -394,6 +394,48 @@ TEST_F(PlaybackTest, AVideoMadeReadyGoesWhenItsPageDoesNotCome) {
     v->hide();
 }
 
+// A page that links a video or a narration keeps a player warm, and the medium starts in it; after
+// the video another is warmed, once the view has closed; a page that links none lets it go; and a
+// warm player that dies takes nothing with it.
+TEST_F(PlaybackTest, APageThatLinksAMediumKeepsAPlayerWarmForIt) {
+    const auto warmPlayerId = [&](ViewerWindow& v) {
+        const PlayerProcess* warm = linkedPlayback(v).warmPlayer();
+        return warm && warm->running() ? warm->processId() : 0;
+    };
+    auto v = makeViewer(course());
+    openOnContents(*v, "zrg.zr"); // which links the title video
+    ASSERT_TRUE(waitUntil([&] { return warmPlayerId(*v) > 0; }, 5000));
+    const qint64 first = warmPlayerId(*v);
+
+    follow(*v, course(), "fig0101.zr");
+    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
+    EXPECT_EQ(linkedPlayback(*v).player()->processId(), first) << "the video was not played warm";
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
+    pause(Playback::kWarmPlayerAfterMs + 500);
+    EXPECT_FALSE(linkedPlayback(*v).warmPlayer()) << "a player was warmed behind the video";
+    v->stopMedia();
+    ASSERT_TRUE(waitUntil([&] { return warmPlayerId(*v) > 0; }, 5000));
+    const qint64 second = warmPlayerId(*v);
+    EXPECT_NE(second, first);
+
+    ::kill(static_cast<pid_t>(second), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return !linkedPlayback(*v).warmPlayer(); }, 3000));
+    follow(*v, course(), "fig0101.zr");
+    ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return linkedPlayback(*v).player()->report().pictureDrawn; }));
+    v->stopMedia();
+    ASSERT_TRUE(waitUntil([&] { return warmPlayerId(*v) > 0; }, 5000));
+    const qint64 third = warmPlayerId(*v);
+
+    v->openCoursePage("zr010004.zr"); // which links no medium
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr010004.zr"); }));
+    EXPECT_TRUE(waitUntil([&] { return processGone(third); }, 3000)) << third;
+    pause(Playback::kWarmPlayerAfterMs + 500);
+    EXPECT_FALSE(linkedPlayback(*v).warmPlayer());
+    EXPECT_FALSE(loadsLibrary("libgstreamer")) << "the viewer loaded the media framework";
+    v->hide();
+}
+
 // Behind a video the page that linked it comes back once the video has started, or has closed:
 // at the latest after a second when no picture comes; never over a page the trainee asked for
 // meanwhile; and a video that closes before its page is back leaves no blank page on show.

@@ -116,3 +116,25 @@ TEST(PageKinds, PagesOfferedToContinueWith) {
     for (const auto& [page, offered] : cases)
         EXPECT_EQ(offersContinuing(classifyPage(page)), offered) << page;
 }
+
+// A page that links a video or a narration of the course, wherever on the page, and only of the
+// course: a page of another site named like a trigger page plays nothing.
+TEST(PageKinds, PagesThatLinkAMedium) {
+    const std::string course = "http://127.0.0.1:8000/zr_cbt/zr/";
+    const struct {
+        std::vector<std::string> links;
+        bool linksAMedium;
+    } cases[] = {
+        {{}, false},
+        {{course + "zr010003.zr", course + "zra.zr", course + "zr010002.zr"}, false},
+        {{course + "zr010003.zr", course + "zra.zr", course + "zr010002.zr", course + "fig0101.zr"},
+         true},
+        {{course + "v01intro.zr"}, true},
+        {{course + "title.zr"}, true},
+        {{"http://elsewhere.example/zr_cbt/zr/fig0101.zr", course + "zr010002.zr"}, false},
+        {{course + "mod01g.zr", course + "search.zr"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linksAMedium(c.links, course), c.linksAMedium)
+            << (c.links.empty() ? "" : c.links.back());
+}

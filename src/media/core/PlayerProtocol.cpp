@@ -123,6 +123,8 @@ std::string encodePlayerCommand(const PlayerCommand& command) {
         return "sound " + escapePlayerText(command.address) + "\n";
     case PlayerCommand::Kind::Play:
         return "play\n";
+    case PlayerCommand::Kind::Warm:
+        return "warm\n";
     case PlayerCommand::Kind::Stop:
         break;
     }
@@ -143,6 +145,8 @@ std::optional<PlayerCommand> parsePlayerCommand(std::string_view line) {
     }
     if (word == "play" && !rest)
         return PlayerCommand::play();
+    if (word == "warm" && !rest)
+        return PlayerCommand::warm();
     if (word == "stop" && !rest)
         return PlayerCommand::stop();
     return std::nullopt;

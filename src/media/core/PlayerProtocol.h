@@ -18,17 +18,20 @@ namespace halcyra {
 //   sound ADDRESS                             position MILLISECONDS   (also a sign of life)
 //   cue WINDOW WIDTH HEIGHT ADDRESS           picture   (the first picture is drawn)
 //   play                                      error TEXT
-//   stop                                      ended
+//   warm                                      ended
+//   stop
 //
 // A video is drawn into the native window WINDOW (an X11 window id), WIDTH x HEIGHT device pixels,
 // the picture scaled to fit with its proportions kept. A cued video is made ready to play (its
 // start fetched, its first picture decoded) and waits, silent, for "play"; its first picture
-// counts as drawn once it plays. A player plays one medium: a second "video", "sound" or "cue" is
-// ignored. The player ends on its own after "ended" or "error", at once on "stop", and when its
-// standard input closes (the viewer has gone).
+// counts as drawn once it plays. A warmed player loads the media framework's plugins for the
+// course's media and waits for its medium, which then starts without that load. A player plays
+// one medium: a second "video", "sound" or "cue" is ignored, and so is "warm" once it has one. The
+// player ends on its own after "ended" or "error", at once on "stop", and when its standard input
+// closes (the viewer has gone).
 
 struct PlayerCommand {
-    enum class Kind { Video, Sound, Cue, Play, Stop };
+    enum class Kind { Video, Sound, Cue, Play, Warm, Stop };
     Kind kind = Kind::Stop;
     std::uint64_t window = 0;
     int width = 0, height = 0;
@@ -45,6 +48,7 @@ struct PlayerCommand {
         return {Kind::Cue, window, width, height, std::move(address)};
     }
     static PlayerCommand play() { return {Kind::Play, 0, 0, 0, {}}; }
+    static PlayerCommand warm() { return {Kind::Warm, 0, 0, 0, {}}; }
     static PlayerCommand stop() { return {Kind::Stop, 0, 0, 0, {}}; }
 };
 

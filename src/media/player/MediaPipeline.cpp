@@ -72,6 +72,18 @@ void MediaPipeline::pictureArrived() {
         tell_(PlayerEvent::of(PlayerEvent::Kind::Picture));
 }
 
+void MediaPipeline::loadCoursePlugins() {
+    // The scaling plugin has one name since GStreamer 1.22 and two before it.
+    static constexpr const char* kPlugins[] = {
+        "coreelements", "playback",   "typefindfunctions", "soup",         "avi",
+        "wavparse",     "libav",      "videoconvertscale", "videoconvert", "videoscale",
+        "ximagesink",   "autodetect", "pulseaudio",        "volume",       "audioconvert",
+        "audioresample"};
+    for (const char* name : kPlugins)
+        if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+            gst_object_unref(plugin);
+}
+
 bool MediaPipeline::start(const PlayerCommand& command) {
     playbin_ = gst_element_factory_make("playbin", "player");
     if (!playbin_) {

@@ -25,6 +25,10 @@ public:
     // Starts the medium of a video, sound or cue command (a cued video is made ready and waits
     // for play()); false (with an error told) when the pipeline cannot be made.
     bool start(const PlayerCommand& command);
+    // Loads the framework's plugins that the course's media need (fetching, typefinding, the AVI
+    // and WAV formats and their usual codecs, the picture and sound outputs), those there are:
+    // loaded while the player waits, they are not loaded while the medium starts.
+    static void loadCoursePlugins();
     // A cued video plays; nothing otherwise.
     void play();
     // The first picture has reached the window's sink (handed from the framework's thread to the

@@ -61,6 +61,11 @@ void obey(Player& player, const std::string& line) {
         player.pipeline.play();
         return;
     }
+    if (command->kind == PlayerCommand::Kind::Warm) {
+        if (!player.started)
+            MediaPipeline::loadCoursePlugins();
+        return;
+    }
     if (player.started)
         return; // one medium per player
     player.started = true;

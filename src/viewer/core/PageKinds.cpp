@@ -148,6 +148,14 @@ bool offersContinuing(PageKind kind) {
            kind == PageKind::ObjectivesStart;
 }
 
+bool linksAMedium(const std::vector<std::string>& links, const std::string& courseAddress) {
+    return std::any_of(links.begin(), links.end(), [&](const std::string& link) {
+        const auto page = pageNameIn(link, courseAddress);
+        const PageKind kind = page ? classifyPage(*page) : PageKind::Ordinary;
+        return kind == PageKind::VideoTrigger || kind == PageKind::NarrationTrigger;
+    });
+}
+
 std::string classPageBase(const std::string& p) {
     if (p.size() < 4)
         return {};

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace halcyra {
 
@@ -42,6 +43,10 @@ bool pageNeedsLinks(PageKind kind);
 // start: a page of the course's text or a module's or objectives' start page, never a contents
 // page (where every start begins) nor a page that only plays a medium or opens a window.
 bool offersContinuing(PageKind kind);
+
+// Whether any of a page's links (their addresses as the browser gives them) leads to a video's or
+// a narration's trigger page of the course.
+bool linksAMedium(const std::vector<std::string>& links, const std::string& courseAddress);
 
 // For a module or objectives start page, the base of its class variant ("mod03", "obj12").
 std::string classPageBase(const std::string& curPage);
