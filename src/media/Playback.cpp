@@ -149,7 +149,10 @@ void Playback::play(const std::string& address, bool withPicture) {
 }
 
 bool Playback::playReadyVideo(const PlayerCommand& command) {
+    // One that has failed meanwhile (a missing file) is not taken: its error was heard by nobody,
+    // and a player started anew says it.
     if (!readyVideo_ || command.kind != PlayerCommand::Kind::Video || !readyVideo_->running() ||
+        readyVideo_->report().over() ||
         readyVideo_->command() !=
             PlayerCommand::cue(command.window, command.width, command.height, command.address))
         return false;

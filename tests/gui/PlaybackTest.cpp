@@ -436,6 +436,36 @@ TEST_F(PlaybackTest, APageThatLinksAMediumKeepsAPlayerWarmForIt) {
     v->hide();
 }
 
+// A video made ready that fails while its page is on its way (a file not there) is not the one
+// that plays, its failure heard by nobody: a player started for the page says it, and the view
+// closes at once.
+TEST_F(PlaybackTest, AVideoMadeReadyThatFailedMeanwhileClosesItsViewAtOnce) {
+    playerProgram = TEST_PLAYER_BINARY;
+    qputenv("HALCYRA_TEST_PLAYER", "fail"); // it says so and lingers, as a real one does a moment
+    test::HeldCourseServer server(DEMO_COURSE_DIR);
+    auto v = makeViewer(server.courseAddress());
+    openOnContents(*v);
+    record(*v);
+    QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
+                     [events = recorded] { events->push_back("closed at once"); });
+    server.hold("fig0701.zr", test::HeldCourseServer::Hold::Nothing);
+    follow(*v, server.courseAddress(), "fig0701.zr");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const PlayerProcess* ready = linkedPlayback(*v).readyVideo();
+            return ready && ready->report().over();
+        },
+        10000));
+    server.release();
+    EXPECT_TRUE(
+        waitUntil([&] { return !recorded->empty() && recorded->back() == "closed at once"; }, 5000))
+        << recorded->size() << " events, the last " << (recorded->empty() ? "" : recorded->back());
+    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "closed at once"}));
+    qunsetenv("HALCYRA_TEST_PLAYER");
+    playerProgram.clear();
+    v->hide();
+}
+
 // Behind a video the page that linked it comes back once the video has started, or has closed:
 // at the latest after a second when no picture comes; never over a page the trainee asked for
 // meanwhile; and a video that closes before its page is back leaves no blank page on show.

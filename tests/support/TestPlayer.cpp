@@ -5,6 +5,8 @@
 //   crash    says the medium plays and moves on for a moment, then crashes;
 //   hang     says the medium plays once, then says nothing more, reads nothing, and ignores
 //            every request to end but the one that cannot be ignored.
+//   fail     says at once that the medium cannot be played, then only that it is alive, until
+//            it is asked to end (a real player ends a moment after it has said so).
 
 #include "LineSplitter.h"
 #include "PlayerProtocol.h"
@@ -39,6 +41,14 @@ int main(int, char** argv) {
         return 127;
     }
     ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test that started it
+    const bool failing = std::string(mode) == "fail";
+    if (failing)
+        std::thread([] {
+            for (;;) {
+                say(PlayerEvent::at(0));
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        }).detach();
     // The medium asked for; a cued one waits for "play".
     LineSplitter lines;
     for (bool waiting = true; waiting;) {
@@ -48,6 +58,12 @@ int main(int, char** argv) {
             return 0;
         for (const std::string& line : lines.take({bytes, static_cast<std::size_t>(n)})) {
             const auto command = parsePlayerCommand(line);
+            if (command && failing && command->kind != PlayerCommand::Kind::Stop) {
+                if (command->kind != PlayerCommand::Kind::Play &&
+                    command->kind != PlayerCommand::Kind::Warm)
+                    say(PlayerEvent::failure("the medium cannot be played (test player)"));
+                continue;
+            }
             if (command && (command->kind == PlayerCommand::Kind::Video ||
                             command->kind == PlayerCommand::Kind::Sound ||
                             command->kind == PlayerCommand::Kind::Play))
