@@ -118,8 +118,7 @@ PlayerProcess* Playback::startPlayer(const PlayerCommand& command) {
         return launch(command);
     PlayerProcess* player = std::exchange(warmPlayer_, nullptr);
     player->give(command);
-    if (warmPlayerWanted_)
-        warmPlayerDue_.start();
+    warmPlayerSoon();
     return player;
 }
 
@@ -188,13 +187,17 @@ void Playback::readyVideoPage(const std::string& page) {
 void Playback::keepPlayerWarm(bool wanted) {
     warmPlayerWanted_ = wanted;
     if (wanted) {
-        if (!warmPlayer_)
-            warmPlayerDue_.start();
+        warmPlayerSoon();
         return;
     }
     warmPlayerDue_.stop();
     if (warmPlayer_)
         std::exchange(warmPlayer_, nullptr)->stop();
+}
+
+void Playback::warmPlayerSoon() {
+    if (warmPlayerWanted_ && !warmPlayer_)
+        warmPlayerDue_.start();
 }
 
 // Not while a video is on show, nor while the viewer is hidden behind another of the course's
@@ -327,8 +330,7 @@ void Playback::stopMedia() {
     showPicture(false);
     videoBackdrop_->hide();
     askForLinkingPage();
-    if (warmPlayerWanted_)
-        warmPlayerDue_.start();
+    warmPlayerSoon();
 }
 
 // The medium cannot be played: a video's view closes at once; a narration was never seen.
@@ -348,8 +350,7 @@ void Playback::closeView() {
     showPicture(false);
     videoBackdrop_->hide();
     askForLinkingPage();
-    if (warmPlayerWanted_)
-        warmPlayerDue_.start();
+    warmPlayerSoon();
     qCInfo(lcMedia).noquote() << "video view closed:" << source_.c_str();
 }
 
@@ -389,9 +390,8 @@ bool Playback::isPlaying() const {
 }
 
 bool Playback::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched == videoBackdrop_->window() && warmPlayerWanted_ &&
-        !warmPlayer_)
-        warmPlayerDue_.start();
+    if (event->type() == QEvent::Show && watched == videoBackdrop_->window())
+        warmPlayerSoon();
     if (event->type() != QEvent::MouseButtonPress || !videoBackdrop_->isVisible())
         return false;
     // A press on a widget of the host window, the picture's included: the backdrop covers the

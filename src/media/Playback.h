@@ -100,6 +100,8 @@ private:
     // The player for `command`: the warm one if there is one, else one started for it.
     PlayerProcess* startPlayer(const PlayerCommand& command);
     PlayerProcess* launch(const PlayerCommand& command);
+    // A player is warmed kWarmPlayerAfterMs from now, if one is wanted and none is warm.
+    void warmPlayerSoon();
     void warmPlayerIfWanted();
     // The video made ready for `command`, if it is still there, becomes the medium's player.
     bool playReadyVideo(const PlayerCommand& command);

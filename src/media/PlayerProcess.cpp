@@ -41,19 +41,23 @@ PlayerProcess::~PlayerProcess() {
 void PlayerProcess::start() {
     silence_.start(kFirstWordMs);
     process_.start(QIODevice::ReadWrite);
-    process_.write(QByteArray::fromStdString(encodePlayerCommand(command_)));
+    send(command_);
 }
 
 void PlayerProcess::give(const PlayerCommand& medium) {
     if (stopAsked_ || finished_)
         return;
     command_ = medium;
-    process_.write(QByteArray::fromStdString(encodePlayerCommand(medium)));
+    send(medium);
 }
 
 void PlayerProcess::play() {
     if (!stopAsked_ && !finished_)
-        process_.write(QByteArray::fromStdString(encodePlayerCommand(PlayerCommand::play())));
+        send(PlayerCommand::play());
+}
+
+void PlayerProcess::send(const PlayerCommand& command) {
+    process_.write(QByteArray::fromStdString(encodePlayerCommand(command)));
 }
 
 void PlayerProcess::stop() {
@@ -61,7 +65,7 @@ void PlayerProcess::stop() {
         return;
     stopAsked_ = true;
     silence_.stop();
-    process_.write(QByteArray::fromStdString(encodePlayerCommand(PlayerCommand::stop())));
+    send(PlayerCommand::stop());
     process_.closeWriteChannel();
     stopGrace_.start();
 }

@@ -62,6 +62,7 @@ signals:
     void finished(halcyra::PlayerProcess::End how, const QString& why);
 
 private:
+    void send(const PlayerCommand& command);
     void readOutput();
     void processEnded();
     void endByForce(End how);
