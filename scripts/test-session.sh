@@ -13,10 +13,31 @@ set -euo pipefail
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/halcyra-session.XXXXXX")
 chmod 755 "$session_dir"
 session_pids=()
-session_displays=() # X display numbers of this session's own X servers
+# The sockets and lock files of this session's own X servers, each with its identity as its server
+# made it ("PATH INODE CHANGE-TIME"): once the server has ended, another program's server may take
+# the number and make files of the same names, which are not the session's.
+session_display_files=()
+
+file_identity() { stat -c '%i %z' "$1" 2>/dev/null || true; }
+remember_display_files() { # display number
+  local path
+  for path in "/tmp/.X11-unix/X$1" "/tmp/.X$1-lock"; do
+    [ ! -e "$path" ] || session_display_files+=("$path $(file_identity "$path")")
+  done
+}
 
 stop_session() {
-  local pid
+  local pid lock holder
+  # An X server ended by force, or with the compositor that made its sockets, can leave its socket
+  # and lock file behind (mutter holds two displays, only one of which it reports): besides the
+  # displays reported, those whose lock names a process of the session's, while it still runs.
+  for lock in /tmp/.X*-lock; do
+    [ -f "$lock" ] || continue
+    holder=$(tr -d ' ' <"$lock")
+    for pid in "${session_pids[@]:-}"; do
+      [ "$holder" != "$pid" ] || remember_display_files "$(basename "$lock" | tr -dc 0-9)"
+    done
+  done
   for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
     pid=${session_pids[i]}
     kill "$pid" 2>/dev/null || true
@@ -29,25 +50,10 @@ stop_session() {
     done
     kill -9 "$pid" 2>/dev/null || true
   done
-  # An X server ended by force, or with the compositor that made its sockets, can leave its
-  # socket and lock file behind (mutter holds two displays, only one of which it reports). Only
-  # this session's own: displays it reported, or whose lock names a process it started; and only
-  # once nobody holds them.
-  local lock number holder
-  for lock in /tmp/.X*-lock; do
-    [ -f "$lock" ] || continue
-    holder=$(tr -d ' ' <"$lock")
-    for pid in "${session_pids[@]:-}"; do
-      [ "$holder" = "$pid" ] && session_displays+=("$(basename "$lock" | tr -dc 0-9)")
-    done
-  done
-  for number in "${session_displays[@]:-}"; do
-    [ -n "$number" ] || continue
-    holder=""
-    [ ! -f "/tmp/.X$number-lock" ] || holder=$(tr -d ' ' <"/tmp/.X$number-lock")
-    if [ -z "$holder" ] || ! kill -0 "$holder" 2>/dev/null; then
-      rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
-    fi
+  local entry
+  for entry in "${session_display_files[@]:-}"; do
+    [ -n "$entry" ] || continue
+    [ "$(file_identity "${entry%% *}")" != "${entry#* }" ] || rm -f "${entry%% *}"
   done
   rm -rf "$session_dir"
 }
@@ -91,7 +97,7 @@ start_virtual_display() {
     >"$session_dir/xvfb.log" 2>&1 &
   session_pids+=($!)
   read -r -t 20 display_number <&"$display_fd" || { echo "Xvfb did not start" >&2; exit 1; }
-  session_displays+=("$display_number")
+  remember_display_files "$display_number"
   export DISPLAY=":$display_number"
   # A window manager that cannot open the display gives up at once: it starts only once a client
   # has got through.
@@ -141,7 +147,7 @@ read_display_report() { # name; the compositor is the process started last
   [[ $WAYLAND_DISPLAY == /* ]] || export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
   if [ -n "${DISPLAY:-}" ]; then
     local number=${DISPLAY#:}
-    session_displays+=("${number%%.*}")
+    remember_display_files "${number%%.*}"
   fi
 }
 

@@ -1,69 +1,114 @@
 #!/usr/bin/env bash
-# The test session itself, run twice in a row as the test command runs it: the machine's default
-# printer, its print queues and the processes running are the same afterwards as before.
+# The test session itself, run twice in a row as the test command runs it, leaves nothing of its
+# own behind: no process, no socket or lock file of a display of its own, no print queue or default
+# printer on the machine's own spooler. What else starts and ends on the machine meanwhile (a build,
+# another engineer's test run) is not the session's, and never counts: the session's processes are
+# those that descend from it, kept below a reaper (Reaper.cpp) even when they fork twice, start a
+# session of their own and empty their environment. A session that leaves a daemon (a session bus
+# autolaunched by a program, an X server) is shown to fail the check first.
+# usage: session-leaves-no-trace.sh REAPER
 set -euo pipefail
+self=$(realpath "$0")
 cd "$(dirname "$0")/../.."
 
-machine_printers() { # the machine's own spooler, whatever the caller's session points at
-  env -u CUPS_SERVER lpstat -d 2>&1 || true
-  env -u CUPS_SERVER lpstat -v 2>&1 || true
+if [ "${1:-}" = --sessions ]; then # below the reaper: the two sessions, their displays recorded
+  record=$2
+  for run in 1 2; do
+    (
+      unset CUPS_SERVER PULSE_SERVER PULSE_RUNTIME_PATH
+      HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 source scripts/test-session.sh
+      lpstat -d | grep -q HalcyraPDF # the session's own spooler, with its default printer
+      xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
+      pactl info >/dev/null
+      # a program asking for the session bus, as the desktop's programs do: it must find the
+      # session's own (where dbus-x11 is installed, one that finds none launches one)
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId >/dev/null
+      # A display whose only client has left is not reset (which would refuse the next client, the
+      # window manager, for a moment): what that client left on the root window is still there.
+      start_virtual_display
+      xprop -root -f HALCYRA_KEPT 8s -set HALCYRA_KEPT kept
+      xprop -root HALCYRA_KEPT | grep -q kept
+      printf '%s\n' "${session_display_files[@]}" >>"$record"
+    )
+  done
+  exit 0
+fi
+if [ "${1:-}" = --leaky-session ]; then # below the reaper: a session that leaves two daemons
+  HALCYRA_OWN_DISPLAY=1 source scripts/test-session.sh
+  # a session bus as a program autolaunches one: forked twice, in a session of its own, with an
+  # empty environment
+  env -i dbus-daemon --session --fork --address="unix:path=$session_dir/autolaunched-bus" >/dev/null
+  # an X server the session does not know of
+  Xvfb -displayfd 1 -nolisten tcp >/dev/null 2>&1 &
+  exit 0
+fi
+
+[ $# -eq 1 ] || { echo "usage: $0 REAPER" >&2; exit 2; }
+reaper=$1
+work=$(mktemp -d)
+trap 'kill "${beside:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+file_identity() { stat -c '%i %z' "$1" 2>/dev/null || true; } # as test-session.sh tells them
+# The files of a record of display files ("PATH INODE CHANGE-TIME" a line) still there as they were:
+# a file made again under the same name is another program's, whose X server took the number once
+# the session's had ended.
+displays_left() { # record
+  local path identity
+  while read -r path identity; do
+    [ "$(file_identity "$path")" != "$identity" ] || echo "left behind: $path"
+  done <"$1"
 }
-processes() { ps -eo pid= | sort -n; }
-# (a fresh machine may have no display at all, nor the sockets' folder)
-x_displays() {
-  { ls -a /tmp/.X11-unix/ /tmp/ 2>/dev/null || true; } | { grep -E '^(X[0-9]+|\.X[0-9]+-lock)$' || true; } | sort
+# What of the machine's own spooler a session could have made: its queue, its device, its default.
+session_printers() {
+  { env -u CUPS_SERVER lpstat -d 2>&1 || true; env -u CUPS_SERVER lpstat -v 2>&1 || true; } |
+    { grep -E 'HalcyraPDF|halcyra-pdf-folder' || true; }
 }
 
-printers_before=$(machine_printers)
-processes_before=$(processes)
-displays_before=$(x_displays)
+# The check of the displays, on files of its own: only what is still as the session made it counts.
+for name in left made-again removed; do
+  touch "$work/$name"
+  echo "$work/$name $(file_identity "$work/$name")"
+done >"$work/made"
+touch "$work/new" && mv "$work/new" "$work/made-again" # another file of that name
+rm "$work/removed"
+if [ "$(displays_left "$work/made")" != "left behind: $work/left" ]; then
+  echo "the check of the displays does not tell what the session left:"
+  displays_left "$work/made"
+  exit 1
+fi
 
-for run in 1 2; do
-  (
-    unset CUPS_SERVER PULSE_SERVER PULSE_RUNTIME_PATH
-    HALCYRA_OWN_DISPLAY=1 HALCYRA_TEST_PRINTER=1 source scripts/test-session.sh
-    lpstat -d | grep -q HalcyraPDF # the session's own spooler, with its default printer
-    xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
-    pactl info >/dev/null
-    # a program asking for the session bus, as the desktop's programs do: it must find the
-    # session's own (where dbus-x11 is installed, one that finds none launches one)
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.GetId >/dev/null
-    # A display whose only client has left is not reset (which would refuse the next client, the
-    # window manager, for a moment): what that client left on the root window is still there.
-    start_virtual_display
-    xprop -root -f HALCYRA_KEPT 8s -set HALCYRA_KEPT kept
-    xprop -root HALCYRA_KEPT | grep -q kept
-  )
-done
+# A session that leaves daemons fails the check, which names them (and ends them).
+status=0
+"$reaper" "$self" --leaky-session >"$work/leaky" 2>&1 || status=$?
+if [ "$status" -ne 3 ] || ! grep -q '^left running: [0-9]* dbus-daemon --session --fork' "$work/leaky" ||
+  ! grep -q '^left running: [0-9]* Xvfb -displayfd' "$work/leaky"; then
+  echo "a session that left a session bus and an X server passed the check ($status):"
+  cat "$work/leaky"
+  exit 1
+fi
 
-printers_after=$(machine_printers)
+# Programs of the machine start and end beside the sessions, one of them still running at the end.
+bash -c 'exec -a halcyra-beside-the-session sleep 300' &
+beside=$!
+printers_before=$(session_printers)
+status=0
+"$reaper" "$self" --sessions "$work/displays" || status=$?
+kill "$beside" && beside=""
+if [ "$status" -ne 0 ]; then
+  [ "$status" -ne 3 ] || echo "the sessions left those running"
+  exit 1
+fi
+printers_after=$(session_printers)
 if [ "$printers_before" != "$printers_after" ]; then
-  echo "the machine's printers changed:"
+  echo "the sessions changed the machine's printers:"
   diff <(echo "$printers_before") <(echo "$printers_after") || true
   exit 1
 fi
-if [ "$displays_before" != "$(x_displays)" ]; then
-  echo "an X display's socket or lock file was left behind:"
-  diff <(echo "$displays_before") <(x_displays) || true
+left=$(displays_left "$work/displays")
+if [ -n "$left" ]; then
+  echo "$left"
   exit 1
 fi
-# Processes started since and still running are what the sessions left behind (a session bus
-# that a program autolaunched among them).
-sleep 1
-left=()
-for pid in $(comm -13 <(echo "$processes_before") <(processes)); do
-  [ "$pid" -eq $$ ] && continue
-  state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
-  parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ' || true)
-  # ended processes not yet reaped (state Z), the kernel's own threads (children of kthreadd, 2)
-  # and this script's own commands are not what a session leaves
-  if [ -n "$state" ] && [ "${state:0:1}" != Z ] && [ "$parent" != 2 ] && [ "$parent" != $$ ]; then
-    left+=("$pid $(ps -o args= -p "$pid")")
-  fi
-done
-if [ ${#left[@]} -gt 0 ]; then
-  printf 'left running: %s\n' "${left[@]}"
-  exit 1
-fi
-echo "two sessions in a row left the printers and the processes as they were"
+grep -q '^/tmp/.X11-unix/X' "$work/displays" || { echo "the sessions' displays were not recorded"; exit 1; }
+echo "two sessions in a row left no process, display or printer of their own"
