@@ -1,5 +1,6 @@
 #include "Channels.h"
 #include "InstanceLock.h"
+#include "KeptLog.h"
 #include "SessionProcesses.h"
 #include "SharedMemory.h"
 #include "ViewerFixture.h"
@@ -46,8 +47,9 @@ protected:
                 return true;
         return false;
     }
-    void clickFirstRunLink(ViewerWindow& v) {
-        evaluate(v, "document.querySelector(\"a[href^='halcyra-run:']\").click(); true");
+    // True once clicked: the page holds such a link.
+    QVariant clickFirstRunLink(ViewerWindow& v) {
+        return evaluate(v, "document.querySelector(\"a[href^='halcyra-run:']\").click(); true");
     }
 
     std::string scope;
@@ -76,14 +78,21 @@ TEST_F(CourseRequestTest, AnExerciseLinkReachesTheSimulator) {
     v->hide();
 }
 
+// The link is followed (the request reaches the program) and refused, naming the page's origin:
+// no copy is started, and nothing reaches the simulator.
 TEST_F(CourseRequestTest, ALinkOnAPageFromElsewhereIsRefused) {
     auto v = makeViewer(course());
     openOnContents(*v);
     const int handled = v->pagesHandled();
     v->browser()->setHtml("<a href='halcyra-run:lab.ckt'>run</a>", QUrl("http://example.invalid/"));
     ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() > handled; }));
-    clickFirstRunLink(*v);
-    pause(3000);
+    const test::KeptLog log("halcyra.viewer");
+    ASSERT_EQ(clickFirstRunLink(*v), QVariant(true));
+    ASSERT_TRUE(waitUntil([&] {
+        return log.contains(
+            "refused a request from outside the course: QUrl(\"http://example.invalid\")");
+    })) << log.text().toStdString();
+    EXPECT_FALSE(copyRunning("lab.ckt"));
     EXPECT_FALSE(real->exerciseNamePresent());
     v->hide();
 }

@@ -1,3 +1,4 @@
+#include "KeptLog.h"
 #include "Playback.h"
 #include "SecondaryWindow.h"
 #include "ViewerFixture.h"
@@ -6,7 +7,10 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <optional>
 
 using namespace halcyra;
 using halcyra::test::waitUntil;
@@ -101,19 +105,36 @@ TEST_F(ViewerWindowTest, AnEndFlagFromAnotherProgramEndsTheViewer) {
 
 // The windows closed the moment a page has loaded, while its links are still being read: the
 // browser hands the pending result back as it goes, and nothing of the page's handling runs on the
-// closing viewer.
+// closing viewer. The page's renderer is kept busy from the moment the page has loaded, so that
+// its links are still being read when the windows close.
 TEST_F(ViewerWindowTest, ClosingWhileAPagesLinksAreReadIsSafe) {
     auto v = makeViewer(course());
     openOnContents(*v);
-    bool closed = false;
+    QWebEngineScript busy;
+    busy.setInjectionPoint(QWebEngineScript::Deferred);
+    busy.setSourceCode("for (const end = Date.now() + 3000; Date.now() < end;) {}");
+    v->browser()->page()->scripts().insert(busy);
+    const HandledPages handled = countHandledPages(*v);
+    std::optional<test::KeptLog> log; // what the viewer says from the closing on
+    bool closed = false, loaded = false;
+    int handledAtClose = -1;
     QObject::connect(v->browser()->page(), &QWebEnginePage::loadFinished, v, [&] {
         QTimer::singleShot(0, [&] {
+            loaded = v->browser()->url().path().endsWith("/zr020003.zr");
+            handledAtClose = *handled;
+            log.emplace("halcyra.viewer");
             windows.reset();
             closed = true;
         });
     });
     v->browser()->load(QUrl(QString::fromStdString(course() + "zr020003.zr")));
-    EXPECT_TRUE(waitUntil([&] { return closed; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return closed; }, 10000));
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(handledAtClose, 0) << "the links were read before the windows closed";
+    // Nothing of the page's handling ran as the windows went: neither its completion nor the
+    // explanation of a page whose links could not be read.
+    EXPECT_EQ(*handled, 0);
+    EXPECT_FALSE(log->contains("zr020003.zr")) << log->text().toStdString();
 }
 
 // The window manager's word about the hidden viewer (its normal state back, as a withdrawn window
