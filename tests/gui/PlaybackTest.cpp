@@ -298,11 +298,13 @@ TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
         const QString address = QString::fromStdString(c.address) + "c99/fig9901.avi";
         EXPECT_TRUE(mediaLog().contains("video view closed: " + address))
             << mediaLog().join('\n').toStdString();
-        if (std::count(events.begin(), events.end(), "closed at once") == 1) {
-            EXPECT_TRUE(std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
-                return l.startsWith("cannot play " + address + " :");
-            })) << mediaLog().join('\n').toStdString();
-        }
+        // The player's error is named with the address in the case that has one, and only there.
+        EXPECT_EQ(std::any_of(mediaLog().begin(), mediaLog().end(),
+                              [&](const QString& l) {
+                                  return l.startsWith("cannot play " + address + " :");
+                              }),
+                  c.errorExpected)
+            << mediaLog().join('\n').toStdString();
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_FALSE(playing(*v));
         pause(1500); // no late look or close comes after
