@@ -507,8 +507,11 @@ void ViewerWindow::relayout() {
         navigate(target);
         pageShownAgain_ = true;
     }
-    if (*firstLayout)
+    if (*firstLayout) {
+        qCInfo(lcPageLoad) << (reload ? "first showing over: the page on show loads again"
+                                      : "first showing over: nothing loads again");
         emit firstShowingSettled(reload);
+    }
 }
 
 } // namespace halcyra

@@ -18,6 +18,20 @@ using halcyra::test::waitUntil;
 class ViewerSessionTest : public test::ProgramRunFixture {
 protected:
     ViewerSessionTest() : ProgramRunFixture("vs") {}
+
+    std::string history() const {
+        QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
+        return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : "";
+    }
+    // What the program says until it says that its first showing is over.
+    static bool firstShowingOver(QProcess& viewer, QByteArray& said) {
+        return waitUntil(
+            [&] {
+                said += viewer.readAll();
+                return said.contains("first showing over:");
+            },
+            30000);
+    }
 };
 
 // The trainee moves on the moment the contents page appears: the layout of the first showing,
@@ -35,10 +49,10 @@ TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
     QProcess::execute("xdotool", {"key", "Prior"}); // Page Up: the contents page's previous page
     ASSERT_TRUE(
         waitUntil([&] { return !windowsOf(viewer, "Halcyra - Module 14").empty(); }, 10000));
-    QProcess::execute("sleep", {"4"}); // past the longest settling of the first showing
-    QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n\"zr140007.zr\"\r\n");
+    ASSERT_TRUE(firstShowingOver(viewer, said)) << said.toStdString();
+    EXPECT_TRUE(said.contains("first showing over: nothing loads again")) << said.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return history() == "\"zrg.zr\"\r\n\"zr140007.zr\"\r\n"; }, 10000))
+        << history();
 }
 
 // Left alone, the contents page is logged once: the window, shown once that page has loaded, does
@@ -46,10 +60,10 @@ TEST_F(ViewerSessionTest, APageOpenedRightAwayIsLoggedOnce) {
 TEST_F(ViewerSessionTest, TheFirstPageIsLoadedAndLoggedOnce) {
     QProcess& viewer = start({});
     ASSERT_NE(activeViewer(viewer), 0u);
-    QProcess::execute("sleep", {"4"}); // past the longest settling of the first showing
-    QFile log(home.path() + "/appdata/Orvenco/ZR/history.zr");
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll().toStdString(), "\"zrg.zr\"\r\n");
+    QByteArray said;
+    ASSERT_TRUE(firstShowingOver(viewer, said)) << said.toStdString();
+    EXPECT_TRUE(said.contains("first showing over: nothing loads again")) << said.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return history() == "\"zrg.zr\"\r\n"; }, 10000)) << history();
 }
 
 // A narration asked for on its channel plays in the real program, by the player program it starts
