@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -533,8 +534,9 @@ TEST_F(CourseServerTest, SlowAndIdleClientsHoldUpNobody) {
 
 // Browsers, the web engine and players keep connections open for the next request: each answer
 // after the first must leave at once, not wait for the client to acknowledge the one before
-// (which a client delays by some tens of milliseconds). The least time of three connections for
-// each answer, so that a busy machine's hiccup is not taken for the wait.
+// (which a client delays by some tens of milliseconds): the server's end of the connection sends
+// what is written without waiting (TCP_NODELAY), and every answer comes whole. How soon they come
+// is measured in bench/serving.py.
 TEST_F(CourseServerTest, AnswersOnAKeptConnectionLeaveAtOnce) {
     {
         std::string page(2100, 'p'); // a head and a body, each smaller than a segment
@@ -545,24 +547,33 @@ TEST_F(CourseServerTest, AnswersOnAKeptConnectionLeaveAtOnce) {
                                                  {"/zr_cbt/zr/small.zr", 200},
                                                  {"/zr_cbt/zr/zra.zr", 200},
                                                  {"/zr_cbt/zr/none.zr", 404}};
-    std::vector<Clock::duration> least(std::size(asked), Clock::duration::max());
-    for (int round = 0; round < 3; ++round) {
-        const int s = connectTo(server->port());
-        ASSERT_GE(s, 0);
-        for (std::size_t i = 0; i < std::size(asked); ++i) {
-            const auto start = Clock::now();
-            sendText(s, "GET " + asked[i].first + " HTTP/1.1\r\n" + host + "\r\n");
-            const Reply r = readReply(s);
-            least[i] = std::min(least[i], Clock::now() - start);
-            ASSERT_TRUE(r.complete) << asked[i].first;
-            EXPECT_EQ(r.status, asked[i].second) << asked[i].first;
-        }
-        ::close(s);
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    for (const auto& [path, status] : asked) {
+        sendText(s, "GET " + path + " HTTP/1.1\r\n" + host + "\r\n");
+        const Reply r = readReply(s);
+        ASSERT_TRUE(r.complete) << path;
+        EXPECT_EQ(r.status, status) << path;
     }
-    for (std::size_t i = 1; i < std::size(asked); ++i)
-        EXPECT_LT(least[i], std::chrono::milliseconds(20))
-            << "answer " << i + 1 << ": "
-            << std::chrono::duration_cast<std::chrono::microseconds>(least[i]).count() << " us";
+    // The server's end of this connection, found among this process's sockets by its peer.
+    sockaddr_in client{};
+    socklen_t length = sizeof client;
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&client), &length), 0);
+    int serverEnd = -1;
+    for (int fd = 0; fd < 4096 && serverEnd < 0; ++fd) {
+        sockaddr_in peer{};
+        length = sizeof peer;
+        if (fd != s && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && peer.sin_port == client.sin_port &&
+            peer.sin_addr.s_addr == client.sin_addr.s_addr)
+            serverEnd = fd;
+    }
+    ASSERT_GE(serverEnd, 0);
+    int noDelay = 0;
+    length = sizeof noDelay;
+    ASSERT_EQ(::getsockopt(serverEnd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    EXPECT_NE(noDelay, 0);
+    ::close(s);
 }
 
 // Heads as clients send them: bare line feeds, the absolute form; and a malformed head is
