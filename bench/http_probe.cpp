@@ -3,6 +3,7 @@
 // command prints its figure (the median of its rounds) on standard output.
 //
 // usage: bench-http-probe first-byte PORT PATH [trickle|idle] [CLIENTS]
+//        bench-http-probe kept PORT PATH
 //        bench-http-probe pictures PORT PAGE CONNECTIONS
 //        bench-http-probe crowd PORT PATH CLIENTS REQUESTS
 //        bench-http-probe download PORT PATH
@@ -151,6 +152,26 @@ double firstByte(const std::string& path, const std::string& load, int clients) 
     return median(times);
 }
 
+// An answer after the first on a kept-alive connection, from its request to its last byte: the
+// median over 20 connections of three answers each after the first. An answer held back until the
+// client has acknowledged the one before waits for the client's delayed acknowledgement (some tens
+// of milliseconds) instead of a fraction of a millisecond.
+double kept(const std::string& path) {
+    std::vector<double> times;
+    for (int round = 0; round < 20; ++round) {
+        const int s = connectToServer();
+        for (int answer = 0; answer < 4; ++answer) {
+            const auto start = Clock::now();
+            sendAll(s, request(path));
+            readAnswer(s, false);
+            if (answer > 0)
+                times.push_back(msSince(start));
+        }
+        ::close(s);
+    }
+    return median(times);
+}
+
 // A page and its pictures, the pictures fetched over CONNECTIONS kept-alive connections as a
 // browser does (one request at a time on each), 10 rounds.
 double pictures(const std::string& page, int connections) {
@@ -279,6 +300,8 @@ int main(int argc, char** argv) {
         if (args.size() >= 3 && args[0] == "first-byte")
             std::printf("%.3f\n", firstByte(args[2], args.size() > 3 ? args[3] : "",
                                             args.size() > 4 ? std::stoi(args[4]) : 0));
+        else if (args.size() == 3 && args[0] == "kept")
+            std::printf("%.3f\n", kept(args[2]));
         else if (args.size() == 4 && args[0] == "pictures")
             std::printf("%.3f\n", pictures(args[2], std::stoi(args[3])));
         else if (args.size() == 5 && args[0] == "crowd")

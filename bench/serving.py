@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The course server beside nginx serving the same folder on the same machine, measured by the same
 clients: requests per second (wrk) for a 3 KB page with 1, 8 and 64 clients, on new connections
-and on kept-alive ones; a page with 48 pictures over 6 kept-alive connections; a new client's
+and on kept-alive ones; an answer after the first on a kept-alive connection; a page with 48
+pictures over 6 kept-alive connections; a new client's
 first byte while 100 clients trickle their request heads, and while 100 idle kept-alive
 connections are open; 1,000 requests from 200 clients at once; a 2 GB file; the servers' memory
 (PSS) with 100 idle kept-alive connections open (bench-http-probe for all but the rates).
@@ -86,12 +87,14 @@ def idle_memory(port, pid):
 
 
 MEASURES = [("rate", clients, keep) for clients in (1, 8, 64) for keep in (False, True)] + [
-    "pictures", "trickle", "idle", "crowd", "large", "memory"]
+    "kept", "pictures", "trickle", "idle", "crowd", "large", "memory"]
 
 
 def measure_one(build, key, port, pid):
     if key[0] == "rate":
         return wrk_rate(port, key[1], key[2])
+    if key == "kept":
+        return probe(build, "kept", port, PAGE)
     if key == "pictures":
         return probe(build, "pictures", port, PICTURES_PAGE, 6)
     if key in ("trickle", "idle"):
@@ -132,6 +135,7 @@ def rows(ours, theirs):
             clients, "" if clients == 1 else "s", "kept-alive" if keep else "a new connection each"),
             "%.0f" % o, "%.0f" % t, t / o))
     for key, what, unit in (
+            ("kept", "an answer after the first on a kept-alive connection", "ms"),
             ("pictures", "a page and its 48 pictures over 6 kept-alive connections", "ms"),
             ("trickle", "a new client's first byte while 100 clients trickle their heads", "ms"),
             ("idle", "a new client's first byte while 100 idle kept-alive connections are open", "ms"),
