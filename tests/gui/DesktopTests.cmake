@@ -2,7 +2,9 @@
 # decided by the window manager, registered on the desktops of `desktops` its marks name as
 # <desktop>/<Suite.Test>, run there by `on_desktop`. A desktop answers to "every" (and "wayland" on
 # Wayland), the 4K screen at 200 % (openbox-200) to "scaled", the two monitors
-# (mutter-two-monitors) to "monitors". Set by the file tests/CMakeLists.txt generates: gui_tests, desktops, on_desktop.
+# (mutter-two-monitors) to "monitors". A run whose test skipped itself there ends with
+# `skipped_status`, reported as skipped. Set by the file tests/CMakeLists.txt generates: gui_tests,
+# desktops, on_desktop, skipped_status.
 if(NOT EXISTS "${gui_tests}")
   # Not built yet: one test that says so rather than none that pass.
   add_test(desktop.not_built "${gui_tests}")
@@ -44,6 +46,6 @@ foreach(desktop IN LISTS desktops)
     endif()
     add_test("${desktop}/${test}" "${on_desktop}" "${desktop}" "${gui_tests}" "--gtest_filter=${test}")
     set_tests_properties("${desktop}/${test}" PROPERTIES LABELS "desktop;${desktop}" RUN_SERIAL TRUE
-      TIMEOUT 180)
+      TIMEOUT 180 SKIP_RETURN_CODE ${skipped_status})
   endforeach()
 endforeach()

@@ -41,11 +41,16 @@ int main(int argc, char** argv) {
     // The tests' pages are drawn as the program's would be on this machine.
     halcyra::chooseWebDrawingForThisProcess();
     const int status = RUN_ALL_TESTS();
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
     // A test named by hand (a desktop's run, a developer's filter) that no longer exists would
     // otherwise pass without running anything.
-    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    if (tests.test_to_run_count() == 0) {
         std::cerr << "no test matches --gtest_filter=" << ::testing::GTEST_FLAG(filter) << "\n";
         return 1;
     }
+    // A run whose every test skipped itself (a desktop's run of a test that cannot run there) says
+    // so, and CTest reports it as skipped, not passed (SKIP_RETURN_CODE).
+    if (status == 0 && tests.skipped_test_count() == tests.test_to_run_count())
+        return SKIPPED_STATUS;
     return status;
 }
