@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "TestSessionName.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(InstanceLock, FirstCopyHoldsItUntilItEnds) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("lock-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string scope = "t";
+    const std::string scope = test::testSessionName("t");
 
     EXPECT_EQ(askFromChild(dir, scope), 0); // nobody holds it: the child was first, then ended
     {
@@ -41,7 +42,7 @@ TEST(InstanceLock, FirstCopyHoldsItUntilItEnds) {
 }
 
 TEST(InstanceLock, PrivateFolderWhenNoRuntimeFolder) {
-    auto first = makeSystemInstanceLock("", "t" + std::to_string(::getpid()));
+    auto first = makeSystemInstanceLock("", test::testSessionName("t"));
     EXPECT_FALSE(first->anotherCopyRunning());
     const std::string folder = "/tmp/halcyra-" + std::to_string(::getuid());
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,

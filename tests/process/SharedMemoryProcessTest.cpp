@@ -1,5 +1,6 @@
 #include "Channels.h"
 #include "SharedMemory.h"
+#include "TestSessionName.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +15,7 @@ using namespace halcyra;
 namespace {
 
 std::string uniqueScope(const char* what) {
-    return std::string("t") + what + std::to_string(::getpid());
+    return test::testSessionName(std::string("t") + what);
 }
 
 void unlinkAll(const std::string& scope) {

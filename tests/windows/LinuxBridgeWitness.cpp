@@ -7,6 +7,7 @@
 
 #include "BridgeTable.h"
 #include "InstanceLock.h"
+#include "TestSessionName.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
     std::ofstream(root / "program" / "halcyra-viewer-gui") << "#!/bin/sh\nexit 0\n";
     fs::permissions(root / "program" / "halcyra-viewer-gui", fs::perms::owner_all);
 
-    const std::string scope = "lbridge" + id;
-    ::setenv("HALCYRA_SESSION", scope.c_str(), 1);
+    // The names the simulators open where this runs in a namespace of its own without a session
+    // name (tests/process/without-session.sh), else a session name of its own.
+    const std::string scope = test::testSessionName("lbridge");
+    if (!scope.empty())
+        ::setenv("HALCYRA_SESSION", scope.c_str(), 1);
     ::setenv("HALCYRA_DATA", "data", 1); // relative: the same text on Windows
     ::setenv("HALCYRA_PROGRAMS", (root / "simulators").c_str(), 1);
     ::unsetenv("DISPLAY");
