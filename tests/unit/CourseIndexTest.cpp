@@ -45,7 +45,7 @@ TEST(CourseIndexTest, WordsAreLowerCasedWholeWordsOfThreeLettersOrMore) {
               (std::vector<std::string>{"motor", "motor", "motor", "motors",
                                         "s\xc3\xa9"
                                         "curit\xc3\xa9",
-                                        "co-operate", "operate", "a1b", "dash", "uro"}));
+                                        "co-operate", "operate", "a1b", "-dash", "dash", "uro"}));
 }
 
 // Words as a trainee looks for them: possessives by their stem, model numbers and quantities
@@ -65,11 +65,13 @@ TEST(CourseIndexTest, WordsKeepStemsModelNumbersAndEveryWindows1252Letter) {
         {"three-phase star-delta push-button software--to x-ray's",
          {"three-phase", "three", "phase", "star-delta", "star", "delta", "push-button", "push",
           "button", "software", "x-ray", "ray"}},
-        {"2024 12-24 -5V 1.5mm 3kW", {"5mm", "3kw"}},
+        // numbers alone are no word of words.zr, numbers joined into a name are
+        {"2024 12-24 -5V 1.5mm 3kW", {"12-24", "-5v", "1.5mm", "5mm", "3kw"}},
         {"\xc5\x93uvre \xc5\x92UVRE \xc5\xa0koda \xc5\xbdilina \xc5\xb8les \xc6\x92oo",
          {"\xc5\x93uvre", "\xc5\x93uvre", "\xc5\xa1koda", "\xc5\xbeilina", "\xc3\xbfles",
           "\xc6\x92oo"}},
-        {"\xce\xa9mega \xe4\xb8\xad\xe6\x96\x87text", {"mega", "text"}},
+        // letters of other scripts in their nearest Latin letters, none for a Chinese word
+        {"\xce\xa9mega \xe4\xb8\xad\xe6\x96\x87text Hron\xc4\x8dok", {"omega", "hroncok"}},
         {"&foo; &rsquo; AT&amp;T barrier&x1;", {"barrier"}},
     };
     for (const Case& c : cases)
