@@ -114,6 +114,9 @@ const std::unordered_set<std::string>& commonWords() {
     return common;
 }
 
+// A name's rests kept as words: more are no name's.
+constexpr int kMostRests = 24;
+
 // The words of one text, found in runs of the characters that can be inside a word.
 class Scanner {
 public:
@@ -171,9 +174,17 @@ private:
         return j > at + 1 && j < text_.size() && text_[j] == ';' ? j + 1 - at : 1;
     }
 
+    // An apostrophe inside a word joins its letters ("don't"); elsewhere it is a quote, which
+    // ends a word ("encode('utf-8')").
     void finishRun() {
-        if (!run_.empty())
-            word(0, run_.size());
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < run_.size(); ++k)
+            if (run_[k].kind == Kind::Apostrophe &&
+                !(k > 0 && isWord(k - 1) && k + 1 < run_.size() && isWord(k + 1))) {
+                word(from, k);
+                from = k + 1;
+            }
+        word(from, run_.size());
         run_.clear();
     }
 
@@ -230,32 +241,37 @@ private:
             return;
         if (joined && splitAtDashOrParenthesis(lo, hi))
             return;
-        // a possessive is its stem
-        if (hi - lo >= 3 && (cp(hi - 1) == 's' || cp(hi - 1) == 'S') &&
-            run_[hi - 2].kind == Kind::Apostrophe && isWord(hi - 3)) {
-            word(lo, hi - 2);
-            return;
-        }
         PrintedWord whole{run_[lo].at, run_[hi - 1].at + run_[hi - 1].length, spelled(lo, hi),
                           false};
         take_(whole);
+        // a possessive is a word as printed, and its stem too
+        if (hi - lo >= 3 && (cp(hi - 1) == 's' || cp(hi - 1) == 'S') &&
+            run_[hi - 2].kind == Kind::Apostrophe && isWord(hi - 3)) {
+            PrintedWord stem{run_[lo].at, run_[hi - 3].at + run_[hi - 3].length,
+                             spelled(lo, hi - 2), true};
+            take_(stem);
+        }
         if (!joined)
             return;
-        for (std::size_t k = lo; k < hi;) {
-            std::size_t end = k;
-            while (end < hi && run_[end].kind != Kind::Joiner)
-                ++end;
-            std::size_t a = k, b = end;
-            while (a < b && !isWord(a))
-                ++a;
-            while (b > a && !isWord(b - 1))
-                --b;
-            if (a < b) {
-                PrintedWord part{run_[a].at, run_[b - 1].at + run_[b - 1].length, spelled(a, b),
-                                 true};
-                take_(part);
-            }
-            k = end + 1;
+        // Each rest of the name from where a word may begin in it (after a character that is no
+        // letter or digit): path.join and join of os.path.join, __init__ of object.__init__.
+        int rests = 0;
+        for (std::size_t p = lo + 1; p < hi && rests < kMostRests; ++p) {
+            if (!(isWord(p) || (run_[p].kind == Kind::Joiner && keptAtStart(p, hi))))
+                continue;
+            std::size_t before = p - 1;
+            while (before > lo && run_[before].kind == Kind::Invisible)
+                --before;
+            if (run_[before].kind != Kind::Joiner)
+                continue;
+            bool hasWordCharacter = false;
+            for (std::size_t k = p; k < hi && !hasWordCharacter; ++k)
+                hasWordCharacter = isWord(k);
+            if (!hasWordCharacter)
+                break;
+            PrintedWord rest{run_[p].at, whole.end, spelled(p, hi), true};
+            take_(rest);
+            ++rests;
         }
     }
 
@@ -410,15 +426,14 @@ searchedWordsIn(std::string_view text, const std::vector<std::string>& searched)
         return false;
     };
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    bool wholeFound = false;
+    bool marked = false; // the word being read, whole or by one of its parts
     forEachPrintedWord(text, [&](PrintedWord& w) {
-        if (w.part && wholeFound)
-            return;
-        const bool found = begins(w.word);
         if (!w.part)
-            wholeFound = found;
-        if (found)
-            spans.emplace_back(w.begin, w.end);
+            marked = false;
+        if (marked || !begins(w.word))
+            return;
+        marked = true;
+        spans.emplace_back(w.begin, w.end);
     });
     return spans;
 }

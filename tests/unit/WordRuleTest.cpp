@@ -180,30 +180,31 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 } // namespace
 
-// A name as printed in technical text is a word of its own, then each of its parts; what only
-// punctuates it is not part of it, what belongs to a name is.
+// A word as printed is a word of its own, then its parts: a name's rests from wherever a word may
+// begin in it, a possessive's stem. What only punctuates it is not part of it, what belongs to a
+// name is.
 TEST(WordRule, NamesAsPrintedAreWordsAndSoAreTheirParts) {
     const struct {
         const char* text;
         std::vector<std::string> words;
     } cases[] = {
-        {"Use os.path.join.", {"use", "os.path.join", "os", "path", "join"}},
-        {"re.sub(pattern, repl)", {"re.sub", "re", "sub", "pattern", "repl"}},
-        {"os.path.join()", {"os.path.join()", "os", "path", "join"}},
-        {"__init__", {"__init__", "init"}},
-        {"U+FFFD and 0x10FFFF", {"u+fffd", "u", "fffd", "and", "0x10ffff"}},
-        {"x86-64", {"x86-64", "x86", "64"}},
-        {"'%(asctime)s'", {"%(asctime)s", "asctime", "s"}},
-        {"Python 3.11.", {"python", "3.11", "3", "11"}},
+        {"Use os.path.join.", {"use", "os.path.join", "path.join", "join"}},
+        {"re.sub(pattern, repl)", {"re.sub", "sub", "pattern", "repl"}},
+        {"os.path.join()", {"os.path.join()", "path.join()", "join()"}},
+        {"object.__init__", {"object.__init__", "__init__", "_init__", "init__"}},
+        {"U+FFFD and 0x10FFFF", {"u+fffd", "fffd", "and", "0x10ffff"}},
+        {"x86-64", {"x86-64", "64"}},
+        {"'%(asctime)s'", {"%(asctime)s", "asctime)s", "s"}},
+        {"Python 3.11.", {"python", "3.11", "11"}},
         {"(see below)", {"see", "below"}},
-        {"f(x) = 2", {"f(x)", "f", "x", "2"}},
-        {"--help, -v", {"--help", "help", "-v", "v"}},
-        {"C++ and C#", {"c++", "c", "and", "c#", "c"}},
+        {"encode('utf-8')", {"encode", "utf-8", "8"}},
+        {"--help, -v", {"--help", "-help", "help", "-v", "v"}},
+        {"C++ and C#", {"c++", "and", "c#"}},
         {"50% of $HOME in /usr/bin/",
-         {"50%", "50", "of", "$home", "home", "in", "/usr/bin", "usr", "bin"}},
+         {"50%", "of", "$home", "home", "in", "/usr/bin", "usr/bin", "bin"}},
         {"software--to", {"software", "to"}},
-        {"e.g. Ohm's law, don't", {"e.g", "e", "g", "ohm", "law", "don't"}},
-        {"What\xe2\x80\x99s New", {"what", "new"}},
+        {"e.g. Ohm's law, don't", {"e.g", "g", "ohm's", "ohm", "law", "don't"}},
+        {"What\xe2\x80\x99s New", {"what's", "what", "new"}},
         {"ohm,law;volt", {"ohm", "law", "volt"}},
         {"\"quoted\" ... -- ()", {"quoted"}},
     };
@@ -255,7 +256,8 @@ TEST(WordRule, TypedWordsThatWordsZrCannotHoldAreNotRequired) {
     } cases[] = {
         {"PEP 8", {"pep"}},
         {"IEEE 754", {"ieee"}},
-        {"What's New", {"new"}},
+        {"What's New", {"what's", "new"}},
+        {"a New", {"new"}},
         {"the motor", {"motor"}},
         {"3.11", {"3.11"}},
         {"os.path.join", {"os.path.join"}},
@@ -275,9 +277,11 @@ TEST(WordRule, SearchedWordsAreFoundWhereTheRuleFindsThem) {
         const char* typed;
         std::vector<std::string> marked;
     } cases[] = {
-        {"Ohm's law: Ohm\xe2\x80\x99s", "Ohm's,law", {"Ohm", "law", "Ohm"}},
+        {"Ohm's law: Ohm\xe2\x80\x99s", "Ohm's,law", {"Ohm's", "law", "Ohm\xe2\x80\x99s"}},
+        {"Ohm's law: Ohm", "ohm", {"Ohm's", "Ohm"}},
         {"Use os.path.join() or join", "os.path", {"os.path.join()"}},
-        {"Use os.path.join() or join", "join", {"join", "join"}},
+        {"Use os.path.join() or join", "join", {"join()", "join"}},
+        {"object.__init__(self)", "__init__", {"__init__(self)"}},
         {"the motors, MOTOR", "\"motor\"", {"motors", "MOTOR"}},
         {"Miro Hron\xc4\x8dok", "hroncok", {"Hron\xc4\x8dok"}},
         {"\xef\xac\x81lter", "filter", {"\xef\xac\x81lter"}},
