@@ -46,7 +46,7 @@ TERMS = [
     "Łukasz Langa", "__init__", "U+FFFD", "0x10FFFF", "x86-64", "%(asctime)s", "str.format",
     "f-string", "datetime.timedelta", "asyncio.gather", "sys.argv", "--help", "-m", "UTF-8",
     "__name__", "json.dumps", "subprocess.run", "TypeError", "dict.get", "float('nan')",
-    "Tkinter", "async def", "C99", "RFC 2822", "Kirchhoff", "GIL", "Windows", "Unicode",
+    "Tkinter", "async def", "C99", "RFC 2822", "Mersenne Twister", "GIL", "Windows", "Unicode",
 ]
 
 
