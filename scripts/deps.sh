@@ -9,11 +9,11 @@ declare -A sets
 sets[build]="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libqt6opengl6-dev libgl-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libssl-dev libboost-dev libcups2-dev
-  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libsqlite3-dev
   python3 python3-pil ffmpeg espeak-ng fonts-dejavu-core"
 # Running it: what is loaded at run time beside the libraries it links.
 sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  gstreamer1.0-x"
+  gstreamer1.0-x libsqlite3-0"
 # Testing it: the test frameworks, the sanitizer and Windows builds, the test session's display,
 # sound and print spooler, X input and inspection, the package tools and Debian's checker of
 # packages, and the desktops the window manager's tests run on besides openbox (mutter, KWin,
@@ -29,8 +29,9 @@ sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang cla
 # the screenshot.
 sets[display]="xvfb openbox pulseaudio x11-utils imagemagick"
 # Benchmarking it (bench/, never the tests): the web server the course server is measured beside,
-# and the load generator.
-sets[bench]="nginx wrk"
+# and the load generator; the full-text engine the search is measured beside (its indexer and its
+# library for the queries) and the real manual both index.
+sets[bench]="nginx wrk xapian-omega python3-xapian python3.11-doc"
 
 [ $# -gt 0 ] || { echo "usage: $0 build|run|test|display|bench ..." >&2; exit 2; }
 wanted=()

@@ -136,7 +136,8 @@ int App::run() {
                      .settingsFile = settingsPaths.empty() ? std::string() : settingsPaths.front(),
                      .course = course.value},
         .settingsNotes = settingsNotes(settings),
-        .logFile = logFile_});
+        .logFile = logFile_,
+        .courseFolder = course.kind == CourseSetting::Kind::LocalFolder ? course.value : ""});
     p.metrics.follow(&p.course->courseWindow());
     for (const UnreadableSettingsLine& line : settings.unreadableLines())
         qCWarning(lcApp) << "settings:" << line.describe().c_str();

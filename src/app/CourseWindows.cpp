@@ -1,5 +1,6 @@
 #include "CourseWindows.h"
 
+#include "CourseTitles.h"
 #include "DataFiles.h"
 #include "EndWatch.h"
 #include "FileExists.h"
@@ -14,19 +15,23 @@
 #include "ViewerWindow.h"
 #include "WindowSwitcher.h"
 
+#include <QLoggingCategory>
 #include <cstdio>
+#include <filesystem>
+
+Q_LOGGING_CATEGORY(lcCourse, "halcyra.app.course")
 
 namespace halcyra {
 namespace {
 
-// The course's page list (files.zr beside the program), read when first asked: the title of a
+// The course's page list (files.zr of its search data), read when first asked: the title of a
 // page, nothing for a page not listed, an empty title for every page when there is no list.
 std::function<std::optional<std::string>(const std::string&)>
-titlesListedIn(const std::string& programDir) {
-    return [programDir](const std::string& page) -> std::optional<std::string> {
+titlesListedIn(const std::string& dataFolder) {
+    return [dataFolder](const std::string& page) -> std::optional<std::string> {
         PageTable pages;
         const ReadOutcome read =
-            readDataFile(pathIn(programDir, {"files.zr"}),
+            readDataFile(pathIn(dataFolder, {"files.zr"}),
                          [&](std::istream& in) { return readFilesTable(in, pages); });
         if (read == ReadOutcome::Failed || pages.lastRecord() == 0)
             return std::string();
@@ -37,10 +42,16 @@ titlesListedIn(const std::string& programDir) {
     };
 }
 
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 } // namespace
 
 CourseWindows::CourseWindows(CourseDeps deps)
     : deps_(std::move(deps)),
+      searchData_(searchDataPlace(deps_.courseFolder, deps_.programDir, isFile)),
       services_{.boxes = deps_.boxes,
                 .starter = deps_.starter,
                 .activator = deps_.activator,
@@ -59,7 +70,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .playerProgram = pathIn(deps_.programDir, {executableName(kPlayerProgram)}),
                    .makePlayback = deps_.makePlayback,
                    .keptZoom = deps_.keptZoom,
-                   .listedTitle = titlesListedIn(deps_.programDir),
+                   .listedTitle = titlesListedIn(searchData_.folder),
                    .pageWaitMs = deps_.pageWaitMs,
                    .settingsNotes = deps_.settingsNotes,
                    .logFile = deps_.logFile});
@@ -68,20 +79,28 @@ CourseWindows::CourseWindows(CourseDeps deps)
         WindowSwitcher::Makers{
             .search =
                 [this] {
+                    SearchDataSource data{.place = searchData_};
+                    if (!deps_.courseFolder.empty())
+                        data.courseTitle =
+                            pageTitlesIn(pathIn(deps_.courseFolder, {"zr_cbt", "zr"}));
                     return std::make_unique<SearchWindow>(
-                        services_, deps_.programDir, deps_.courseAddress,
+                        services_, std::move(data), deps_.courseAddress,
                         [this](const std::string& page) {
                             return viewer_->reading().opened(page);
                         });
                 },
-            .index = [this] { return std::make_unique<IndexWindow>(services_, deps_.programDir); },
+            .index =
+                [this] { return std::make_unique<IndexWindow>(services_, searchData_.folder); },
             .history =
                 [this] {
                     return std::make_unique<HistoryWindow>(services_, deps_.userDataDir,
-                                                           deps_.programDir, deps_.courseAddress);
+                                                           searchData_.folder, deps_.courseAddress);
                 }},
         deps_.wait);
 
+    qCInfo(lcCourse) << "search data:" << searchData_.folder.c_str()
+                     << (searchData_.courseOwn ? "(the course folder's own)"
+                                               : "(the program folder's)");
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
     connect(switcher_.get(), &WindowSwitcher::quitConfirmed, this, &CourseWindows::quit);
 

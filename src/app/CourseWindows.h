@@ -4,6 +4,7 @@
 #include "FrameServices.h"
 #include "LoadWatch.h"
 #include "ScreenMetrics.h"
+#include "SearchData.h"
 #include "ZoomKeeping.h"
 
 #include <QObject>
@@ -52,6 +53,9 @@ struct CourseDeps {
     // Said on every page that explains why the course does not show (see ViewerDeps).
     std::vector<std::string> settingsNotes = {};
     std::string logFile = {};
+    // The course's folder when it is served from one (its zr_cbt/ may hold its own search data);
+    // empty for a course on a web server.
+    std::string courseFolder = {};
 };
 
 // The first copy: the course's four windows and their switcher, the watch over the simulators'
@@ -92,6 +96,7 @@ private:
     void unloadFloatingWindow();
 
     CourseDeps deps_;
+    SearchDataPlace searchData_; // files.zr and words.zr for every window, and the complete index
     FrameServices services_;
     std::unique_ptr<ViewerWindow> viewer_;
     std::unique_ptr<WindowSwitcher> switcher_;

@@ -128,7 +128,7 @@ void WindowSwitcher::contentsFrom(SecondaryWindow& from) {
 void WindowSwitcher::pageFrom(SecondaryWindow& from, const QString& address) {
     // A page opened from a search's result shows the words searched for.
     if (&from == search_.get())
-        viewer_.markWordsOnNextPage(search_->searchedWords().split(' ', Qt::SkipEmptyParts));
+        viewer_.markWordsOnNextPage(search_->searchedWords());
     openAfterWait(address.toStdString(), [&] {
         takeStateAndPlace(from, viewer_);
         from.hide();

@@ -1,7 +1,9 @@
 #include "SearchWindow.h"
 
+#include "CompleteIndex.h"
 #include "OpenedLines.h"
 #include "PlatformNames.h"
+#include "Search.h"
 #include "TwipsRect.h"
 #include <QStringListModel>
 
@@ -9,7 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QPushButton>
+#include <filesystem>
+
+Q_LOGGING_CATEGORY(lcSearch, "halcyra.search")
 
 namespace halcyra {
 namespace {
@@ -27,13 +33,14 @@ const QRect kQueryBoxTwips(360, 600, 8535, 360);
 const QRect kSearchButtonTwips(9240, 600, 1335, 375);
 const QRect kResultsLabelTwips(360, 1320, 2055, 255);
 const QRect kFoundLabelTwips(7680, 1320, 2175, 375);
+const QRect kDataNoteTwips(360, 990, 10215, 300);
 
 } // namespace
 
-SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
+SearchWindow::SearchWindow(FrameServices& services, SearchDataSource data,
                            std::string courseAddress,
                            std::function<bool(const std::string& page)> opened)
-    : SecondaryWindow(kLook, services), programDir_(std::move(programDir)),
+    : SecondaryWindow(kLook, services), data_(std::move(data)),
       courseAddress_(std::move(courseAddress)), opened_(std::move(opened)) {
     // The frame's plain lines replaced by lines that know the pages opened.
     openedLines_ = new OpenedLines(this);
@@ -53,6 +60,8 @@ SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
 
     addLabel("Search Results:", "lblSearch", kResultsLabelTwips);
     foundCount_ = addLabel("Found:", "lblFound", kFoundLabelTwips);
+    dataNote_ = addLabel("", "lblData", kDataNoteTwips);
+    dataNote_->hide();
 
     list_->installEventFilter(this);
     orderTabs({query_, searchButton_});
@@ -60,13 +69,54 @@ SearchWindow::SearchWindow(FrameServices& services, std::string programDir,
 }
 
 void SearchWindow::loadData() {
-    if (index_)
+    if (finder_)
         return;
-    readDataFile(pathIn(programDir_, {"files.zr"}), "Too many files!",
-                 [this](std::istream& in) { return readFilesTable(in, pages_); });
-    readDataFile(pathIn(programDir_, {"words.zr"}), "Too many words!",
-                 [this](std::istream& in) { return readWordsTable(in, words_, true); });
-    index_ = std::make_unique<SearchIndex>(pages_, words_);
+    const std::string& folder = data_.place.folder;
+    const std::string complete = pathIn(folder, {kCompleteIndexName});
+    std::error_code ec;
+    if (std::filesystem::exists(complete, ec)) {
+        std::string why;
+        finder_ = CompleteIndex::open(complete, why);
+        if (finder_)
+            qCInfo(lcSearch) << "searching the complete index" << complete.c_str();
+        else
+            qCWarning(lcSearch).noquote()
+                << "the complete index" << complete.c_str() << "cannot be read:" << why.c_str()
+                << "- searching files.zr and words.zr instead";
+    }
+    if (!finder_) {
+        PageTable pages;
+        WordTable words;
+        readDataFile(pathIn(folder, {"files.zr"}), "Too many files!",
+                     [&](std::istream& in) { return readFilesTable(in, pages); });
+        readDataFile(pathIn(folder, {"words.zr"}), "Too many words!",
+                     [&](std::istream& in) { return readWordsTable(in, words, true); });
+        finder_ = std::make_unique<PairFinder>(std::move(pages), std::move(words));
+        qCInfo(lcSearch) << "searching files.zr and words.zr in" << folder.c_str();
+    }
+    checkBelonging();
+}
+
+// Data made for another course would list its titles and open this course's pages of the same
+// names: they are named as such, and list nothing.
+void SearchWindow::checkBelonging() {
+    if (!data_.courseTitle)
+        return;
+    const Belonging belonging = halcyra::checkBelonging(finder_->listedPages(), data_.courseTitle);
+    if (belonging.belongs)
+        return;
+    othersData_ = true;
+    const QString where = QString::fromStdString(data_.place.folder);
+    qCWarning(lcSearch).noquote() << "the search data in" << where
+                                  << "are not this course's:" << belonging.differing << "of"
+                                  << belonging.checked
+                                  << "pages checked differ (" +
+                                         QString::fromStdString(belonging.example) +
+                                         "); the search lists nothing";
+    dataNote_->setText("The search data in " + where +
+                       " are another course's: no page is listed. Index the course again.");
+    dataNote_->setToolTip(QString::fromStdString(belonging.example));
+    dataNote_->show();
 }
 
 void SearchWindow::load() {
@@ -81,31 +131,36 @@ void SearchWindow::searchFor(const QString& text) {
 }
 
 void SearchWindow::runSearch() {
-    if (!index_)
+    if (!finder_)
         return;
-    auto result = index_->search(query_->text().toStdString());
-    if (!result)
+    auto found = finder_->find(query_->text().toStdString());
+    if (!found)
         return;
+    if (othersData_)
+        found->clear();
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(result->pages.size()));
+    lines.reserve(static_cast<qsizetype>(found->size()));
     std::vector<bool> opened;
-    opened.reserve(result->pages.size());
-    for (int page : result->pages) {
-        lines.push_back(QString::fromStdString(index_->line(page)));
-        opened.push_back(opened_ && opened_(index_->file(page)));
+    opened.reserve(found->size());
+    resultFiles_.clear();
+    for (FoundPage& page : *found) {
+        lines.push_back(QString::fromStdString(page.line));
+        opened.push_back(opened_ && opened_(page.file));
+        resultFiles_.push_back(std::move(page.file));
     }
     openedLines_->setLines(lines, std::move(opened));
-    resultPages_ = std::move(result->pages);
-    searched_ = query_->text();
-    foundCount_->setText(foundText(resultPages_.size(), "page"));
+    searched_.clear();
+    for (const std::string& word : typedWords(query_->text().toStdString()))
+        searched_.push_back(QString::fromStdString(word));
+    foundCount_->setText(foundText(resultFiles_.size(), "page"));
 }
 
 void SearchWindow::listAction() {
     const int row = selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= resultPages_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= resultFiles_.size())
         return;
-    emit pageAsked(QString::fromStdString(
-        courseAddress_ + index_->file(resultPages_[static_cast<std::size_t>(row)])));
+    emit pageAsked(
+        QString::fromStdString(courseAddress_ + resultFiles_[static_cast<std::size_t>(row)]));
 }
 
 QWidget* SearchWindow::typingTarget() const {

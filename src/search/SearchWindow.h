@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DataFiles.h"
-#include "Search.h"
+#include "SearchData.h"
 #include "SecondaryWindow.h"
 
 #include <QLineEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -15,24 +15,36 @@ namespace halcyra {
 
 class OpenedLines;
 
+// Where the search window finds the course's search data, and how it tells whether they are the
+// course's.
+struct SearchDataSource {
+    SearchDataPlace place;
+    // The title of a page of the course as the indexer reads it, nothing for a page the course
+    // lacks; empty when the course's pages cannot be read cheaply (a web server's), and nothing is
+    // checked.
+    std::function<std::optional<std::string>(const std::string& file)> courseTitle = {};
+};
+
 // The search window (object name "frmSearch"): one or two words typed, the matching pages listed
-// by title, those the trainee has opened marked; a chosen page opens in the viewer.
+// by title, those the trainee has opened marked; a chosen page opens in the viewer. It searches
+// the course's complete index when there is one, else files.zr and words.zr; data that are
+// another course's list nothing and say so (label "lblData").
 class SearchWindow final : public SecondaryWindow {
     Q_OBJECT
 
 public:
     // `opened` tells whether the trainee has opened a page (by its file name).
-    SearchWindow(FrameServices& services, std::string programDir, std::string courseAddress,
+    SearchWindow(FrameServices& services, SearchDataSource data, std::string courseAddress,
                  std::function<bool(const std::string& page)> opened = {});
 
-    // The page and word tables from files.zr and words.zr, then the window.
+    // The search data, then the window.
     void load() override;
-    // The tables alone, once per run.
+    // The search data alone, once per run.
     void loadData();
     // A word handed over by the keyword index: it goes into the box and is searched for.
     void searchFor(const QString& text);
-    // The words the listed pages were found for.
-    const QString& searchedWords() const { return searched_; }
+    // The words the listed pages were found for, by the rule of words (see typedWords).
+    const QStringList& searchedWords() const { return searched_; }
 
 protected:
     void listAction() override;
@@ -44,17 +56,20 @@ protected:
 private:
     void runSearch();
 
-    std::string programDir_, courseAddress_;
+    void checkBelonging();
+
+    SearchDataSource data_;
+    std::string courseAddress_;
     QLineEdit* query_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QLabel* foundCount_ = nullptr;
-    PageTable pages_;
-    WordTable words_;
-    std::unique_ptr<SearchIndex> index_;
-    std::vector<int> resultPages_; // the page of each line of the list
+    QLabel* dataNote_ = nullptr;
+    std::unique_ptr<PageFinder> finder_;
+    bool othersData_ = false;
+    std::vector<std::string> resultFiles_; // the page of each line of the list
     std::function<bool(const std::string& page)> opened_;
     OpenedLines* openedLines_ = nullptr;
-    QString searched_;
+    QStringList searched_;
 };
 
 } // namespace halcyra

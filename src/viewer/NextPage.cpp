@@ -1,5 +1,6 @@
 #include "NextPage.h"
 
+#include "CoursePage.h"
 #include "CourseRequests.h"
 
 #include <QDataStream>
@@ -26,10 +27,10 @@ constexpr int kConfirmWaitMs = 1000;
 
 // A page that is not on show yet: anything by which it would go elsewhere, run a course request or
 // speak to the trainee spoils it (and is refused), since none of it may happen before the key.
-class HeldPage final : public QWebEnginePage {
+class HeldPage final : public CoursePage {
 public:
     HeldPage(QWebEngineProfile* profile, QObject* parent, std::function<void()> spoiled)
-        : QWebEnginePage(profile, parent), spoiled_(std::move(spoiled)) {}
+        : CoursePage(profile, parent), spoiled_(std::move(spoiled)) {}
 
     void release() { held_ = false; }
 
@@ -69,7 +70,7 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString& source) override {
         if (!held_)
-            QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+            CoursePage::javaScriptConsoleMessage(level, message, line, source);
     }
 
 private:

@@ -1,47 +1,56 @@
 #include "SearchedWords.h"
 
+#include "TextCodec.h"
+#include "WordRule.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
 namespace halcyra {
 namespace {
 
-// Text nodes are split around each match and the match wrapped in a mark of the viewer's own;
-// the page's links and scripts see the same text. Punctuation at a searched word's ends is
-// dropped, as the search drops it.
-const QString kMark = QStringLiteral(R"JS(
-(function (words) {
-  const escape = (w) => w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-  words = words.map((w) => w.replace(/^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$/gu, ''))
-               .filter((w) => w.length > 0);
-  if (!words.length || !document.body) return 0;
-  const re = new RegExp('(?<![\\p{L}\\p{N}])(?:' + words.map(escape).join('|') +
-                        ')[\\p{L}\\p{N}]*', 'giu');
+// The page's text nodes, kept in the viewer's own script world for the marks that follow, and
+// their texts for the rule of words to read.
+const QString kTexts = QStringLiteral(R"JS(
+(function () {
+  if (!document.body) return [];
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
     acceptNode: (n) => /^(SCRIPT|STYLE|NOSCRIPT|MARK)$/.test(n.parentNode.nodeName)
                        ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT});
   const nodes = [];
   while (walker.nextNode()) nodes.push(walker.currentNode);
+  window.halcyraSearchedNodes = nodes;
+  return nodes.map((n) => n.nodeValue);
+})())JS");
+
+// Each text node holding searched words split around them, each wrapped in a mark of the
+// viewer's own; the page's links and scripts see the same text. A node whose text changed since
+// it was read is left alone.
+const QString kMark = QStringLiteral(R"JS(
+(function (marks) {
+  const nodes = window.halcyraSearchedNodes || [];
+  delete window.halcyraSearchedNodes;
   let first = null, count = 0;
-  for (const node of nodes) {
+  for (const [index, length, spans] of marks) {
+    const node = nodes[index];
+    if (!node || !node.parentNode || node.nodeValue.length !== length) continue;
     const text = node.nodeValue;
-    re.lastIndex = 0;
-    let m, at = 0;
     const parts = document.createDocumentFragment();
-    while ((m = re.exec(text)) !== null) {
-      parts.appendChild(document.createTextNode(text.slice(at, m.index)));
+    let at = 0;
+    for (const [begin, end] of spans) {
+      parts.appendChild(document.createTextNode(text.slice(at, begin)));
       const mark = document.createElement('mark');
       mark.setAttribute('data-halcyra-searched', '');
       mark.style.cssText = 'background:#ffd84d;color:inherit';
-      mark.textContent = m[0];
+      mark.textContent = text.slice(begin, end);
       parts.appendChild(mark);
       first = first || mark;
       ++count;
-      at = m.index + m[0].length;
+      at = end;
     }
-    if (at === 0) continue;
     parts.appendChild(document.createTextNode(text.slice(at)));
     node.parentNode.replaceChild(parts, node);
   }
@@ -56,12 +65,49 @@ document.querySelectorAll('mark[data-halcyra-searched]').forEach((mark) => {
   parent.normalize();
 });)JS");
 
+// A text node's searched words, as [index, its length, [[begin, end]...]] in UTF-16 code units,
+// as the page counts them; nothing when it holds none.
+QJsonArray marksIn(int index, const QString& text, const std::vector<std::string>& searched) {
+    const std::string utf8 = text.toStdString();
+    const auto spans = searchedWordsIn(utf8, searched);
+    if (spans.empty())
+        return {};
+    QJsonArray ranges;
+    std::size_t byte = 0, unit = 0;
+    const auto unitAt = [&](std::size_t target) {
+        for (std::size_t length; byte < target; byte += length)
+            unit += decodeUtf8At(utf8, byte, &length) > 0xFFFF ? 2 : 1;
+        return static_cast<qint64>(unit);
+    };
+    for (const auto& [begin, end] : spans) {
+        const qint64 from = unitAt(begin);
+        ranges.append(QJsonArray{from, unitAt(end)});
+    }
+    return QJsonArray{index, text.size(), ranges};
+}
+
 } // namespace
 
 void markSearchedWords(QWebEnginePage* page, const QStringList& words) {
-    const QString list = QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact));
-    page->runJavaScript(kMark.arg(list), QWebEngineScript::ApplicationWorld);
+    std::vector<std::string> searched;
+    for (const QString& word : words)
+        searched.push_back(word.toStdString());
+    if (searched.empty())
+        return;
+    QPointer<QWebEnginePage> marked(page);
+    page->runJavaScript(
+        kTexts, QWebEngineScript::ApplicationWorld, [marked, searched](const QVariant& texts) {
+            if (!marked)
+                return;
+            QJsonArray marks;
+            const QVariantList list = texts.toList();
+            for (int i = 0; i < list.size(); ++i)
+                if (QJsonArray node = marksIn(i, list[i].toString(), searched); !node.isEmpty())
+                    marks.append(node);
+            const QString json =
+                QString::fromUtf8(QJsonDocument(marks).toJson(QJsonDocument::Compact));
+            marked->runJavaScript(kMark.arg(json), QWebEngineScript::ApplicationWorld);
+        });
 }
 
 void clearSearchedWords(QWebEnginePage* page) {

@@ -4,6 +4,7 @@
 
 #include "CertificateCheck.h"
 #include "ContinueBar.h"
+#include "CoursePage.h"
 #include "CourseRequests.h"
 #include "CourseWindowSteps.h"
 #include "FindBar.h"
@@ -55,12 +56,12 @@ QString zoomNote(int percent) {
 // memory and its cookies go with the session, as the engine's default keeps them.
 QWebEnginePage* pageKeepingVisits(const std::string& stateFile, QWebEngineView* view) {
     if (stateFile.empty())
-        return new QWebEnginePage(view);
+        return new CoursePage(view);
     auto* profile = new QWebEngineProfile("course", view->parent());
     profile->setPersistentStoragePath(QFileInfo(QString::fromStdString(stateFile)).path() + "/web");
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    return new QWebEnginePage(profile, view);
+    return new CoursePage(profile, view);
 }
 
 } // namespace

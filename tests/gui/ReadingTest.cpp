@@ -161,7 +161,7 @@ TEST_F(ReadingTest, SearchMarksOpenedPagesAndItsWordsOnThePageOpened) {
     EXPECT_EQ(evaluate(*v, "Array.from(document.querySelectorAll('mark[data-halcyra-searched]'),"
                            " (m) => m.textContent).join('|')")
                   .toString(),
-              "Ohm|Ohm");
+              "Ohm's|Ohm's");
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitUntil([&] { return marksOn(*v) == 0; }, 3000));
     EXPECT_TRUE(pageText(*v).contains("Ohm's law")); // the text stays whole
@@ -172,4 +172,34 @@ TEST_F(ReadingTest, SearchMarksOpenedPagesAndItsWordsOnThePageOpened) {
     xdotool({"key", "Next"});
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020005.zr"); })) << v->currentPage();
     EXPECT_EQ(marksOn(*v), 0);
+}
+
+// The words marked are those the search found the page by, by the same rule: typed with an
+// apostrophe and a comma between them, "Ohm's,law" is the two words ohm's and law, marked
+// wherever the page prints them.
+TEST_F(ReadingTest, TheWordsMarkedAreTheWordsTheSearchFound) {
+    ViewerWindow* v = startSession();
+    xdotool({"key", "alt+s"});
+    SecondaryWindow* search = searchWindow();
+    ASSERT_TRUE(waitUntil([&] { return search->isVisible() && search->isActiveWindow(); }));
+    xdotool({"type", "--delay", "30", "Ohm's,law"});
+    xdotool({"key", "Return"});
+    auto* list = search->findChild<QListView*>("lbResults");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() >= 1; }, 5000));
+    int ohmsLaw = -1;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 0).data().toString() == "Ohm's law ")
+            ohmsLaw = row;
+    ASSERT_GE(ohmsLaw, 0);
+    const QRect line = list->visualRect(list->model()->index(ohmsLaw, 0));
+    const QPoint at = list->viewport()->mapToGlobal(line.center());
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+             "2", "1"});
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020005.zr") && !search->isVisible(); }))
+        << v->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return marksOn(*v) == 4; }, 5000)) << marksOn(*v);
+    EXPECT_EQ(evaluate(*v, "Array.from(document.querySelectorAll('mark[data-halcyra-searched]'),"
+                           " (m) => m.textContent).join('|')")
+                  .toString(),
+              "Ohm's|law|Ohm's|law");
 }

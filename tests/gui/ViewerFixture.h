@@ -63,7 +63,7 @@ protected:
             courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
             metrics ? *metrics : screen, realBoxes ? *realBoxes : boxes, *starter, *activator,
             channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback, keptZoom,
-            pageWaitMs, settingsNotes, logFile});
+            pageWaitMs, settingsNotes, logFile, courseFolder});
         return &windows->viewer();
     }
 
@@ -172,6 +172,8 @@ protected:
     int pageWaitMs = LoadWatch::kLimitMs;
     std::vector<std::string> settingsNotes;
     std::string logFile;
+    // The folder the course is served from, when a test says (its zr_cbt/ may hold search data).
+    std::string courseFolder;
     // Where the course's zoom and reading are kept; nowhere by default.
     KeptZoom keptZoom;
     std::unique_ptr<CourseWindows> windows;

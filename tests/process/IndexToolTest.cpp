@@ -1,3 +1,5 @@
+#include "CompleteIndex.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -61,15 +63,18 @@ protected:
         return options + " " + (root / "course").string() + " " + (root / "out").string();
     }
     // Data files as an earlier run left them, and whether they are still all the output folder
-    // holds.
+    // holds (besides, `whileWriting`, the complete index a run is writing under a name of its
+    // own).
     void writeOldPair() {
         write(root / "out" / "files.zr", "old files");
         write(root / "out" / "words.zr", "old words");
     }
-    bool oldPairKept() const {
+    bool oldPairKept(bool whileWriting = false) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root / "out"))
-            names.push_back(entry.path().filename().string());
+            if (const std::string name = entry.path().filename().string();
+                !(whileWriting && name.starts_with("fulltext.db.") && name.ends_with(".new")))
+                names.push_back(name);
         std::sort(names.begin(), names.end());
         return names == std::vector<std::string>{"files.zr", "words.zr"} &&
                read(root / "out" / "files.zr") == "old files" &&
@@ -124,7 +129,7 @@ TEST_F(IndexToolTest, ACourseOverTheLimitIsNamedAndNothingIsWritten) {
 }
 
 // More different words than words.zr holds: the most useful are written, and how many were left
-// out and by what rule is said; the run succeeds.
+// out and by what rule is said; the complete index beside them holds them all; the run succeeds.
 TEST_F(IndexToolTest, AWordTableOverTheLimitKeepsTheMostUsefulWords) {
     std::string text;
     for (int i = 0; i < 12500; ++i) {
@@ -153,6 +158,54 @@ TEST_F(IndexToolTest, AWordTableOverTheLimitKeepsTheMostUsefulWords) {
     EXPECT_EQ(records, 12400u);
     for (const char* kept : {"index\t2\t\r\n", "reference\t1\t2\t\r\n", "qaaa\t1\t2\t\r\n"})
         EXPECT_NE(words.find(kept), std::string::npos) << kept;
+
+    EXPECT_NE(run.output.find("; the complete index fulltext.db, which the search uses, holds "
+                              "them all"),
+              std::string::npos)
+        << run.output;
+    std::string why;
+    const auto complete =
+        halcyra::CompleteIndex::open((root / "out" / "fulltext.db").string(), why);
+    ASSERT_TRUE(complete) << why;
+    int leftOut = 0;
+    for (int i = 1; i < 12500; ++i) {
+        std::string word = "q";
+        for (int n = i; n > 0 || word.size() < 4; n /= 26)
+            word += static_cast<char>('a' + n % 26);
+        if (words.find("\n" + word + "\t") != std::string::npos)
+            continue;
+        ++leftOut;
+        const auto found = complete->find(word);
+        ASSERT_TRUE(found && found->size() == 1) << word;
+        EXPECT_EQ(found->front().file, "zr010001.zr") << word;
+    }
+    EXPECT_EQ(leftOut, 102);
+}
+
+// A title with letters outside Windows-1252: files.zr holds their nearest Latin letters and the
+// run names the page; the complete index keeps the title as it is. A navigation block marked by
+// its role gives no word, as <nav> does not.
+TEST_F(IndexToolTest, TitlesOutsideWindows1252AreWrittenInLatinLettersAndNamed) {
+    write(root / "course" / "zr010001.zr",
+          "<title>Thanks, Miro Hron\xc4\x8dok and \xc5\x81ukasz</title>"
+          "<div class=related role=\"navigation\"><a>Modules</a></div><p>Release</p>");
+    const IndexerRun run = runIndexer(args());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("halcyra-index: zr010001.zr: its title holds letters outside "
+                              "Windows-1252, which files.zr holds as their nearest Latin letters: "
+                              "\"Thanks, Miro Hroncok and Lukasz\"\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(read(root / "out" / "files.zr"),
+              "1\tzr010001.zr\tThanks, Miro Hroncok and Lukasz\r\n");
+    EXPECT_EQ(read(root / "out" / "words.zr").find("modules"), std::string::npos);
+    std::string why;
+    const auto complete =
+        halcyra::CompleteIndex::open((root / "out" / "fulltext.db").string(), why);
+    ASSERT_TRUE(complete) << why;
+    EXPECT_EQ(complete->listedPages().at(0).title, "Thanks, Miro Hron\xc4\x8dok and \xc5\x81ukasz");
+    EXPECT_EQ(complete->find("hron\xc4\x8dok")->size(), 1u);
+    EXPECT_TRUE(complete->find("modules")->empty());
 }
 
 // Runs that find nothing to index fail, name the folder they looked in and leave the data files
@@ -185,19 +238,18 @@ TEST_F(IndexToolTest, NothingToIndexIsAnErrorAndTheOldFilesStay) {
     EXPECT_FALSE(fs::exists(pages / "files.zr"));
 }
 
-// A write that fails half-way (here words.zr, past a file size limit) leaves the old pair whole
-// and no new file behind, and says which file and why.
+// A write that fails half-way (here the complete index, past a file size limit) leaves the old
+// pair whole and no new file behind, and says which file and why.
 TEST_F(IndexToolTest, AFailedWriteKeepsTheOldPair) {
     std::string text;
     for (int i = 0; i < 400; ++i)
         text += "word" + std::to_string(i) + "x ";
     write(root / "course" / "zr010001.zr", "<title>Big</title><p>" + text + "</p>");
     writeOldPair();
-    // 2 blocks of 512 bytes: files.zr fits, words.zr does not
+    // 2 blocks of 512 bytes: files.zr fits, the complete index does not
     const IndexerRun run = runIndexer(args(), "trap '' XFSZ; ulimit -f 2");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot write " + (root / "out" / "words.zr").string() +
-                              " (File too large)"),
+    EXPECT_NE(run.output.find("cannot write " + (root / "out" / "fulltext.db").string() + " ("),
               std::string::npos)
         << run.output;
     EXPECT_TRUE(oldPairKept());
@@ -205,7 +257,7 @@ TEST_F(IndexToolTest, AFailedWriteKeepsTheOldPair) {
     const IndexerRun unlimited = runIndexer(args());
     EXPECT_EQ(unlimited.status, 0) << unlimited.output;
     EXPECT_EQ(read(root / "out" / "files.zr"), "1\tzr010001.zr\tBig\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 3);
 }
 
 // Two runs into one output folder take turns to put their pair in place: while another run holds
@@ -224,7 +276,7 @@ TEST_F(IndexToolTest, RunsIntoOneFolderTakeTurns) {
     EXPECT_EQ(std::string(line.data()),
               "halcyra-index: waiting for another run of halcyra-index to finish writing into " +
                   (root / "out").string() + "\n");
-    EXPECT_TRUE(oldPairKept());
+    EXPECT_TRUE(oldPairKept(true));
     ::close(held);
     std::string rest;
     while (std::fgets(line.data(), line.size(), indexer))
@@ -234,7 +286,8 @@ TEST_F(IndexToolTest, RunsIntoOneFolderTakeTurns) {
     EXPECT_EQ(rest, "1 page, 3 words\n");
     EXPECT_EQ(read(root / "out" / "files.zr"), "1\tzr010001.zr\tSafety\r\n");
     EXPECT_EQ(read(root / "out" / "words.zr"), "first\t1\t\r\nisolate\t1\t\r\nsafety\t1\t\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::exists(root / "out" / "fulltext.db"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 3);
 }
 
 // Files that cannot be pages are named and passed over, and the run goes on: a link loop, a link

@@ -101,7 +101,11 @@ TEST(SearchAlgorithms, SearchMatchesTheLiteralAlgorithm) {
              {"motor", "MOTOR", "mot", "relay coil", "relay   coil voltage", "coil relay", "a", "é",
               "CAF\xC3\x89", "volt", "zr", "nothing", "  motor  ", "a motor"}) {
             const auto fast = index.search(q);
-            const auto slow = reference::search(q, f.pages, f.words);
+            // the literal algorithm on the words that words.zr can hold ("a" of "a motor" is none)
+            std::string required;
+            for (const std::string& word : requiredWords(typedWords(q)))
+                required += (required.empty() ? "" : " ") + word;
+            const auto slow = reference::search(required, f.pages, f.words);
             ASSERT_TRUE(fast);
             EXPECT_EQ(linesOf(index, *fast), slow.lines)
                 << "seed " << seed << " query '" << q << "'";

@@ -1,3 +1,4 @@
+#include "WordRule.h"
 #include "CourseIndex.h"
 #include "DataFiles.h"
 #include "Normalization.h"
@@ -167,4 +168,129 @@ TEST(WordRule, LettersAreComposedAsNfc) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(toNfc(c.text), c.nfc) << c.text;
+}
+
+namespace {
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    forEachWord(text, [&](std::string& word) { words.push_back(word); });
+    return words;
+}
+
+} // namespace
+
+// A word as printed is a word of its own, then its parts: a name's rests from wherever a word may
+// begin in it, a possessive's stem. What only punctuates it is not part of it, what belongs to a
+// name is.
+TEST(WordRule, NamesAsPrintedAreWordsAndSoAreTheirParts) {
+    const struct {
+        const char* text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"Use os.path.join.", {"use", "os.path.join", "path.join", "join"}},
+        {"re.sub(pattern, repl)", {"re.sub", "sub", "pattern", "repl"}},
+        {"os.path.join()", {"os.path.join()", "path.join()", "join()"}},
+        {"object.__init__", {"object.__init__", "__init__", "_init__", "init__"}},
+        {"U+FFFD and 0x10FFFF", {"u+fffd", "fffd", "and", "0x10ffff"}},
+        {"x86-64", {"x86-64", "64"}},
+        {"'%(asctime)s'", {"%(asctime)s", "asctime)s", "s"}},
+        {"Python 3.11.", {"python", "3.11", "11"}},
+        {"(see below)", {"see", "below"}},
+        {"encode('utf-8')", {"encode", "utf-8", "8"}},
+        {"--help, -v", {"--help", "-help", "help", "-v", "v"}},
+        {"C++ and C#", {"c++", "and", "c#"}},
+        {"50% of $HOME in /usr/bin/",
+         {"50%", "of", "$home", "home", "in", "/usr/bin", "usr/bin", "bin"}},
+        {"software--to", {"software", "to"}},
+        {"e.g. Ohm's law, don't", {"e.g", "g", "ohm's", "ohm", "law", "don't"}},
+        {"What\xe2\x80\x99s New", {"what's", "what", "new"}},
+        {"ohm,law;volt", {"ohm", "law", "volt"}},
+        {"\"quoted\" ... -- ()", {"quoted"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wordsOf(c.text), c.words) << c.text;
+}
+
+// Letters and digits of every script make words, lower-cased in their own script; a mark stays
+// with its letter; words.zr spells them in their nearest Latin letters, or leaves them out.
+TEST(WordRule, LettersOfEveryScriptAreLetters) {
+    const struct {
+        const char* text;
+        std::vector<std::string> words;
+        std::vector<std::string> inWordsZr;
+    } cases[] = {
+        {"Miro Hron\xc4\x8dok", {"miro", "hron\xc4\x8dok"}, {"miro", "hroncok"}},
+        {"\xc5\x81ukasz", {"\xc5\x82ukasz"}, {"lukasz"}},
+        {"\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91 \xcf\x83\xce\xbf\xcf\x86\xce\xbf\xcf\x82",
+         {"\xcf\x83\xce\xbf\xcf\x86\xce\xb9\xce\xb1", "\xcf\x83\xce\xbf\xcf\x86\xce\xbf\xcf\x83"},
+         {"sophia", "sophos"}},
+        {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0",
+         {"\xd0\xbc\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"},
+         {"moskva"}},
+        // a vowel sign is a mark of its letter: one word
+        {"\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80 text",
+         {"\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80", "text"},
+         {"text"}},
+        {"\xe4\xb8\xad\xe6\x96\x87 \xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9",
+         {"\xe4\xb8\xad\xe6\x96\x87", "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9"},
+         {}},
+        // Arabic-Indic digits are digits: 123 in words.zr is only digits, no word
+        {"\xd9\xa1\xd9\xa2\xd9\xa3", {"\xd9\xa1\xd9\xa2\xd9\xa3"}, {}},
+        {"Cafe\xcc\x81 \xc5\x92uvre",
+         {"caf\xc3\xa9", "\xc5\x93uvre"},
+         {"caf\xc3\xa9", "\xc5\x93uvre"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wordsOf(c.text), c.words) << c.text;
+        EXPECT_EQ(indexWordsOf(c.text), c.inWordsZr) << c.text;
+    }
+}
+
+// A typed word that words.zr can never hold is not required of a page: "PEP 8" finds the pages
+// holding pep; when none can be held, each typed word is the beginning of longer ones.
+TEST(WordRule, TypedWordsThatWordsZrCannotHoldAreNotRequired) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> required;
+    } cases[] = {
+        {"PEP 8", {"pep"}},
+        {"IEEE 754", {"ieee"}},
+        {"What's New", {"what's", "new"}},
+        {"a New", {"new"}},
+        {"the motor", {"motor"}},
+        {"3.11", {"3.11"}},
+        {"os.path.join", {"os.path.join"}},
+        {"Hron\xc4\x8dok", {"hroncok"}},
+        {"mo", {"mo"}},
+        {"to be", {"to", "be"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(requiredWords(typedWords(c.typed)), c.required) << c.typed;
+}
+
+// The words marked on a page are the rule's: a word whole when it begins with a searched word,
+// else its parts that do; a possessive's stem; and as words.zr spells them.
+TEST(WordRule, SearchedWordsAreFoundWhereTheRuleFindsThem) {
+    const struct {
+        const char* text;
+        const char* typed;
+        std::vector<std::string> marked;
+    } cases[] = {
+        {"Ohm's law: Ohm\xe2\x80\x99s", "Ohm's,law", {"Ohm's", "law", "Ohm\xe2\x80\x99s"}},
+        {"Ohm's law: Ohm", "ohm", {"Ohm's", "Ohm"}},
+        {"Use os.path.join() or join", "os.path", {"os.path.join()"}},
+        {"Use os.path.join() or join", "join", {"join()", "join"}},
+        {"object.__init__(self)", "__init__", {"__init__(self)"}},
+        {"the motors, MOTOR", "\"motor\"", {"motors", "MOTOR"}},
+        {"Miro Hron\xc4\x8dok", "hroncok", {"Hron\xc4\x8dok"}},
+        {"\xef\xac\x81lter", "filter", {"\xef\xac\x81lter"}},
+        {"nothing here", "motor", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> marked;
+        for (const auto& [begin, end] : searchedWordsIn(c.text, typedWords(c.typed)))
+            marked.emplace_back(std::string_view(c.text).substr(begin, end - begin));
+        EXPECT_EQ(marked, c.marked) << c.text << " | " << c.typed;
+    }
 }

@@ -1,6 +1,7 @@
 #include "CourseIndex.h"
 
 #include "DataFiles.h"
+#include "Letters.h"
 #include "PageEncoding.h"
 #include "PageText.h"
 #include "TextCodec.h"
@@ -18,24 +19,45 @@ std::string countText(long count) {
     return (count < 0 ? "-" : "") + digits;
 }
 
-void CourseIndex::addPage(const std::string& file, std::string_view html) {
+namespace {
+
+// The page's text, read in the encoding it declares; the note when that cannot be read.
+PageText readPage(const std::string& file, std::string_view html, std::string* note) {
     const PageEncoding encoding = pageEncodingOf(html);
-    if (!encoding.unknownDeclaration.empty())
-        notes_.push_back(file + " declares the encoding \"" + encoding.unknownDeclaration +
-                         "\", which the indexer cannot read: read as " +
-                         encodingName(encoding.kind));
+    if (note && !encoding.unknownDeclaration.empty())
+        *note = file + " declares the encoding \"" + encoding.unknownDeclaration +
+                "\", which the indexer cannot read: read as " + encodingName(encoding.kind);
     std::string decoded;
     std::string_view utf8 = html;
     if (encoding.kind != PageEncoding::Utf8 || encoding.bomLength || !isValidUtf8(html)) {
         decoded = decodePage(html, encoding);
         utf8 = decoded;
     }
-    PageText page = readPageText(utf8);
-    decoded = std::string();
+    return readPageText(utf8);
+}
+
+} // namespace
+
+std::string indexedTitle(const std::string& file, std::string_view html) {
+    PageText page = readPage(file, html, nullptr);
+    return page.title.empty() ? file : std::move(page.title);
+}
+
+void CourseIndex::addPage(const std::string& file, std::string_view html) {
+    std::string note;
+    PageText page = readPage(file, html, &note);
+    if (!note.empty())
+        notes_.push_back(std::move(note));
     pages_.emplace_back(file, page.title.empty() ? file : page.title);
     const int number = pageCount();
-    if (!page.wordsIndexed)
+    if (const LatinText latin = inLatinLetters(pages_.back().second); latin.replaced)
+        notes_.push_back(file + ": its title holds letters outside Windows-1252, which files.zr " +
+                         "holds as their nearest Latin letters: \"" + latin.text + "\"");
+    if (!page.wordsIndexed) {
+        if (pageWords_)
+            pageWords_(number, file, pages_.back().second, {}, {});
         return;
+    }
     // The title's words are found too: a trainee looks for a page by what it is called.
     bool inTitle = true;
     const auto take = [&](std::string& text) {
@@ -48,9 +70,26 @@ void CourseIndex::addPage(const std::string& file, std::string_view html) {
         ++word.uses;
         word.inTitle = word.inTitle || inTitle;
     };
-    forEachIndexWord(page.title, take);
+    if (!pageWords_) {
+        forEachIndexWord(page.title, take);
+        inTitle = false;
+        forEachIndexWord(page.text, take);
+        return;
+    }
+    // Both indexes from one reading of the words.
+    std::string titleWords, textWords;
+    const auto both = [&](std::string& words) {
+        return [&](PrintedWord& w) {
+            words += w.word;
+            words += ' ';
+            if (auto spelled = pairSpelling(w.word))
+                take(*spelled);
+        };
+    };
+    forEachPrintedWord(page.title, both(titleWords));
     inTitle = false;
-    forEachIndexWord(page.text, take);
+    forEachPrintedWord(page.text, both(textWords));
+    pageWords_(number, file, pages_.back().second, titleWords, textWords);
 }
 
 int CourseIndex::wordCount() const {
@@ -103,7 +142,7 @@ std::string CourseIndex::filesZr() const {
     int number = 0;
     for (const auto& [file, title] : pages_)
         out += std::to_string(++number) + "\t" + utf8ToCp1252(file, '?') + "\t" +
-               utf8ToCp1252(title, '?') + "\r\n";
+               utf8ToCp1252(inLatinLetters(title).text, '?') + "\r\n";
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,11 @@ namespace halcyra {
 // The data files of a course made from its pages: files.zr, a record a page with its file name and
 // title, and words.zr, a record a word (of a page's title or text, by the rule of words in
 // WordRule.h) with the record numbers of the pages that hold it, both in the program's formats
-// (Windows-1252, CR LF, at most 12,400 records each).
+// (Windows-1252, CR LF, at most 12,400 records each); and, for the complete index, every word of
+// each page as it is read (see setPageWords).
+//
+// files.zr holds titles in Windows-1252: a letter outside it is written as its nearest Latin
+// letters (Hrončok as Hroncok), and the page is named in notes().
 //
 // When the pages hold more different words than words.zr can, it holds the 12,400 most useful:
 // the words of the pages' titles first (a trainee looks for a page by what it is called), then
@@ -24,6 +29,13 @@ public:
     // A page, in the order the pages are to be numbered: its bytes, read in the encoding they
     // declare (see pageEncodingOf).
     void addPage(const std::string& file, std::string_view html);
+
+    // Each page, as it is added: its number, file name, title (UTF-8, whole) and every word of its
+    // title and of its text by the rule (forEachWord), each followed by a space.
+    using PageWords =
+        std::function<void(int number, const std::string& file, const std::string& title,
+                           const std::string& titleWords, const std::string& textWords)>;
+    void setPageWords(PageWords take) { pageWords_ = std::move(take); }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // The different words the pages hold, and how many of them words.zr holds.
@@ -53,7 +65,12 @@ private:
     std::vector<std::pair<std::string, std::string>> pages_; // file name, title (UTF-8)
     std::unordered_map<std::string, Word> words_;            // by the word (UTF-8)
     std::vector<std::string> notes_;
+    PageWords pageWords_;
 };
+
+// The title files.zr records for a page (UTF-8): its first <title>, else its first heading, else
+// its file name.
+std::string indexedTitle(const std::string& file, std::string_view html);
 
 // A count as the messages write it, thousands apart: "12,400".
 std::string countText(long count);

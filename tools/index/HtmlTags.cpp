@@ -110,6 +110,11 @@ Tag readTag(std::string_view h, std::size_t at) {
                 tag.unread = tag.unread || lowered(value) != "until-found";
             else if (name == "style")
                 tag.unread = tag.unread || styleHides(value);
+            else if (name == "role")
+                // the first of the roles listed is the element's (the others are fallbacks)
+                tag.navigation =
+                    lowered(trimmedMarkupSpace(value).substr(
+                        0, trimmedMarkupSpace(value).find_first_of(" \t\n\f\r"))) == "navigation";
             else if (name == "name")
                 tag.metaName = value;
             else if (name == "content")

@@ -38,6 +38,8 @@ struct Tag {
     // Not shown, so not read: marked data-noindex, or hidden by the hidden attribute or by
     // display:none in its style attribute.
     bool unread = false;
+    // A navigation block by its role (role="navigation"), the same on every page as <nav> is.
+    bool navigation = false;
     std::string metaName, metaContent, metaCharset, metaHttpEquiv;
     std::string type, value; // of a form field
     bool hasValue = false;

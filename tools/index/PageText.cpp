@@ -318,7 +318,7 @@ PageText readPageText(std::string_view h) {
             if (name == "svg" || name == "math") {
                 if (!tag.selfClosing)
                     ++foreignDepth;
-            } else if (((isLeftOut(name) || tag.unread) && !isVoid(name) &&
+            } else if (((isLeftOut(name) || tag.unread || tag.navigation) && !isVoid(name) &&
                         !(tag.selfClosing && foreignDepth > 0)) ||
                        (foreignDepth > 0 && (name == "title" || name == "desc") &&
                         !tag.selfClosing)) {

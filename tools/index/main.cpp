@@ -4,19 +4,24 @@
 //
 // Reads every page (*.zr, the ending in any case) of COURSE_FOLDER/zr_cbt/zr/ (or of COURSE_FOLDER
 // itself when it has no zr_cbt/zr/), in name order, leaving out those whose name matches a PATTERN
-// (shell wildcards), and writes OUTPUT_FOLDER/files.zr and OUTPUT_FOLDER/words.zr. A file that
+// (shell wildcards), and writes OUTPUT_FOLDER/files.zr, OUTPUT_FOLDER/words.zr and the complete
+// index OUTPUT_FOLDER/fulltext.db (every word of every page; not by the Windows build, which has
+// no SQLite: it removes an old one, which would no longer match the pair). A file that
 // cannot be a page (a name files.zr cannot hold or the viewer cannot open, a link that leads
 // nowhere or out of the course, binary data) is named and passed over. Nothing is written when no
 // page is found, when there are more pages than the 12,400 files.zr holds, or when the output
-// folder is the pages folder; the two files are replaced together or not at all, one run at a
-// time.
+// folder is the pages folder; the files are replaced together or not at all, one run at a time.
 
 #include "Console.h"
 #include "CourseIndex.h"
 #include "DurableWrite.h"
 #include "FileNames.h"
 #include "OutputLock.h"
+#include "SearchData.h"
 #include "SkipPattern.h"
+#ifdef HALCYRA_COMPLETE_INDEX
+#include "CompleteIndex.h"
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -92,10 +97,22 @@ bool readWhole(const fs::path& path, std::string& bytes, std::string& why) {
     return true;
 }
 
-// files.zr and words.zr written beside their targets under names of this run's own, then both put
-// in place while no other run does the same: a failure leaves the old pair as it was and no new
-// file behind. The message when it fails.
-std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex& index) {
+// This run's own name for a file it writes beside its target.
+fs::path runOwnName(const fs::path& out, const std::string& name) {
+#ifdef _WIN32
+    const std::string run = std::to_string(::_getpid());
+#else
+    const std::string run = std::to_string(::getpid());
+#endif
+    return out / halcyra::pathFromUtf8(name + "." + run + ".new");
+}
+
+// files.zr and words.zr written beside their targets under names of this run's own, then put in
+// place, with the complete index written so already (`completeIndex`, empty when this build writes
+// none: an old one is removed), while no other run does the same: a failure leaves the old files
+// as they were and no new file behind. The message when it fails.
+std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex& index,
+                                          const fs::path& completeIndex) {
     std::string why;
     const auto lock = halcyra::OutputLock::take(out, why, [&] {
         say("waiting for another run of halcyra-index to finish writing into " + utf8Of(out));
@@ -103,38 +120,94 @@ std::optional<std::string> writeDataFiles(const fs::path& out, const CourseIndex
     if (!lock)
         return "cannot lock the output folder " + utf8Of(out) + " (" + why +
                "); nothing was written";
-#ifdef _WIN32
-    const std::string run = std::to_string(::_getpid());
-#else
-    const std::string run = std::to_string(::getpid());
-#endif
     const std::pair<std::string, std::string> files[] = {{"files.zr", index.filesZr()},
                                                          {"words.zr", index.wordsZr()}};
-    std::vector<fs::path> written;
+    std::vector<std::pair<fs::path, std::string>> written; // the new file, its target's name
     auto removeWritten = [&](std::size_t from) {
         std::error_code ignored;
         for (std::size_t k = from; k < written.size(); ++k)
-            fs::remove(written[k], ignored);
+            fs::remove(written[k].first, ignored);
     };
     for (const auto& [name, bytes] : files) {
-        written.push_back(out / halcyra::pathFromUtf8(name + "." + run + ".new"));
-        if (!halcyra::writeDurably(written.back(), bytes, why)) {
+        written.emplace_back(runOwnName(out, name), name);
+        if (!halcyra::writeDurably(written.back().first, bytes, why)) {
             removeWritten(0);
             return "cannot write " + utf8Of(out / name) + " (" + why +
                    "); the files that were there are kept";
         }
     }
+    if (!completeIndex.empty())
+        written.emplace_back(completeIndex, halcyra::kCompleteIndexName);
     for (std::size_t i = 0; i < written.size(); ++i) {
         std::error_code renameError;
-        fs::rename(written[i], out / files[i].first, renameError);
+        const fs::path target = out / written[i].second;
+        fs::rename(written[i].first, target, renameError);
         if (renameError) {
             removeWritten(i);
-            return "cannot replace " + utf8Of(out / files[i].first) + " (" + renameError.message() +
-                   ")" + (i > 0 ? "; files.zr was replaced, words.zr was not" : "");
+            std::string replaced;
+            for (std::size_t k = 0; k < i; ++k)
+                replaced += (k ? " and " : "") + written[k].second;
+            return "cannot replace " + utf8Of(target) + " (" + renameError.message() + ")" +
+                   (i > 0 ? "; " + replaced + (i > 1 ? " were" : " was") + " replaced, " +
+                                written[i].second + " was not"
+                          : "");
         }
+    }
+    if (completeIndex.empty()) {
+        std::error_code ec;
+        if (fs::remove(out / halcyra::kCompleteIndexName, ec))
+            say("the old " + utf8Of(out / halcyra::kCompleteIndexName) +
+                " was removed: it no longer matched files.zr and words.zr, and this build of "
+                "halcyra-index cannot write the complete index (see docs/indexer.md)");
     }
     return std::nullopt;
 }
+
+#ifdef HALCYRA_COMPLETE_INDEX
+// The complete index, written page by page as the pages are read, into a file of this run's own
+// in the output folder; removed unless it is put in place.
+class CompleteIndexFile {
+public:
+    explicit CompleteIndexFile(fs::path out) : out_(std::move(out)) {}
+    ~CompleteIndexFile() {
+        writer_.reset();
+        if (!kept_ && !path_.empty()) {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+    bool add(int number, const std::string& file, const std::string& title,
+             const std::string& titleWords, const std::string& textWords) {
+        if (failed_)
+            return false;
+        if (!writer_) {
+            std::error_code ec;
+            fs::create_directories(out_, ec);
+            path_ = runOwnName(out_, halcyra::kCompleteIndexName);
+            writer_ = halcyra::CompleteIndexWriter::create(path_, why_);
+        }
+        failed_ = !writer_ || !writer_->addPage(number, file, title, titleWords, textWords, why_);
+        return !failed_;
+    }
+    // The whole file, or the message why it could not be written.
+    std::optional<std::string> finish() {
+        if (!failed_ && writer_ && writer_->finish(why_))
+            return std::nullopt;
+        failed_ = true;
+        return "cannot write " + utf8Of(out_ / halcyra::kCompleteIndexName) + " (" + why_ +
+               "); the files that were there are kept";
+    }
+    const fs::path& path() const { return path_; }
+    void keep() { kept_ = true; }
+    bool failed() const { return failed_; }
+
+private:
+    fs::path out_, path_;
+    std::unique_ptr<halcyra::CompleteIndexWriter> writer_;
+    std::string why_;
+    bool failed_ = false, kept_ = false;
+};
+#endif
 
 int run(const std::vector<std::string>& arguments) {
     const auto usage = [] {
@@ -234,6 +307,13 @@ int run(const std::vector<std::string>& arguments) {
         progressShown = false;
     };
     CourseIndex index;
+#ifdef HALCYRA_COMPLETE_INDEX
+    CompleteIndexFile complete(out);
+    index.setPageWords([&](int number, const std::string& file, const std::string& title,
+                           const std::string& titleWords, const std::string& textWords) {
+        complete.add(number, file, title, titleWords, textWords);
+    });
+#endif
     std::string bytes;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const auto& [name, path] = pages[i];
@@ -251,6 +331,10 @@ int run(const std::vector<std::string>& arguments) {
             endProgress();
             say(index.notes()[n]);
         }
+#ifdef HALCYRA_COMPLETE_INDEX
+        if (complete.failed())
+            return fail(*complete.finish());
+#endif
         if (terminal && (i % 100 == 99 || i + 1 == pages.size())) {
             halcyra::writeText(stderr, "\rindexed " + std::to_string(i + 1) + " of " +
                                            std::to_string(pages.size()) + " pages");
@@ -272,10 +356,24 @@ int run(const std::vector<std::string>& arguments) {
     if (fs::equivalent(out, pagesDir, ec))
         return fail("the output folder " + folders[1] +
                     " is the pages folder; nothing was written");
-    if (const auto problem = writeDataFiles(out, index))
+    fs::path completeIndex;
+#ifdef HALCYRA_COMPLETE_INDEX
+    if (const auto problem = complete.finish())
+        return fail(*problem);
+    completeIndex = complete.path();
+#endif
+    const auto problem = writeDataFiles(out, index, completeIndex);
+#ifdef HALCYRA_COMPLETE_INDEX
+    if (!problem)
+        complete.keep();
+#endif
+    if (problem)
         return fail(*problem);
     if (const auto leftOut = index.wordsLeftOut())
-        say(*leftOut);
+        say(*leftOut + (completeIndex.empty()
+                            ? std::string()
+                            : std::string("; the complete index ") + halcyra::kCompleteIndexName +
+                                  ", which the search uses, holds them all"));
 
     std::string summary = plural(index.pageCount(), "page", "pages") + ", " +
                           plural(index.wordCount(), "word", "words");

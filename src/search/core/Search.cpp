@@ -1,5 +1,6 @@
 #include "Search.h"
 
+#include "Letters.h"
 #include "TextCase.h"
 #include "WordRule.h"
 
@@ -76,10 +77,21 @@ std::vector<std::string> typedWords(std::string_view query) {
     return words;
 }
 
+std::vector<std::string> requiredWords(const std::vector<std::string>& typed) {
+    std::vector<std::string> held, all;
+    for (const std::string& word : typed) {
+        if (auto spelled = pairSpelling(word))
+            held.push_back(std::move(*spelled));
+        all.push_back(inLatinLetters(word).text);
+    }
+    return held.empty() ? all : held;
+}
+
 std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text) const {
-    const std::vector<std::string> words = typedWords(text);
-    if (words.empty())
+    const std::vector<std::string> typed = typedWords(text);
+    if (typed.empty())
         return std::nullopt;
+    const std::vector<std::string> words = requiredWords(typed);
     Listing listing;
     std::vector<char> listed(fileCount_ + 1, 0);
     const auto list = [&](int p) {
@@ -105,6 +117,25 @@ std::optional<SearchIndex::Listing> SearchIndex::search(const std::string& text)
             if (inSecond[fileId_[static_cast<std::size_t>(p)]])
                 list(p);
     return listing;
+}
+
+std::optional<std::vector<FoundPage>> PairFinder::find(const std::string& query) const {
+    auto listing = index_.search(query);
+    if (!listing)
+        return std::nullopt;
+    std::vector<FoundPage> found;
+    found.reserve(listing->pages.size());
+    for (int page : listing->pages)
+        found.push_back({index_.file(page), index_.line(page)});
+    return found;
+}
+
+std::vector<ListedPage> PairFinder::listedPages() const {
+    std::vector<ListedPage> listed;
+    for (int p = 1; p <= pages_.lastRecord(); ++p)
+        if (!pages_.file(p).empty())
+            listed.push_back({pages_.file(p), pages_.title(p)});
+    return listed;
 }
 
 } // namespace halcyra

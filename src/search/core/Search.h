@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFiles.h"
+#include "SearchData.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,8 +27,9 @@ public:
     // The search for the text of the query box; nothing when it holds no word (the window then
     // keeps what it shows). One word: every page referred to by a word that begins with it. Two
     // words (the first two, see typedWords): the pages referred to by a word beginning with each.
-    // Pages are listed once (by file name), in the order first met: words in words.zr order, pages
-    // in page-list order.
+    // A typed word that words.zr can never hold (see requiredWords) is not required of a page.
+    // Pages are listed once (by file name), in the order first met: words in words.zr order,
+    // pages in page-list order.
     std::optional<Listing> search(const std::string& query) const;
 
     // A listed page's line (its title followed by one space) and file name.
@@ -50,10 +52,31 @@ private:
     std::vector<std::string> lines_; // page number -> its line
 };
 
-// The first two words of a query by the rule of words the indexer writes words.zr by (see
-// WordRule.h): "\"Ohm's law\"" is ohm and law, "\"voltage\"," is voltage; punctuation alone is no
-// word.
+// The search over files.zr and words.zr, the pair that every course has.
+class PairFinder final : public PageFinder {
+public:
+    PairFinder(PageTable pages, WordTable words)
+        : pages_(std::move(pages)), words_(std::move(words)), index_(pages_, words_) {}
+    std::optional<std::vector<FoundPage>> find(const std::string& query) const override;
+    std::vector<ListedPage> listedPages() const override;
+
+private:
+    PageTable pages_;
+    WordTable words_;
+    SearchIndex index_;
+};
+
+// The first two words of a query by the rule of words the indexer writes the search data by (see
+// WordRule.h): "\"Ohm's law\"" is ohm and law, "\"voltage\"," is voltage, os.path.join is one
+// word; punctuation alone is no word.
 std::vector<std::string> typedWords(std::string_view query);
+
+// The typed words as words.zr spells them (a letter outside Windows-1252 as its nearest Latin
+// letters), less those it can never hold: a word that words.zr does not keep (under three
+// characters, only digits, a common word: "PEP 8" needs pep alone), since a page that prints it
+// has no word in words.zr that begins with it. When none of them can be held, all of them, each
+// the beginning of longer words ("mo" finds motor).
+std::vector<std::string> requiredWords(const std::vector<std::string>& typed);
 
 // The page numbers of a page list: numbers each followed by a tab. A piece that is no number or
 // lies outside 1 to 12,400 is passed over; a last number without its tab still counts.

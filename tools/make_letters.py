@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes src/coursedata/Letters.inc: what the rule of words needs to know of every script, from the
+Unicode data that Python's unicodedata module holds (the version is named in the file). Three
+tables, each sorted for a binary search:
+
+- kWordRuns: runs of the code points that make words, each with its kind: a letter (general
+  categories L* and Nl), a mark that belongs to the letter before it (M*), a digit (Nd);
+- kLowerCase: each code point beyond ASCII whose lower case is one other code point (the dotted
+  capital I, whose lower case is two, is i);
+- kNearestLatin: each letter or digit outside Windows-1252 and the Latin letters (or digits) that
+  stand nearest for it, for the files that hold only Windows-1252: a Latin letter without its marks
+  (c for c with caron), a Latin letter named by its own name (l for l with stroke, i for the
+  dotless i), a Greek or Cyrillic letter as it is commonly written in Latin letters (zh for zhe),
+  a digit of another script as its ASCII digit. Letters with none (Chinese, Arabic...) are not
+  listed.
+
+usage: python3 tools/make_letters.py > src/coursedata/Letters.inc
+"""
+
+import unicodedata
+
+LETTER, MARK, DIGIT = 1, 2, 3
+
+
+def kind(c):
+    cat = unicodedata.category(c)
+    if cat[0] == "L" or cat == "Nl":
+        return LETTER
+    if cat[0] == "M":
+        return MARK
+    if cat == "Nd":
+        return DIGIT
+    return 0
+
+
+def in_cp1252(text):
+    try:
+        text.encode("cp1252")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+GREEK = {
+    "ALPHA": "a", "BETA": "b", "GAMMA": "g", "DELTA": "d", "EPSILON": "e", "ZETA": "z",
+    "ETA": "e", "THETA": "th", "IOTA": "i", "KAPPA": "k", "LAMDA": "l", "MU": "m", "NU": "n",
+    "XI": "x", "OMICRON": "o", "PI": "p", "RHO": "r", "SIGMA": "s", "FINAL SIGMA": "s",
+    "TAU": "t", "UPSILON": "y", "PHI": "ph", "CHI": "ch", "PSI": "ps", "OMEGA": "o",
+}
+CYRILLIC = {
+    "A": "a", "BE": "b", "VE": "v", "GHE": "g", "DE": "d", "IE": "e", "IO": "e", "ZHE": "zh",
+    "ZE": "z", "I": "i", "SHORT I": "i", "KA": "k", "EL": "l", "EM": "m", "EN": "n", "O": "o",
+    "PE": "p", "ER": "r", "ES": "s", "TE": "t", "U": "u", "EF": "f", "HA": "kh", "TSE": "ts",
+    "CHE": "ch", "SHA": "sh", "SHCHA": "shch", "HARD SIGN": "", "YERU": "y", "SOFT SIGN": "",
+    "E": "e", "YU": "yu", "YA": "ya", "BYELORUSSIAN-UKRAINIAN I": "i", "YI": "i",
+    "UKRAINIAN IE": "ie", "GHE WITH UPTURN": "g", "DJE": "dj", "JE": "j", "LJE": "lj",
+    "NJE": "nj", "TSHE": "c", "DZHE": "dz", "SHORT U": "u", "DZE": "dz", "GJE": "g", "KJE": "k",
+}
+MODIFIERS = {"DOTLESS", "TURNED", "REVERSED", "OPEN", "SCRIPT", "BARRED", "CLOSED", "SIDEWAYS",
+             "INSULAR", "SMALL"}
+
+
+def by_name(c):
+    """The Latin letters a letter's name gives it, or None."""
+    name = unicodedata.name(c, "")
+    for script, table in (("GREEK", GREEK), ("CYRILLIC", CYRILLIC)):
+        for case in ("SMALL", "CAPITAL"):
+            prefix = "%s %s LETTER " % (script, case)
+            if name.startswith(prefix):
+                latin = table.get(name[len(prefix):])
+                if latin is None:
+                    return None
+                return latin if case == "SMALL" else latin.capitalize()
+    for case in ("SMALL", "CAPITAL"):
+        prefix = "LATIN %s LETTER " % case
+        if not name.startswith(prefix):
+            continue
+        words = name[len(prefix):].split()
+        letter = None
+        if len(words[0]) == 1:
+            letter = words[0]
+        elif len(words) > 1 and words[0] in MODIFIERS and len(words[1]) == 1:
+            letter = words[1]
+        if letter is None:
+            return None
+        return letter.lower() if case == "SMALL" else letter
+    return None
+
+
+def nearest_latin(c):
+    if kind(c) == DIGIT:
+        return str(unicodedata.digit(c))
+    # the letter without its marks, in compatibility form (a fullwidth A is A, dz with caron dz)
+    bare = "".join(x for x in unicodedata.normalize("NFKD", c) if not unicodedata.combining(x))
+    if bare and bare != c and in_cp1252(bare) and all(kind(x) == LETTER for x in bare):
+        return bare
+    base = unicodedata.normalize("NFD", c)[0]
+    return by_name(base) if base != c else by_name(c)
+
+
+word_runs, lower, nearest = [], [], []
+for cp in range(0x110000):
+    if 0xD800 <= cp <= 0xDFFF:
+        continue
+    c = chr(cp)
+    k = kind(c)
+    if k:
+        if word_runs and word_runs[-1][1] == cp - 1 and word_runs[-1][2] == k:
+            word_runs[-1][1] = cp
+        else:
+            word_runs.append([cp, cp, k])
+    if cp >= 0x80:
+        low = "i" if cp == 0x130 else c.lower()
+        if len(low) == 1 and low != c:
+            lower.append((cp, ord(low)))
+    if k in (LETTER, DIGIT) and not in_cp1252(c):
+        latin = nearest_latin(c)
+        if latin is not None:
+            nearest.append((cp, latin))
+
+
+def rows(items, per_line):
+    for i in range(0, len(items), per_line):
+        print("    " + " ".join(items[i:i + per_line]))
+
+
+print("// Generated by tools/make_letters.py from the Unicode %s data: the tables of WordRule.cpp"
+      % unicodedata.unidata_version)
+print("// and NearestLatin.cpp. Do not edit.")
+print("constexpr WordRun kWordRuns[] = {")
+rows(["{0x%x, 0x%x, %d}," % tuple(r) for r in word_runs], 4)
+print("};")
+print("constexpr CasePair kLowerCase[] = {")
+rows(["{0x%x, 0x%x}," % p for p in lower], 6)
+print("};")
+print("constexpr LatinLetters kNearestLatin[] = {")
+rows(['{0x%x, "%s"},' % p for p in nearest], 5)
+print("};")
