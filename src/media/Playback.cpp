@@ -80,6 +80,10 @@ PlayerCommand Playback::commandFor(const std::string& address, bool withPicture)
 }
 
 void Playback::play(const std::string& address, bool withPicture) {
+    // A narration replaces a video on show (the backdrop stays, the watch closes it), but not the
+    // words of a video that could not be played: they go, and would take the narration with them.
+    if (!withPicture && view_->saysCannotPlay())
+        stopMedia();
     source_ = address;
     videoPlays_ = withPicture;
     endedMedium_.reset();

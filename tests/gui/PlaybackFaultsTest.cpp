@@ -182,6 +182,32 @@ TEST_F(PlaybackFaultsTest, ANarrationThatCannotBePlayedSaysSoAtTheFootOfThePage)
     v->hide();
 }
 
+// A narration asked for while the video view says that its video cannot be played (a simulator
+// asks for one through the end watch) takes the view's place: the words go at once, not a few
+// seconds later with the narration.
+TEST_F(PlaybackFaultsTest, ANarrationOverTheWordsOfAVideoThatCannotBePlayedPlaysOn) {
+    DamagedCourse missingVideo;
+    QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/c05/v05intro.wav", // 15 s long
+                QString::fromStdString(missingVideo.path()) + "/zr_cbt/zr/c99/v99intro.wav");
+    CourseServer server(missingVideo.path());
+    ASSERT_TRUE(server.start());
+    auto v = makeViewer(server.courseAddress());
+    openOnContents(*v);
+    record(*v);
+    follow(*v, server.courseAddress(), "fig9901.zr");
+    ASSERT_TRUE(
+        waitUntil([&] { return !recorded->empty() && recorded->back() == "cannot play"; }, 10000))
+        << logText();
+    v->playback().playNarration("99", "v99intro");
+    EXPECT_FALSE(backdrop(*v)->isVisible());
+    EXPECT_FALSE(message(*v)->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return playing(*v); }, 5000)) << logText();
+    pause(kCannotPlayShownMs + 500);
+    EXPECT_TRUE(playing(*v)) << "the narration went with the words";
+    v->stopMedia();
+    v->hide();
+}
+
 // A video made ready that fails while its page is on its way (a file not there) is not the one
 // that plays, its failure heard by nobody: a player started for the page says it, and the view
 // says at once that the video cannot be played.
