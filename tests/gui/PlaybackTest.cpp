@@ -1,14 +1,11 @@
-#include "Playback.h"
 #include "HeldCourseServer.h"
-#include "ViewerFixture.h"
+#include "PlaybackFixture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <functional>
 
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
@@ -17,58 +14,10 @@
 #include <QTimer>
 
 using namespace halcyra;
+using halcyra::test::DamagedCourse;
 using halcyra::test::waitUntil;
 
-class PlaybackTest : public test::ViewerFixture {
-protected:
-    QWidget* backdrop(ViewerWindow& v) { return v.playback().backdrop(); }
-    QWidget* picture(ViewerWindow& v) { return linkedPlayback(v).videoView(); }
-    QTimer* timer(ViewerWindow& v, const char* name) { return v.findChild<QTimer*>(name); }
-
-    void follow(ViewerWindow& v, const std::string& base, const std::string& trigger) {
-        v.browser()->load(QUrl(QString::fromStdString(base + trigger)));
-    }
-    bool playing(ViewerWindow& v) { return v.playback().isPlaying(); }
-    // What the player said last, for a failure's message.
-    std::string describePlayer(ViewerWindow& v) {
-        const PlayerProcess* p = linkedPlayback(v).player();
-        if (!p)
-            return "no player";
-        return "state " + std::to_string(int(p->report().state)) + " at " +
-               std::to_string(p->report().positionMs) + " ms";
-    }
-
-    // The video view's course as the player and the watch report it, in order.
-    void record(ViewerWindow& v) {
-        auto events = std::make_shared<std::vector<std::string>>();
-        Playback& p = linkedPlayback(v);
-        QObject::connect(&p, &Playback::videoViewOpened, [events] { events->push_back("opened"); });
-        QObject::connect(&p, &Playback::mediumEnded, [events] { events->push_back("ended"); });
-        QObject::connect(&p, &Playback::videoWatchBegun, [events] { events->push_back("watch"); });
-        QObject::connect(&p, &Playback::videoWatchLooked, [events](bool playing) {
-            events->push_back(playing ? "playing" : "not playing");
-        });
-        QObject::connect(&p, &Playback::videoViewClosedByWatch,
-                         [events] { events->push_back("closed"); });
-        recorded = events;
-    }
-    std::shared_ptr<std::vector<std::string>> recorded;
-};
-
-namespace {
-
-// The process has ended and been reaped.
-bool processGone(qint64 pid) {
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
-}
-
-// Whether this process has a library of that name loaded.
-bool loadsLibrary(const QByteArray& name) {
-    QFile maps("/proc/self/maps");
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
-
-} // namespace
+class PlaybackTest : public test::PlaybackFixture {};
 
 TEST_F(PlaybackTest, AShortVideoPlaysOverTheBackdropAndTheFirstLookAfterTheDelayClosesIt) {
     auto v = makeViewer(course());
@@ -194,143 +143,6 @@ TEST_F(PlaybackTest, ThePageAVideoOrNarrationReturnsToIsNoNewVisit) {
     v->hide();
 }
 
-namespace {
-
-// A course folder of its own: the contents page and a figure page whose video and narration are
-// what the test puts there (or nothing).
-struct DamagedCourse {
-    QTemporaryDir folder;
-    DamagedCourse() {
-        QDir().mkpath(folder.path() + "/zr_cbt/zr/c99");
-        QFile::copy(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/zrg.zr",
-                    folder.path() + "/zr_cbt/zr/zrg.zr");
-        for (const char* trigger : {"fig9901.zr", "v99intro.zr"})
-            put(trigger, "<html><body></body></html>");
-    }
-    void put(const QString& name, const QByteArray& bytes) {
-        QFile f(folder.path() + "/zr_cbt/zr/" + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
-    std::string path() const { return folder.path().toStdString(); }
-};
-
-QByteArray demoVideo() {
-    QFile f(QString(DEMO_COURSE_DIR) + "/zr_cbt/zr/c07/fig0701.avi");
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-// Garbled bytes from a tenth of the way on, cut at two thirds: what an interrupted copy leaves.
-QByteArray garbledAndCut(QByteArray bytes) {
-    bytes.truncate(bytes.size() * 2 / 3);
-    std::uint32_t x = 2463534242u; // a fixed sequence: every run sees the same damage
-    for (qsizetype i = bytes.size() / 10; i < bytes.size(); i += 7) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        bytes[i] = static_cast<char>(x);
-    }
-    return bytes;
-}
-
-// What the media part logs while a test runs.
-QStringList& mediaLog() {
-    static QStringList lines;
-    return lines;
-}
-void keepMediaLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
-    if (QByteArray(context.category).startsWith("halcyra.media"))
-        mediaLog() << text;
-}
-
-} // namespace
-
-// A video that cannot be played to its end closes its view by the first look after the delay at
-// the latest (at once on the player's error), never stands as a black screen, and the log names
-// its address: a missing file, a damaged one, and one whose server stops sending mid-file.
-TEST_F(PlaybackTest, AVideoThatCannotBePlayedClosesItsViewAndTheLogNamesIt) {
-    DamagedCourse course;
-    course.put("c99/fig9901.avi", garbledAndCut(demoVideo()));
-    DamagedCourse cleanCourse;
-    cleanCourse.put("c99/fig9901.avi", demoVideo());
-    DamagedCourse missingCourse;
-    CourseServer damaged(course.path()), missing(missingCourse.path());
-    ASSERT_TRUE(damaged.start());
-    ASSERT_TRUE(missing.start());
-    // stops sending two thirds of the way through and holds the connection open without a word,
-    // as a server that hangs does
-    test::HeldCourseServer stalling(cleanCourse.path());
-    stalling.hold("c99/fig9901.avi", test::HeldCourseServer::Hold::PartOfTheFile);
-    const struct {
-        const char* what;
-        std::string address;
-        bool errorExpected;
-    } cases[] = {
-        {"missing", missing.courseAddress(), true},
-        {"garbled and cut", damaged.courseAddress(), false},
-        {"server stops sending", stalling.courseAddress(), false},
-    };
-    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        mediaLog().clear();
-        auto v = makeViewer(c.address);
-        openOnContents(*v);
-        record(*v);
-        QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
-                         [events = recorded] { events->push_back("closed at once"); });
-        follow(*v, c.address, "fig9901.zr");
-        // the view opened (an error may close it before anything here looks)
-        ASSERT_TRUE(waitUntil([&] { return !recorded->empty(); }, 10000));
-        EXPECT_EQ(recorded->front(), "opened");
-        ASSERT_TRUE(waitUntil([&] { return !backdrop(*v)->isVisible(); }, 15000))
-            << describePlayer(*v);
-        // closed at once, or by the first look: no look found it playing
-        const std::vector<std::string>& events = *recorded;
-        EXPECT_EQ(std::count(events.begin(), events.end(), "playing"), 0) << events.size();
-        ASSERT_FALSE(events.empty());
-        EXPECT_TRUE(events.back() == "closed" || events.back() == "closed at once")
-            << events.back();
-        if (c.errorExpected) {
-            EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed at once"}));
-        }
-        const QString address = QString::fromStdString(c.address) + "c99/fig9901.avi";
-        EXPECT_TRUE(mediaLog().contains("video view closed: " + address))
-            << mediaLog().join('\n').toStdString();
-        // The player's error is named with the address in the case that has one, and only there.
-        EXPECT_EQ(std::any_of(mediaLog().begin(), mediaLog().end(),
-                              [&](const QString& l) {
-                                  return l.startsWith("cannot play " + address + " :");
-                              }),
-                  c.errorExpected)
-            << mediaLog().join('\n').toStdString();
-        EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_FALSE(playing(*v));
-        pause(1500); // no late look or close comes after
-        EXPECT_TRUE(events.back() == "closed" || events.back() == "closed at once");
-        v->hide();
-    }
-
-    // A narration that cannot be played: nothing was shown; the log names it and why.
-    mediaLog().clear();
-    auto v = makeViewer(missing.courseAddress());
-    openOnContents(*v);
-    follow(*v, missing.courseAddress(), "v99intro.zr");
-    const QString narration = QString::fromStdString(missing.courseAddress()) + "c99/v99intro.wav";
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
-                return l.startsWith("cannot play " + narration + " :");
-            });
-        },
-        10000))
-        << mediaLog().join('\n').toStdString();
-    EXPECT_FALSE(playing(*v));
-    qInstallMessageHandler(previous);
-    v->hide();
-}
-
 // While a trigger page is on its way its video is made ready (its player started, the video
 // fetched and its first picture decoded), unseen and unheard; the moment the page has come the
 // same player plays it.
@@ -413,7 +225,7 @@ TEST_F(PlaybackTest, APageThatLinksAMediumKeepsAPlayerWarmForIt) {
     ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
     EXPECT_EQ(linkedPlayback(*v).player()->processId(), first) << "the video was not played warm";
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
-    pause(Playback::kWarmPlayerAfterMs + 500);
+    pause(PlayerPool::kWarmPlayerAfterMs + 500);
     EXPECT_FALSE(linkedPlayback(*v).warmPlayer()) << "a player was warmed behind the video";
     v->stopMedia();
     ASSERT_TRUE(waitUntil([&] { return warmPlayerId(*v) > 0; }, 5000));
@@ -432,39 +244,9 @@ TEST_F(PlaybackTest, APageThatLinksAMediumKeepsAPlayerWarmForIt) {
     v->openCoursePage("zr010004.zr"); // which links no medium
     ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr010004.zr"); }));
     EXPECT_TRUE(waitUntil([&] { return processGone(third); }, 3000)) << third;
-    pause(Playback::kWarmPlayerAfterMs + 500);
+    pause(PlayerPool::kWarmPlayerAfterMs + 500);
     EXPECT_FALSE(linkedPlayback(*v).warmPlayer());
     EXPECT_FALSE(loadsLibrary("libgstreamer")) << "the viewer loaded the media framework";
-    v->hide();
-}
-
-// A video made ready that fails while its page is on its way (a file not there) is not the one
-// that plays, its failure heard by nobody: a player started for the page says it, and the view
-// closes at once.
-TEST_F(PlaybackTest, AVideoMadeReadyThatFailedMeanwhileClosesItsViewAtOnce) {
-    playerProgram = TEST_PLAYER_BINARY;
-    qputenv("HALCYRA_TEST_PLAYER", "fail"); // it says so and lingers, as a real one does a moment
-    test::HeldCourseServer server(DEMO_COURSE_DIR);
-    auto v = makeViewer(server.courseAddress());
-    openOnContents(*v);
-    record(*v);
-    QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
-                     [events = recorded] { events->push_back("closed at once"); });
-    server.hold("fig0701.zr", test::HeldCourseServer::Hold::Nothing);
-    follow(*v, server.courseAddress(), "fig0701.zr");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const PlayerProcess* ready = linkedPlayback(*v).readyVideo();
-            return ready && ready->report().over();
-        },
-        10000));
-    server.release();
-    EXPECT_TRUE(
-        waitUntil([&] { return !recorded->empty() && recorded->back() == "closed at once"; }, 5000))
-        << recorded->size() << " events, the last " << (recorded->empty() ? "" : recorded->back());
-    EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "closed at once"}));
-    qunsetenv("HALCYRA_TEST_PLAYER");
-    playerProgram.clear();
     v->hide();
 }
 
@@ -513,12 +295,18 @@ TEST_F(PlaybackTest, ThePageBehindAVideoComesBackOnceTheVideoHasStartedOrClosed)
     }
     {
         SCOPED_TRACE("the video closes first");
-        DamagedCourse missingVideo;
-        test::HeldCourseServer server(missingVideo.path());
+        // closed by the trainee before any picture came (the test player draws none), and before
+        // the page behind was due
+        playerProgram = TEST_PLAYER_BINARY;
+        qputenv("HALCYRA_TEST_PLAYER", "play");
+        test::HeldCourseServer server(DEMO_COURSE_DIR);
         auto v = makeViewer(server.courseAddress());
         openOnContents(*v);
         server.hold("zrg.zr", test::HeldCourseServer::Hold::Nothing);
-        follow(*v, server.courseAddress(), "fig9901.zr");
+        QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, v, [&] {
+            QTimer::singleShot(Playback::kLinkingPageLatestMs / 2, v, [&] { v->stopMedia(); });
+        });
+        follow(*v, server.courseAddress(), "fig0701.zr");
         ASSERT_TRUE(waitUntil([&] { return server.holding() > 0; }, 10000))
             << "the page did not come back after the video closed";
         EXPECT_FALSE(backdrop(*v)->isVisible());
@@ -528,6 +316,8 @@ TEST_F(PlaybackTest, ThePageBehindAVideoComesBackOnceTheVideoHasStartedOrClosed)
         server.release();
         ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
         EXPECT_TRUE(v->browser()->updatesEnabled());
+        qunsetenv("HALCYRA_TEST_PLAYER");
+        playerProgram.clear();
         v->hide();
     }
     {
@@ -543,7 +333,9 @@ TEST_F(PlaybackTest, ThePageBehindAVideoComesBackOnceTheVideoHasStartedOrClosed)
         QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, v,
                          [&] { opened = true; });
         windows->open();
-        ASSERT_TRUE(waitUntil([&] { return opened && !backdrop(*v)->isVisible(); }, 10000));
+        // the view says the video cannot be played, and closes
+        ASSERT_TRUE(waitUntil([&] { return opened && !backdrop(*v)->isVisible(); },
+                              10000 + kCannotPlayShownMs));
         pause(500);
         EXPECT_EQ(v->currentPage(), "fig9901.zr");
         EXPECT_TRUE(v->browser()->updatesEnabled()) << "the page is no longer drawn";
@@ -588,119 +380,5 @@ TEST_F(PlaybackTest, AWaitHeldUpDoesNotKeepTheBackdropLonger) {
     EXPECT_LT(delay->interval(), 7000); // the two seconds held up beyond the wait are taken off
     EXPECT_EQ(delay->timerType(), Qt::PreciseTimer);
     v->playback().stopMedia();
-    v->hide();
-}
-
-// A player that fails takes only itself down, whether it crashes in the middle of a video, stops
-// answering, or cannot be started at all: the view closes at once as after a video that cannot be
-// played, the log says why, the player's process is gone, and the viewer goes on (the pages turn,
-// and the next video plays).
-TEST_F(PlaybackTest, APlayerThatFailsTakesOnlyItselfDown) {
-    const struct {
-        const char* what;
-        std::string program;
-        const char* mode; // what the test player does
-        QString why;      // in the log after "cannot play ADDRESS : "
-        bool boxShown;
-    } cases[] = {
-        {"crashes", TEST_PLAYER_BINARY, "crash", "the player crashed", false},
-        {"stops answering", TEST_PLAYER_BINARY, "hang",
-         QString("the player stopped answering for %1 s and was ended")
-             .arg(PlayerProcess::kSilenceMs / 1000),
-         false},
-        {"cannot be started", "/nonexistent/halcyra-player", "",
-         "the player program /nonexistent/halcyra-player cannot be started", true},
-    };
-    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        mediaLog().clear();
-        boxes.shown.clear();
-        playerProgram = c.program;
-        qputenv("HALCYRA_TEST_PLAYER", c.mode);
-        auto v = makeViewer(course());
-        openOnContents(*v);
-        record(*v);
-        QObject::connect(&linkedPlayback(*v), &Playback::videoViewClosedByError,
-                         [events = recorded] { events->push_back("closed at once"); });
-        qint64 pid = 0;
-        QObject::connect(&linkedPlayback(*v), &Playback::videoViewOpened, [&] {
-            QTimer::singleShot(0, [&] {
-                if (const PlayerProcess* p = linkedPlayback(*v).player())
-                    pid = p->processId();
-            });
-        });
-        follow(*v, course(), "fig0701.zr");
-        ASSERT_TRUE(waitUntil(
-            [&] { return !recorded->empty() && recorded->back() == "closed at once"; }, 15000))
-            << mediaLog().join('\n').toStdString();
-        EXPECT_EQ(*recorded, (std::vector<std::string>{"opened", "closed at once"}));
-        EXPECT_FALSE(backdrop(*v)->isVisible());
-        EXPECT_FALSE(picture(*v)->isVisible());
-        EXPECT_FALSE(playing(*v));
-        const QString address = QString::fromStdString(course()) + "c07/fig0701.avi";
-        EXPECT_TRUE(std::any_of(mediaLog().begin(), mediaLog().end(), [&](const QString& l) {
-            return l.startsWith("cannot play " + address + " : " + c.why);
-        })) << mediaLog().join('\n').toStdString();
-        EXPECT_TRUE(mediaLog().contains("video view closed: " + address));
-        if (!c.program.starts_with("/nonexistent")) {
-            EXPECT_TRUE(waitUntil([&] { return processGone(pid); }, 3000)) << pid;
-        }
-        ASSERT_EQ(boxes.shown.size(), c.boxShown ? 1u : 0u);
-        if (c.boxShown) {
-            EXPECT_TRUE(boxes.shown[0].prompt.starts_with("Videos and narration cannot be played"))
-                << boxes.shown[0].prompt;
-        }
-
-        // The viewer goes on.
-        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zrg.zr"); }));
-        const int handled = v->pagesHandled();
-        key(*v, Qt::Key_PageDown);
-        ASSERT_TRUE(waitUntil([&] { return v->pagesHandled() > handled; }));
-        ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "mod01g.zr"); }))
-            << "on " << v->currentPage() << (v->isMaximized() ? "" : ", not maximised")
-            << (v->browser()->page()->isLoading() ? ", loading" : "");
-        if (!c.boxShown) { // the test player is the real one again
-            qunsetenv("HALCYRA_TEST_PLAYER");
-            mediaLog().clear();
-            follow(*v, course(), "fig0201.zr");
-            const QString next =
-                "first picture of " + QString::fromStdString(course()) + "c02/fig0201.avi";
-            EXPECT_TRUE(waitUntil([&] { return playing(*v) && mediaLog().contains(next); }, 10000))
-                << mediaLog().join('\n').toStdString();
-            v->stopMedia();
-        }
-        v->hide();
-    }
-    qunsetenv("HALCYRA_TEST_PLAYER");
-    playerProgram.clear();
-    qInstallMessageHandler(previous);
-}
-
-// A player that does not end when the trainee closes its video is ended by the viewer: the view
-// closes at once all the same, and the process is gone after the grace it is given.
-TEST_F(PlaybackTest, APlayerThatDoesNotEndWhenAskedIsEnded) {
-    playerProgram = TEST_PLAYER_BINARY;
-    qputenv("HALCYRA_TEST_PLAYER", "hang");
-    const QtMessageHandler previous = qInstallMessageHandler(keepMediaLog);
-    mediaLog().clear();
-    auto v = makeViewer(course());
-    openOnContents(*v);
-    follow(*v, course(), "fig0701.zr");
-    ASSERT_TRUE(waitUntil([&] { return backdrop(*v)->isVisible() && playing(*v); }, 10000));
-    const qint64 pid = linkedPlayback(*v).player()->processId();
-    key(*v, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    EXPECT_FALSE(backdrop(*v)->isVisible());
-    EXPECT_FALSE(playing(*v));
-    EXPECT_FALSE(processGone(pid)); // it ignores the request
-    EXPECT_TRUE(waitUntil([&] { return processGone(pid); }, PlayerProcess::kStopGraceMs + 3000));
-    const QString address = QString::fromStdString(course()) + "c07/fig0701.avi";
-    EXPECT_TRUE(mediaLog().contains("the player did not end when asked and was ended after "
-                                    "playing " +
-                                    address))
-        << mediaLog().join('\n').toStdString();
-    qunsetenv("HALCYRA_TEST_PLAYER");
-    playerProgram.clear();
-    qInstallMessageHandler(previous);
     v->hide();
 }

@@ -46,6 +46,7 @@ TEST(PlayerProtocol, MessagesGoThroughTheirLinesUnchanged) {
         {PlayerEvent::of(Kind::Buffering), "state buffering\n"},
         {PlayerEvent::at(0), "position 0\n"},
         {PlayerEvent::at(4999), "position 4999\n"},
+        {PlayerEvent::lasting(5000), "length 5000\n"},
         {PlayerEvent::of(Kind::Picture), "picture\n"},
         {PlayerEvent::failure("Not Found"), "error Not Found\n"},
         {PlayerEvent::failure("two\nlines"), "error two\\x0Alines\n"},
@@ -90,10 +91,26 @@ TEST(PlayerProtocol, LinesThatAreNoMessage) {
                              "video 99999999999999999999 10 10 a"}) {
         EXPECT_FALSE(parsePlayerCommand(line)) << line;
     }
-    for (const char* line :
-         {"", "state", "state ", "state running", "state playing now", "position", "position -5",
-          "position 1.5", "position 5 ms", "picture 1", "ended now", "ended ", "error",
-          "error a\\x0", "Ended", "pos 1", "position 99999999999999999999"}) {
+    for (const char* line : {"",
+                             "state",
+                             "state ",
+                             "state running",
+                             "state playing now",
+                             "position",
+                             "position -5",
+                             "position 1.5",
+                             "position 5 ms",
+                             "length",
+                             "length -1",
+                             "length 5 s",
+                             "picture 1",
+                             "ended now",
+                             "ended ",
+                             "error",
+                             "error a\\x0",
+                             "Ended",
+                             "pos 1",
+                             "position 99999999999999999999"}) {
         EXPECT_FALSE(parsePlayerEvent(line)) << line;
     }
 }
@@ -154,6 +171,10 @@ TEST(PlayerProtocol, TheReportFollowsWhatThePlayerSays) {
         EXPECT_EQ(report.positionMs, c.position);
         EXPECT_EQ(report.pictureDrawn, c.picture);
     }
+    PlayerReport lasting;
+    lasting.apply(PlayerEvent::lasting(5000));
+    EXPECT_EQ(lasting.lengthMs, 5000);
+    EXPECT_EQ(lasting.positionMs, -1);
     PlayerReport failed;
     failed.apply(PlayerEvent::failure("Not Found"));
     EXPECT_EQ(failed.error, "Not Found");

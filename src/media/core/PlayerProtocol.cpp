@@ -162,7 +162,9 @@ std::string encodePlayerEvent(const PlayerEvent& event) {
     case Kind::Buffering:
         return "state buffering\n";
     case Kind::Position:
-        return "position " + std::to_string(event.positionMs) + "\n";
+        return "position " + std::to_string(event.ms) + "\n";
+    case Kind::Length:
+        return "length " + std::to_string(event.ms) + "\n";
     case Kind::Picture:
         return "picture\n";
     case Kind::Error:
@@ -185,11 +187,11 @@ std::optional<PlayerEvent> parsePlayerEvent(std::string_view line) {
             return PlayerEvent::of(Kind::Buffering);
         return std::nullopt;
     }
-    if (word == "position" && rest) {
+    if ((word == "position" || word == "length") && rest) {
         const auto ms = parseNumber<std::int64_t>(*rest);
         if (!ms || *ms < 0)
             return std::nullopt;
-        return PlayerEvent::at(*ms);
+        return word == "length" ? PlayerEvent::lasting(*ms) : PlayerEvent::at(*ms);
     }
     if (word == "error" && rest) {
         auto text = unescapePlayerText(*rest);

@@ -16,10 +16,10 @@ namespace halcyra {
 //   viewer to player                          player to viewer
 //   video WINDOW WIDTH HEIGHT ADDRESS         state playing | state paused | state buffering
 //   sound ADDRESS                             position MILLISECONDS   (also a sign of life)
-//   cue WINDOW WIDTH HEIGHT ADDRESS           picture   (the first picture is drawn)
-//   play                                      error TEXT
-//   warm                                      ended
-//   stop
+//   cue WINDOW WIDTH HEIGHT ADDRESS           length MILLISECONDS     (once it is known)
+//   play                                      picture   (the first picture is drawn)
+//   warm                                      error TEXT
+//   stop                                      ended     (after the position it ended at)
 //
 // A video is drawn into the native window WINDOW (an X11 window id), WIDTH x HEIGHT device pixels,
 // the picture scaled to fit with its proportions kept. A cued video is made ready to play (its
@@ -53,14 +53,15 @@ struct PlayerCommand {
 };
 
 struct PlayerEvent {
-    enum class Kind { Playing, Paused, Buffering, Position, Picture, Error, Ended };
+    enum class Kind { Playing, Paused, Buffering, Position, Length, Picture, Error, Ended };
     Kind kind = Kind::Ended;
-    std::int64_t positionMs = 0;
-    std::string text; // the error's words
+    std::int64_t ms = 0; // a position's or the length's
+    std::string text;    // the error's words
     bool operator==(const PlayerEvent&) const = default;
 
     static PlayerEvent of(Kind kind) { return {kind, 0, {}}; }
     static PlayerEvent at(std::int64_t positionMs) { return {Kind::Position, positionMs, {}}; }
+    static PlayerEvent lasting(std::int64_t lengthMs) { return {Kind::Length, lengthMs, {}}; }
     static PlayerEvent failure(std::string text) { return {Kind::Error, 0, std::move(text)}; }
 };
 
@@ -68,7 +69,7 @@ struct PlayerEvent {
 std::string encodePlayerCommand(const PlayerCommand& command);
 std::string encodePlayerEvent(const PlayerEvent& event);
 // The message of a line (without its line feed); nothing when the line is none of them, or a field
-// is out of its range (a size of 1 to 32767, a position of 0 or more).
+// is out of its range (a size of 1 to 32767, a position or a length of 0 or more).
 std::optional<PlayerCommand> parsePlayerCommand(std::string_view line);
 std::optional<PlayerEvent> parsePlayerEvent(std::string_view line);
 

@@ -17,7 +17,10 @@ void PlayerReport::apply(const PlayerEvent& event) {
         state = State::Buffering;
         break;
     case Kind::Position:
-        positionMs = event.positionMs;
+        positionMs = event.ms;
+        break;
+    case Kind::Length:
+        lengthMs = event.ms;
         break;
     case Kind::Picture:
         pictureDrawn = true;

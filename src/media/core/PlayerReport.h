@@ -13,6 +13,7 @@ struct PlayerReport {
     enum class State { Starting, Playing, Paused, Buffering, Ended, Failed };
     State state = State::Starting;
     std::int64_t positionMs = -1; // none said yet
+    std::int64_t lengthMs = -1;   // not known (yet)
     bool pictureDrawn = false;
     std::string error; // what the player said went wrong
 

@@ -138,6 +138,15 @@ std::int64_t MediaPipeline::position() {
     return lastPosition_;
 }
 
+void MediaPipeline::tellLength() {
+    gint64 duration = 0;
+    if (lengthTold_ || !playbin_ ||
+        !gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) || duration < 0)
+        return;
+    lengthTold_ = true;
+    tell_(PlayerEvent::lasting(duration / GST_MSECOND));
+}
+
 int MediaPipeline::onBusMessage(GstBus*, GstMessage* message, void* self) {
     static_cast<MediaPipeline*>(self)->handle(message);
     return G_SOURCE_CONTINUE;
@@ -154,6 +163,10 @@ void MediaPipeline::handle(GstMessage* message) {
         break;
     }
     case GST_MESSAGE_EOS:
+        // Where it ended, and of what length: the viewer tells a medium played to its end from
+        // one cut short.
+        tellLength();
+        tell_(PlayerEvent::at(position()));
         tell_(PlayerEvent::of(Kind::Ended));
         break;
     case GST_MESSAGE_STATE_CHANGED: {

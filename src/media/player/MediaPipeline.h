@@ -36,6 +36,8 @@ public:
     void pictureArrived();
     // Where the medium is, in milliseconds; the last known when the framework cannot say.
     std::int64_t position();
+    // Tells how long the medium lasts, once the framework can say it (asked again until then).
+    void tellLength();
 
 private:
     static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
@@ -48,6 +50,7 @@ private:
     std::int64_t lastPosition_ = 0;
     bool buffering_ = false;
     bool playing_ = false;
+    bool lengthTold_ = false;
     bool cued_ = false;           // made ready, waiting for play()
     bool pictureWaiting_ = false; // the first picture came while cued: told when it plays
 };

@@ -87,6 +87,8 @@ gboolean onCommands(gint fd, GIOCondition, gpointer data) {
 
 gboolean onPositionDue(gpointer data) {
     auto& player = *static_cast<Player*>(data);
+    if (player.started)
+        player.pipeline.tellLength();
     tell(PlayerEvent::at(player.pipeline.position()));
     return G_SOURCE_CONTINUE;
 }
