@@ -59,7 +59,8 @@ PageNotes::PageNotes(NotesSetup setup)
                     Qt::QueuedConnection);
             });
     }
-    listPage_ = new NotesListPage(
+    // The list page goes with the view, before the notes it lists.
+    new NotesListPage(
         setup_.browser->page()->profile(),
         [this] {
             const std::vector<ListedPage> pages =

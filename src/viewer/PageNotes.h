@@ -24,7 +24,6 @@ class QWidget;
 namespace halcyra {
 
 class NotePanel;
-class NotesListPage;
 class NotesWriter;
 
 // What the notes take from the viewer.
@@ -94,7 +93,6 @@ private:
     CourseNotes notes_;
     std::unique_ptr<NotesWriter> writer_; // none without a notes file
     NotePanel* panel_;
-    NotesListPage* listPage_;
     QTimer writeSoon_;
     std::optional<std::string> notePage_; // the page the panel is for
     QString pageTitle_;
