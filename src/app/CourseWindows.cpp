@@ -9,6 +9,7 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "MediaPlayback.h"
+#include "PageNotes.h"
 #include "PlatformNames.h"
 #include "ReadingState.h"
 #include "SearchWindow.h"
@@ -47,6 +48,21 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// The course's page list in its order, read when asked; empty when there is none.
+std::function<std::vector<ListedPage>()> pagesListedIn(const std::string& dataFolder) {
+    return [dataFolder] {
+        PageTable pages;
+        std::vector<ListedPage> listed;
+        const ReadOutcome read =
+            readDataFile(pathIn(dataFolder, {"files.zr"}),
+                         [&](std::istream& in) { return readFilesTable(in, pages); });
+        if (read != ReadOutcome::Failed)
+            for (int record = 1; record <= pages.lastRecord(); ++record)
+                listed.push_back({pages.file(record), pages.title(record)});
+        return listed;
+    };
+}
+
 } // namespace
 
 CourseWindows::CourseWindows(CourseDeps deps)
@@ -71,6 +87,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .makePlayback = deps_.makePlayback,
                    .keptZoom = deps_.keptZoom,
                    .listedTitle = titlesListedIn(searchData_.folder),
+                   .pageList = pagesListedIn(searchData_.folder),
                    .pageWaitMs = deps_.pageWaitMs,
                    .settingsNotes = deps_.settingsNotes,
                    .logFile = deps_.logFile});
@@ -145,6 +162,7 @@ void CourseWindows::openWithCourseProblem(const QString& address, const QString&
 
 void CourseWindows::endProgram() {
     viewer_->reading().store(); // the process ends at once, with no destructor run
+    viewer_->notes().keepNow();
     endWatch_->stop();
     deps_.channels.close();
     deps_.endProcess();

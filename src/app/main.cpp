@@ -4,6 +4,7 @@
 #include "CourseRequests.h"
 #include "DisplayPlatform.h"
 #include "LogFile.h"
+#include "NotesListPage.h"
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
 #include "SessionBus.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     halcyra::keepLogIn(logFile);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
+    halcyra::registerNotesScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Halcyra");
     // The desktop entry the windows belong to, and its icon on every window.

@@ -76,6 +76,10 @@ void PageExtras::showPageMenu(QPoint at) {
     QAction* all = menu->addAction(
         "Select all", [this] { page_->page()->triggerAction(QWebEnginePage::SelectAll); });
     all->setShortcut(QKeySequence::SelectAll);
+    for (const auto& add : menuAdditions_) {
+        menu->addSeparator();
+        add(*menu);
+    }
     menu->popup(page_->mapToGlobal(at));
 }
 

@@ -5,10 +5,13 @@
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QWebEngineView;
 class QWidget;
 
@@ -34,6 +37,10 @@ public:
     void keepZoom();
     // The window's size changed.
     void place();
+    // What another feature of the viewer offers in the page's menu, after what the menu holds.
+    void addToPageMenu(std::function<void(QMenu&)> add) {
+        menuAdditions_.push_back(std::move(add));
+    }
 
     int zoom() const { return zoom_; }
     FindBar* findBar() const { return findBar_; }
@@ -49,7 +56,8 @@ protected:
 private:
     void setZoom(int percent);
     void showIndicator();
-    // A right click on the page: Copy (while text is selected) and Select all, nothing else.
+    // A right click on the page: Copy (while text is selected) and Select all, then what the
+    // viewer's features add; nothing of the web engine's own.
     void showPageMenu(QPoint at);
 
     QWidget* window_;
@@ -60,6 +68,7 @@ private:
     QTimer indicatorShown_;
     int zoom_;
     int wheelRest_ = 0; // eighths of a degree turned short of a notch
+    std::vector<std::function<void(QMenu&)>> menuAdditions_;
 };
 
 } // namespace halcyra

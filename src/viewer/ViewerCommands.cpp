@@ -9,6 +9,7 @@
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
 #include "NextPage.h"
+#include "PageNotes.h"
 #include "ScreenClass.h"
 #include "SearchedWords.h"
 
@@ -98,8 +99,13 @@ void ViewerWindow::showContents() {
 }
 
 // The viewer's own Back marks the load, so that a start page reached backwards is stepped over.
+// From the page of all notes it leads back to the page the trainee was on, no new visit.
 void ViewerWindow::goBackStepping() {
     helpOverlay_->hide();
+    if (notes_->listOnShow()) {
+        returnToPageBefore();
+        return;
+    }
     links_.setStartedByBack(true);
     goBack();
 }

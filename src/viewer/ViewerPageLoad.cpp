@@ -10,6 +10,7 @@
 #include "MediaPlayback.h"
 #include "NextPage.h"
 #include "PageKinds.h"
+#include "PageNotes.h"
 #include "ReadingState.h"
 #include "SearchedWords.h"
 #include "ViewerShowing.h"
@@ -257,6 +258,7 @@ void ViewerWindow::handleCompletedPage(const std::string& location,
             break;
         }
     }
+    notes_->pageHandled(QUrl(QString::fromStdString(location)), page);
     fitPageToWindow();
     links_.setStartedByBack(false);
     // A command that came while the links were read follows this page's own.
@@ -284,7 +286,7 @@ void ViewerWindow::prepareNextPage(int afterMs) {
         const std::string& next = links_.target(PageLink::Next);
         if (asked != navigationsAsked_ || closing_ || !isVisible() || pageOnItsWay() ||
             !pageNeedsLinks(classifyPage(currentPage_)) || links_.reading() || problemOnShow_ ||
-            next.empty() || !pageNameIn(next, deps_.courseAddress) ||
+            notes_->listOnShow() || next.empty() || !pageNameIn(next, deps_.courseAddress) ||
             next == browser_->url().toString(QUrl::FullyEncoded).toStdString())
             return;
         nextPage_->prepare(QUrl(QString::fromStdString(next)), *browser_->page());

@@ -15,6 +15,7 @@
 #include "MediaPlayback.h"
 #include "NextPage.h"
 #include "PageKinds.h"
+#include "PageNotes.h"
 #include "PagePrinter.h"
 #include "ReadingState.h"
 #include "Relayout.h"
@@ -88,13 +89,26 @@ ViewerWindow::ViewerWindow(ViewerDeps deps) : deps_(std::move(deps)) {
         fitPageToWindow();
         focusPage();
     });
+    notes_ = new PageNotes({.window = this,
+                            .browser = browser_,
+                            .courseAddress = deps_.courseAddress,
+                            .kept = deps_.keptZoom,
+                            .pageList = deps_.pageList,
+                            .screenClass = [this] { return screenClass_; },
+                            .open = [this](const std::string& address) { navigate(address); },
+                            .layoutChanged = [this] { fitPageToWindow(); },
+                            .keysToPage = [this] { focusPage(); }});
+    extras_->addToPageMenu([this](QMenu& menu) { notes_->addToMenu(menu); });
     // Keys reach the window's handlers whichever control has the focus, the page included; the
-    // zoom and find keys are taken first and are nothing else to the course.
+    // notes', zoom and find keys are taken first and are nothing else to the course.
     new KeyPreview(this, [this](QKeyEvent* e) {
-        if (extras_->takeKey(*e)) {
+        if (notes_->takeKey(*e) || extras_->takeKey(*e)) {
             helpOverlay_->hide();
             return true;
         }
+        // What is typed into the note stays there; Alt with a key still presses its button.
+        if (notes_->hasKeys() && !(e->modifiers() & Qt::AltModifier))
+            return false;
         const int character = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
         return handleKey(virtualKeyOf(e->key()), e->modifiers(), character);
     });
@@ -321,13 +335,15 @@ void ViewerWindow::print(QLabel* helpOverlay, QWidget* window) {
 void ViewerWindow::fitPageToWindow() {
     if (!browser_)
         return;
-    // Under the toolbar, and under the offer to continue while it stands, which covers none of
-    // the page.
+    // Under the toolbar, and under the offer to continue and the note while they stand, which
+    // cover none of the page.
     int top = twipsToPixels(kPageTopTwips);
     if (continueBar_ && continueBar_->offered()) {
         continueBar_->place(top);
         top += continueBar_->height();
     }
+    if (notes_)
+        top = notes_->place(top);
     browser_->setGeometry(0, top, width(), std::max(0, height() - top));
     if (extras_) // made after the browser
         extras_->place();

@@ -3,6 +3,7 @@
 #include "FrameServices.h"
 #include "LoadWatch.h"
 #include "MediaPlayback.h"
+#include "NotesList.h"
 #include "PageExtras.h"
 #include "PageLinks.h"
 #include "ScreenClass.h"
@@ -31,6 +32,7 @@ namespace halcyra {
 class ContinueBar;
 class HelpOverlay;
 class NextPage;
+class PageNotes;
 class PagePrinter;
 class ReadingState;
 class ViewerShowing;
@@ -53,6 +55,8 @@ struct ViewerDeps {
     // The title the course's page list gives a page, and nothing for a page the course no longer
     // has; an empty title when the course has no page list (the title the page had is used).
     std::function<std::optional<std::string>(const std::string& page)> listedTitle = {};
+    // The course's page list in its order (for the list of the trainee's notes); none when empty.
+    std::function<std::vector<ListedPage>()> pageList = {};
     // How long a page may be on its way without progress before it is given up.
     int pageWaitMs = LoadWatch::kLimitMs;
     // Said on every page that explains why the course does not show: the settings lines that
@@ -121,6 +125,8 @@ public:
     // The offer to continue with the page the trainee saw last, at the start.
     ContinueBar& continueBar() const { return *continueBar_; }
     ReadingState& reading() const { return *reading_; }
+    // The trainee's notes on the pages.
+    PageNotes& notes() const { return *notes_; }
     // The words of a search, marked on the page opened next (from its result).
     void markWordsOnNextPage(const QStringList& words) { wordsForNextPage_ = words; }
     // The video and narration playback, made at its first use.
@@ -247,6 +253,7 @@ private:
     PagePrinter* printer_ = nullptr;
     ViewerShowing* showing_ = nullptr;
     NextPage* nextPage_ = nullptr;
+    PageNotes* notes_ = nullptr;
 
     std::int16_t screenWidth_ = 0;
     std::int16_t screenHeight_ = 0;

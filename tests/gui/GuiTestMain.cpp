@@ -1,6 +1,7 @@
 #include "CourseRequests.h"
 #include "DisplayLock.h"
 #include "DisplayPlatform.h"
+#include "NotesListPage.h"
 #include "OnEveryDesktop.h"
 #include "WebDrawingChoice.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
+    halcyra::registerNotesScheme();
     QApplication app(count, args.data());
     // The tests' pages are drawn as the program's would be on this machine.
     halcyra::chooseWebDrawingForThisProcess();

@@ -1,10 +1,13 @@
 #include "HelpPicture.h"
+#include "NotePanel.h"
+#include "PageNotes.h"
 #include "ViewerFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -172,4 +175,54 @@ TEST_F(PrintTest, TheHistoryWindowPrintsTheViewersPageNotTheList) {
     EXPECT_TRUE(text.contains("History"));
     EXPECT_FALSE(text.contains("Charge, current and the ampere")); // the list's only line
     hist->hide();
+}
+
+// A page with a note prints the note below the page, as typed, and nowhere on the screen; the page
+// of all notes prints the notes.
+TEST_F(PrintTest, APageWithANotePrintsTheNoteBelowItAndTheListPrintsTheNotes) {
+    auto v = makeViewer(course());
+    openOnContents(*v);
+    v->navigate(course() + "zr020003.zr");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr020003.zr"); }));
+    v->notes().openNote();
+    QPlainTextEdit* box = v->notes().panel().box();
+    ASSERT_TRUE(box->isVisible());
+    box->insertPlainText(QString::fromUtf8("Bring the multimeter\n\xD0\xB7\xD0\xB0\xD0\xBA\xD0\xBE"
+                                           "\xD0\xBD \xD0\x9E\xD0\xBC\xD0\xB0"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return evaluate(*v, "document.querySelector('halcyra-printed-note') !== null").toBool();
+        },
+        5000));
+    EXPECT_FALSE(evaluate(*v, "document.body.innerText").toString().contains("multimeter"));
+    EXPECT_EQ(evaluate(*v, "getComputedStyle(document.querySelector('halcyra-printed-note'))"
+                           ".display")
+                  .toString(),
+              "none");
+
+    acceptPrintDialogs();
+    v->findChild<QPushButton*>("cmdPrint")->click();
+    QString pdf = printedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = run("pdftotext", {pdf, "-"});
+    const auto heading = text.indexOf("Charge, current and the ampere");
+    const auto note = text.indexOf(QString::fromUtf8("Note: Bring the multimeter\n\xD0\xB7\xD0\xB0"
+                                                     "\xD0\xBA\xD0\xBE\xD0\xBD \xD0\x9E\xD0\xBC"
+                                                     "\xD0\xB0"));
+    EXPECT_GE(heading, 0) << text.toStdString();
+    EXPECT_GT(note, heading) << text.toStdString();
+
+    before_ = pdfFiles();
+    v->notes().openList();
+    ASSERT_TRUE(waitUntil(
+        [&] { return v->notes().listOnShow() && !v->browser()->page()->isLoading(); }, 10000));
+    v->findChild<QPushButton*>("cmdPrint")->click();
+    pdf = printedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString list = run("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(list.contains("Your notes on the course")) << list.toStdString();
+    EXPECT_TRUE(list.contains("Charge, current and the ampere")) << list.toStdString();
+    EXPECT_TRUE(list.contains("Bring the multimeter")) << list.toStdString();
+    EXPECT_EQ(dialogs_, 2);
+    v->hide();
 }

@@ -95,7 +95,8 @@ TEST_F(ViewerWalkTest, HelpOverlayAndKeys) {
     EXPECT_TRUE(help->isVisible());
     // the help screen lists the keys beside the buttons' (its words are its description)
     for (const char* k : {"Alt + Q: Quit", "Ctrl + F: Find", "Ctrl + + / - / 0: Zoom", "F5: Load",
-                          "Escape: Stop a video or a narration"})
+                          "Escape: Stop a video or a narration", "Alt + O: Your own note",
+                          "Ctrl + Alt + O: All your notes"})
         EXPECT_TRUE(help->accessibleDescription().contains(k)) << k;
     help->pixmap().save(QDir::currentPath() + "/help-screen.png"); // for a person to look at
     click(*v, "cmdHelp");

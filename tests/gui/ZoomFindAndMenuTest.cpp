@@ -161,8 +161,9 @@ TEST_F(ZoomFindAndMenuTest, APageTurnFindsTheWordsAgainOnTheNewPage) {
     v->hide();
 }
 
-// A right click on the page, through the X server, offers Copy and Select all and nothing of the
-// web engine's own menu (no Back, Reload, Save page or View page source); both do what they say.
+// A right click on the page, through the X server, offers Copy and Select all (then the notes) and
+// nothing of the web engine's own menu (no Back, Reload, Save page or View page source); both do
+// what they say.
 TEST_F(ZoomFindAndMenuTest, TheRightClickMenuHoldsCopyAndSelectAllAndBothWork) {
     ViewerWindow* v = activeViewer();
     const QPoint onPage = v->browser()->mapToGlobal(v->browser()->rect().center());
@@ -194,7 +195,8 @@ TEST_F(ZoomFindAndMenuTest, TheRightClickMenuHoldsCopyAndSelectAllAndBothWork) {
     QMenu* menu = rightClick();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->objectName(), "pageMenu");
-    EXPECT_EQ(texts(menu), (QStringList{"Copy", "Select all"}));
+    EXPECT_EQ(texts(menu),
+              (QStringList{"Copy", "Select all", "", "Note on this page...", "All notes"}));
     EXPECT_FALSE(menu->actions()[0]->isEnabled()); // nothing selected: nothing to copy
     choose(menu, menu->actions()[1]);
     ASSERT_TRUE(waitUntil([&] { return v->browser()->hasSelection(); }, 3000));

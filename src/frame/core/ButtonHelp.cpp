@@ -25,6 +25,8 @@ const std::vector<KeyHelp>& keyHelp() {
         {"Ctrl + F", "Find words on the page."},
         {"Ctrl + + / - / 0", "Zoom the page in, out, back."},
         {"F5", "Load the page again."},
+        {"Alt + O", "Your own note on the page."},
+        {"Ctrl + Alt + O", "All your notes on the course."},
         {"Escape", "Stop a video or a narration."},
     };
     return keys;
