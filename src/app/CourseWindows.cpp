@@ -49,10 +49,10 @@ bool isFile(const std::string& path) {
 }
 
 // The course's page list in its order, read when asked; empty when there is none.
-std::function<std::vector<ListedPage>()> pagesListedIn(const std::string& dataFolder) {
+std::function<std::vector<PageInList>()> pagesListedIn(const std::string& dataFolder) {
     return [dataFolder] {
         PageTable pages;
-        std::vector<ListedPage> listed;
+        std::vector<PageInList> listed;
         const ReadOutcome read =
             readDataFile(pathIn(dataFolder, {"files.zr"}),
                          [&](std::istream& in) { return readFilesTable(in, pages); });

@@ -63,8 +63,8 @@ PageNotes::PageNotes(NotesSetup setup)
     new NotesListPage(
         setup_.browser->page()->profile(),
         [this] {
-            const std::vector<ListedPage> pages =
-                setup_.pageList ? setup_.pageList() : std::vector<ListedPage>();
+            const std::vector<PageInList> pages =
+                setup_.pageList ? setup_.pageList() : std::vector<PageInList>();
             return notesListPage(notesInCourseOrder(notes_.all(), pages), setup_.courseAddress,
                                  setup_.screenClass());
         },

@@ -35,7 +35,7 @@ struct NotesSetup {
     // it. Without a state file the notes last as long as the viewer.
     KeptZoom kept;
     // The course's page list in its order; empty when the course has none.
-    std::function<std::vector<ListedPage>()> pageList;
+    std::function<std::vector<PageInList>()> pageList;
     std::function<ScreenClass()> screenClass;
     // Opens an address in the viewer, as any command does.
     std::function<void(const std::string& address)> open;

@@ -56,7 +56,7 @@ struct ViewerDeps {
     // has; an empty title when the course has no page list (the title the page had is used).
     std::function<std::optional<std::string>(const std::string& page)> listedTitle = {};
     // The course's page list in its order (for the list of the trainee's notes); none when empty.
-    std::function<std::vector<ListedPage>()> pageList = {};
+    std::function<std::vector<PageInList>()> pageList = {};
     // How long a page may be on its way without progress before it is given up.
     int pageWaitMs = LoadWatch::kLimitMs;
     // Said on every page that explains why the course does not show: the settings lines that

@@ -120,7 +120,7 @@ TEST(NotePages, ALayoutsNoteBelongsToItsStartPageAndTriggerPagesTakeNone) {
 }
 
 TEST(NotesList, NotesComeInTheCoursesOrderUnderItsTitles) {
-    const std::vector<ListedPage> pageList = {
+    const std::vector<PageInList> pageList = {
         {"zr010001.zr", "Module 1: Working Safely"},
         {"zr010003.zr", "Electric shock"},
         {"zr030004.zr", "Resistors in parallel"},

@@ -69,7 +69,7 @@ constexpr const char* kStyle =
 } // namespace
 
 std::vector<ListedNote> notesInCourseOrder(const std::vector<Note>& notes,
-                                           const std::vector<ListedPage>& pageList) {
+                                           const std::vector<PageInList>& pageList) {
     std::map<std::string, std::size_t> place;
     for (std::size_t i = 0; i < pageList.size(); ++i)
         place.try_emplace(pageList[i].page, i);

@@ -9,7 +9,7 @@
 namespace halcyra {
 
 // A page of the course's page list (files.zr), in the list's order.
-struct ListedPage {
+struct PageInList {
     std::string page;
     std::string title;
 };
@@ -26,7 +26,7 @@ struct ListedNote {
 // does not list, by name. Each is titled as the page list titles its page, else as the page was
 // titled when the note was written, else by the page's name.
 std::vector<ListedNote> notesInCourseOrder(const std::vector<Note>& notes,
-                                           const std::vector<ListedPage>& pageList);
+                                           const std::vector<PageInList>& pageList);
 
 // The page of the viewer's own that lists them, each title a link to the page of the course that
 // shows its note on a screen of the class. It holds no script and loads nothing.
