@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "CopyStart.h"
+#include "CourseProfile.h"
 #include "CourseSetting.h"
 #include "CourseWindows.h"
 #include "DesktopDescription.h"
@@ -162,6 +163,7 @@ int App::run() {
         .channels = copy.channels(),
         .endProcess =
             [&p](const std::string& how) {
+                removeWebEngineDefaultFiles();
                 p.run->ended(how);
                 if (p.endingSignal != 0)
                     endBySignal(p.endingSignal);
@@ -204,6 +206,7 @@ int App::run() {
     const int status = QApplication::exec();
     // Only a close that asks nothing ends the event loop: that of a copy started with a command
     // line.
+    removeWebEngineDefaultFiles();
     p.run->ended("its window was closed, which asks nothing in a copy started with a command line");
     return status;
 }
