@@ -149,6 +149,18 @@ int App::run() {
     p.run = std::make_unique<RunRecord>(
         logFile_.empty() ? std::string() : runFileBeside(logFile_, p.env.get("HALCYRA_SESSION")),
         logFile_);
+    p.run->begin();
+    // From before the web engine starts with the course's window, so that a crash in its start is
+    // written down too.
+    p.run->watchSignals(QCoreApplication::instance(), [&p](const EndSignal& signal) {
+        p.endingSignal = signal.number;
+        if (p.course) {
+            p.course->endProgram(signal.describe());
+            return;
+        }
+        p.run->ended(signal.describe()); // asked while the course's windows were being made
+        endBySignal(signal.number);
+    });
     p.course = std::make_unique<CourseWindows>(CourseDeps{
         .courseAddress = courseAddress(course),
         .userDataDir = copy.locations().userDataDir,
@@ -197,12 +209,6 @@ int App::run() {
         p.course->open();
     p.run->started(describeStart(settings, course, p.server ? p.server->address() : std::string(),
                                  copy.locations().userDataDir, p.course->viewer(), p.env));
-    // The web engine, which has started with the course's window, has set the handling of every
-    // signal back to the default: the course's own comes after it.
-    p.run->watchSignals(p.course.get(), [&p](const EndSignal& signal) {
-        p.endingSignal = signal.number;
-        p.course->endProgram(signal.describe());
-    });
     const int status = QApplication::exec();
     // Only a close that asks nothing ends the event loop: that of a copy started with a command
     // line.

@@ -14,20 +14,23 @@ namespace halcyra {
 RunRecord::RunRecord(std::string runFile, std::string logFile)
     : runFile_(std::move(runFile)), logFile_(std::move(logFile)) {}
 
-void RunRecord::started(const RunStart& start) {
-    if (!runFile_.empty()) {
-        QFile file(QString::fromStdString(runFile_));
-        if (file.open(QIODevice::ReadOnly)) {
-            if (const auto earlier = readRunFile(file.readAll().toStdString()))
-                qCWarning(lcRun).noquote() << QString::fromStdString(earlierRunLine(*earlier));
-            file.close();
-        }
-        QDir().mkpath(QFileInfo(file).path());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QByteArray::fromStdString(
-                runFileText(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(),
-                            QCoreApplication::applicationPid())));
+void RunRecord::begin() {
+    if (runFile_.empty())
+        return;
+    QFile file(QString::fromStdString(runFile_));
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto earlier = readRunFile(file.readAll().toStdString()))
+            qCWarning(lcRun).noquote() << QString::fromStdString(earlierRunLine(*earlier));
+        file.close();
     }
+    QDir().mkpath(QFileInfo(file).path());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray::fromStdString(
+            runFileText(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(),
+                        QCoreApplication::applicationPid())));
+}
+
+void RunRecord::started(const RunStart& start) {
     qCInfo(lcRun).noquote() << QString::fromStdString(startLine(start));
 }
 

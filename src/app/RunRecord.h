@@ -20,6 +20,9 @@ public:
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
 
+    // The run before named when it left its run file behind, and this run's begun.
+    void begin();
+    // The start line, once the course's window has measured its screen.
     void started(const RunStart& start);
     // From now on a signal that asks the end is handed to `asked` on `context`'s event loop, and a
     // crash is written down (see EndSignals.h).

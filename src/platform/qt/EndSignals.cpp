@@ -21,13 +21,13 @@ namespace {
 struct SignalInfo {
     int number;
     const char* name;
-    const char* what;
+    const char* what; // a crash's cause, as the log says it
 };
 
 constexpr SignalInfo kAskingTheEnd[] = {
-    {SIGTERM, "SIGTERM", "asked to end"},
-    {SIGINT, "SIGINT", "interrupted"},
-    {SIGHUP, "SIGHUP", "its terminal or session hung up"},
+    {SIGTERM, "SIGTERM", ""},
+    {SIGINT, "SIGINT", ""},
+    {SIGHUP, "SIGHUP", ""},
 };
 
 constexpr SignalInfo kCrashes[] = {

@@ -24,8 +24,8 @@ struct CrashRecord {
     std::string category;
 };
 
-// How the process meets the signals that end it, from now on. The web engine sets the handling
-// of every such signal back to the system's default when it starts, so this comes after that.
+// How the process meets the signals that end it, from now on (a second call changes nothing);
+// the toolkit's application object is made already.
 // - A signal that asks the end is handed to `asked`, on the event loop of `context`'s thread,
 //   which ends the process its own way. A second one before that ends the process at once, by
 //   that signal, so that a process whose event loop no longer turns still ends.
