@@ -62,7 +62,9 @@ TEST_F(RunLogTest, TheLogTellsAnEndByASignalFromACrashAndNamesARunThatEndedWitho
           ", window manager Openbox, on X11 display " + qgetenv("DISPLAY")})
         EXPECT_TRUE(said.contains(part)) << part.toStdString() << "\n" << said.toStdString();
     EXPECT_FALSE(said.contains("the run before")) << said.toStdString();
-    EXPECT_FALSE(said.contains("Init Parameters")) << said.toStdString(); // the web engine's
+    // Debug output, the web engine's account of its start among it, only where asked for.
+    EXPECT_FALSE(said.contains("Init Parameters")) << said.toStdString();
+    EXPECT_FALSE(said.contains("] debug ")) << said.toStdString();
     EXPECT_TRUE(QFile::exists(runFile()));
 
     // Asked to end by a signal, the course ends its own way, says so, and ends by that signal.
@@ -87,9 +89,9 @@ TEST_F(RunLogTest, TheLogTellsAnEndByASignalFromACrashAndNamesARunThatEndedWitho
         << said.toStdString();
     EXPECT_FALSE(said.contains("ended:")) << said.toStdString();
 
-    // The next start names it; with the web engine's debug output asked for, its start is logged.
+    // The next start names it; with debug output asked for, the web engine's start is logged too.
     QProcessEnvironment debug = environment();
-    debug.insert("QT_LOGGING_RULES", "qt.webenginecontext.debug=true");
+    debug.insert("QT_LOGGING_RULES", "qt.webenginecontext.debug=true;halcyra.viewer.debug=true");
     QProcess& third = startRun(from, debug);
     said = logSince(from);
     EXPECT_TRUE(said.contains("warning halcyra.run: the run before, started at "))
@@ -98,6 +100,7 @@ TEST_F(RunLogTest, TheLogTellsAnEndByASignalFromACrashAndNamesARunThatEndedWitho
                               "), crashed on the signal SIGSEGV (an invalid memory access)\n"))
         << said.toStdString();
     EXPECT_TRUE(said.contains("Init Parameters")) << said.toStdString();
+    EXPECT_TRUE(said.contains("] debug halcyra.viewer: ")) << said.toStdString();
     const QByteArray killed = QByteArray::number(third.processId());
     endBy(third, SIGKILL); // nothing of the course runs
 

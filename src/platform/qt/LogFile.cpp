@@ -87,13 +87,15 @@ void keepMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-void keepWebEngineStartForDebug() {
+void keepDebugOutputForWhenAsked() {
     if (rulesFilter)
         return;
     // The filter runs on the categories there are as it is installed, so the one it calls after
     // is known first (installing none puts back the rules' own, and says which it is).
     rulesFilter = QLoggingCategory::installFilter(nullptr);
     QLoggingCategory::installFilter(webEngineStartForDebug);
+    // The environment's rules come after these, and win.
+    QLoggingCategory::setFilterRules("halcyra.*.debug=false");
 }
 
 void keepLogIn(const std::string& path) {
