@@ -2,22 +2,27 @@
 
 #include "CommandLine.h"
 #include "CopyStart.h"
+#include "CourseProfile.h"
 #include "CourseSetting.h"
 #include "CourseWindows.h"
+#include "DesktopDescription.h"
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
 #include "ProgramStarter.h"
 #include "QtMessageBoxes.h"
 #include "QtScreenMetrics.h"
+#include "RunRecord.h"
 #include "SecondCopy.h"
 #include "ServedCourse.h"
 #include "SettingsCheck.h"
 #include "StateFile.h"
+#include "ViewerWindow.h"
 #include "WaitOneSecond.h"
 #include "WindowActivation.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -36,6 +41,8 @@ struct App::Parts {
     std::unique_ptr<CourseWindows> course;
     std::unique_ptr<WindowActivator> activator;
     std::unique_ptr<SecondCopy> secondCopy;
+    std::unique_ptr<RunRecord> run;
+    int endingSignal = 0; // the signal the course is ending on; none when 0
 };
 
 namespace {
@@ -56,6 +63,28 @@ bool isFolder(const std::string& path) {
 [[noreturn]] void endProcessAtOnce() {
     std::fflush(nullptr);
     ::_exit(0);
+}
+
+// The facts of the start line, once the course's window has measured its screen.
+RunStart describeStart(const Settings& settings, const CourseSetting& course,
+                       const std::string& servedAt, const std::string& dataFolder,
+                       const ViewerWindow& viewer, const Environment& env) {
+    const QScreen* screen = viewer.screen();
+    const DesktopDescription desktop = describeDesktop(env);
+    return {.version = HALCYRA_VERSION,
+            .course = course.value,
+            .courseSource = settings.get(Setting::Course).source,
+            .servedAt = servedAt,
+            .dataFolder = dataFolder,
+            .screen = screen ? screen->name().toStdString() : std::string(),
+            .screenWidth = viewer.screenWidth(),
+            .screenHeight = viewer.screenHeight(),
+            .scale = screen ? screen->devicePixelRatio() : 1.0,
+            .screenClass = viewer.screenClass(),
+            .desktop = desktop.desktop,
+            .sessionType = desktop.sessionType,
+            .windowManager = desktop.windowManager,
+            .display = desktop.display};
 }
 
 } // namespace
@@ -117,6 +146,21 @@ int App::run() {
     }
 
     const std::vector<std::string>& settingsPaths = copy.settingsPaths();
+    p.run = std::make_unique<RunRecord>(
+        logFile_.empty() ? std::string() : runFileBeside(logFile_, p.env.get("HALCYRA_SESSION")),
+        logFile_);
+    p.run->begin();
+    // From before the web engine starts with the course's window, so that a crash in its start is
+    // written down too.
+    p.run->watchSignals(QCoreApplication::instance(), [&p](const EndSignal& signal) {
+        p.endingSignal = signal.number;
+        if (p.course) {
+            p.course->endProgram(signal.describe());
+            return;
+        }
+        p.run->ended(signal.describe()); // asked while the course's windows were being made
+        endBySignal(signal.number);
+    });
     p.course = std::make_unique<CourseWindows>(CourseDeps{
         .courseAddress = courseAddress(course),
         .userDataDir = copy.locations().userDataDir,
@@ -129,7 +173,14 @@ int App::run() {
         .starter = *p.starter,
         .activator = *p.activator,
         .channels = copy.channels(),
-        .endProcess = [] { endProcessAtOnce(); },
+        .endProcess =
+            [&p](const std::string& how) {
+                removeWebEngineDefaultFiles();
+                p.run->ended(how);
+                if (p.endingSignal != 0)
+                    endBySignal(p.endingSignal);
+                endProcessAtOnce();
+            },
         .wait = [] { waitOneSecond(); },
         .keptZoom = {.stateFile = stateFilePath(p.env, currentHomeDir(p.env)),
                      // the user's own settings file, the first looked in
@@ -157,7 +208,14 @@ int App::run() {
                                         QString::fromStdString(p.server->problem()));
     else
         p.course->open();
-    return QApplication::exec();
+    p.run->started(describeStart(settings, course, p.server ? p.server->address() : std::string(),
+                                 copy.locations().userDataDir, p.course->viewer(), p.env));
+    const int status = QApplication::exec();
+    // Only a close that asks nothing ends the event loop: that of a copy started with a command
+    // line.
+    removeWebEngineDefaultFiles();
+    p.run->ended("its window was closed, which asks nothing in a copy started with a command line");
+    return status;
 }
 
 } // namespace halcyra

@@ -1,6 +1,7 @@
 #include "CourseWindows.h"
 
 #include "CourseTitles.h"
+#include "CloseRequestWatch.h"
 #include "DataFiles.h"
 #include "EndWatch.h"
 #include "FileExists.h"
@@ -63,6 +64,15 @@ std::function<std::vector<PageInList>()> pagesListedIn(const std::string& dataFo
     };
 }
 
+constexpr const char* kFileTestCancelled =
+    "Cancel to \"Please run Setup on the USB\" (a file of the course could not be looked for)";
+
+// "the window \"Search\" (frmSearch)"
+std::string windowName(const QWidget& window) {
+    return "the window \"" + window.windowTitle().trimmed().toStdString() + "\" (" +
+           window.objectName().toStdString() + ")";
+}
+
 } // namespace
 
 CourseWindows::CourseWindows(CourseDeps deps)
@@ -75,7 +85,7 @@ CourseWindows::CourseWindows(CourseDeps deps)
                 // being upgraded) when the course started is found once it is there.
                 .calculator = [this] { return findCalculator(deps_.calculator, programOnPath); },
                 .calculatorProcess = std::nullopt,
-                .endProgram = [this] { endProgram(); }} {
+                .endProgram = [this] { endProgram(kFileTestCancelled); }} {
     viewer_ = std::make_unique<ViewerWindow>(
         ViewerDeps{.courseAddress = deps_.courseAddress,
                    .userDataDir = deps_.userDataDir,
@@ -128,7 +138,9 @@ CourseWindows::CourseWindows(CourseDeps deps)
             });
     connect(endWatch_, &EndWatch::silenceAsked, viewer_.get(), &ViewerWindow::stopMedia);
     connect(endWatch_, &EndWatch::exerciseOpen, this, &CourseWindows::exerciseOpen);
-    connect(endWatch_, &EndWatch::endAsked, this, &CourseWindows::endProgram);
+    connect(endWatch_, &EndWatch::endAsked, this,
+            [this] { endProgram("a simulator raised the course's end flag (LadderonEnd)"); });
+    closeRequests_ = new CloseRequestWatch(this);
 }
 
 CourseWindows::~CourseWindows() {
@@ -160,12 +172,12 @@ void CourseWindows::openWithCourseProblem(const QString& address, const QString&
     endWatch_->start();
 }
 
-void CourseWindows::endProgram() {
+void CourseWindows::endProgram(const std::string& how) {
     viewer_->reading().store(); // the process ends at once, with no destructor run
     viewer_->notes().keepNow();
     endWatch_->stop();
     deps_.channels.close();
-    deps_.endProcess();
+    deps_.endProcess(how);
 }
 
 const QWidget& CourseWindows::courseWindow() const {
@@ -178,10 +190,15 @@ QWidget* CourseWindows::floatingWindow() const {
 
 // A confirmed quit leaves no history behind.
 void CourseWindows::quit() {
+    // The question is asked by a window's close request or by Alt+Q.
+    const QWidget* closing = closeRequests_->closing();
+    const std::string how =
+        "Yes to \"Do you want to quit?\", asked by " +
+        (closing ? "the window manager's close of " + windowName(*closing) : std::string("Alt+Q"));
     const std::string log = deps_.userDataDir + kHistoryFileName;
-    if (fileExists(log, deps_.boxes, [this] { endProgram(); }))
+    if (fileExists(log, deps_.boxes, [this] { endProgram(kFileTestCancelled); }))
         std::remove(log.c_str());
-    endProgram();
+    endProgram(how);
 }
 
 void CourseWindows::exerciseOpen(bool open) {
@@ -198,7 +215,7 @@ void CourseWindows::exerciseOpen(bool open) {
     connect(floatingWindow_, &FloatingWindow::quitConfirmed, this, [this](bool fromPressedLook) {
         if (fromPressedLook)
             viewer_->closeWithoutQuestion();
-        endProgram();
+        endProgram("Yes to the floating window's \"Are you sure you want to quit?\"");
     });
 }
 

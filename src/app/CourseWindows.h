@@ -17,6 +17,7 @@
 
 namespace halcyra {
 
+class CloseRequestWatch;
 class EndWatch;
 class FloatingWindow;
 class HistoryWindow;
@@ -39,8 +40,9 @@ struct CourseDeps {
     ProgramStarter& starter;
     WindowActivator& activator;
     Channels& channels;
-    // The last step of ending: leaves the process at once. Tests record the call instead.
-    std::function<void()> endProcess;
+    // The last step of ending, told how the run ended ("Yes to the quit question, ..."): leaves
+    // the process at once. Tests record the call instead.
+    std::function<void(const std::string& how)> endProcess;
     // The one-second wait of the window switches.
     std::function<void()> wait;
     // Makes the playback at its first use; without it, the viewer's own, whose player program is
@@ -76,9 +78,9 @@ public:
     // The page that says why the course cannot be shown (a course folder that cannot be served),
     // and the watch over the channels, so that a simulator can still end the course.
     void openWithCourseProblem(const QString& address, const QString& reason);
-    // Stops the watch, releases the channels and ends the process; no window asks anything after
-    // this.
-    void endProgram();
+    // Stops the watch, releases the channels and ends the process, saying `how` the run ended
+    // (for the log's end line); no window asks anything after this.
+    void endProgram(const std::string& how);
 
     ViewerWindow& viewer() const { return *viewer_; }
     // The secondary windows, made when first asked for.
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<ViewerWindow> viewer_;
     std::unique_ptr<WindowSwitcher> switcher_;
     EndWatch* endWatch_ = nullptr;
+    CloseRequestWatch* closeRequests_ = nullptr;
     QPointer<FloatingWindow> floatingWindow_;
 };
 

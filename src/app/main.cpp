@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     const halcyra::SystemEnvironment env;
     const std::string logFile = halcyra::logFilePath(env, halcyra::currentHomeDir(env));
     halcyra::keepLogIn(logFile);
+    halcyra::keepDebugOutputForWhenAsked();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     halcyra::registerCourseRequestScheme();
     halcyra::registerNotesScheme();

@@ -125,8 +125,10 @@ SettingsFile parseSettingsFile(std::istream& in, const std::string& path) {
             if (known == std::end(kAllSettings))
                 unreadable("[Viewer] has no setting " + read.key +
                            " (its settings are Course, Programs, Data and Calculator)");
-            else
+            else {
                 file.values[settingKey(*known)] = read.value;
+                file.lines[settingKey(*known)] = number;
+            }
             break;
         }
     }
@@ -154,7 +156,8 @@ SettingValue Settings::get(Setting s) const {
     for (const SettingsFile& file : files_)
         if (auto it = file.values.find(settingKey(s));
             it != file.values.end() && !it->second.empty())
-            return {it->second, "the settings file " + file.path};
+            return {it->second, "the settings file " + file.path + ", line " +
+                                    std::to_string(file.lines.at(it->first))};
     return {};
 }
 

@@ -25,7 +25,7 @@ const char* settingKey(Setting s);
 std::vector<std::string> settingVariables(Setting s);
 
 // A setting's value and where it was read: "the environment variable HALCYRA_COURSE", "the
-// settings file /etc/xdg/halcyra/viewer.conf"; both empty when it is unset.
+// settings file /etc/xdg/halcyra/viewer.conf, line 2"; both empty when it is unset.
 struct SettingValue {
     std::string value;
     std::string source;
@@ -51,6 +51,7 @@ struct UnreadableSettingsLine {
 struct SettingsFile {
     std::string path;
     std::map<std::string, std::string> values; // by the settings' own keys ("Course")
+    std::map<std::string, int> lines = {};     // the line each value was read from, from 1
     std::vector<UnreadableSettingsLine> unreadable = {};
 };
 SettingsFile parseSettingsFile(std::istream& in, const std::string& path);

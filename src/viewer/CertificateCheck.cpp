@@ -33,8 +33,9 @@ QString decideCertificate(QWebEngineCertificateError error) {
     if (!verdict.trusted)
         reason += ". If the school's own authority issued it, an administrator installs that "
                   "authority in the machine's trust store (update-ca-certificates)";
-    qCWarning(lcPageLoad) << "refused the certificate of" << subject << "for" << host.c_str() << ":"
-                          << (problem.isEmpty() ? error.description() : problem);
+    qCWarning(lcPageLoad).noquote()
+        << "refused the certificate of" << subject << "for" << host.c_str() << ":"
+        << (problem.isEmpty() ? error.description() : problem);
     error.rejectCertificate();
     return reason;
 }

@@ -26,7 +26,8 @@ public:
             from.port() == course_.port())
             run_(commandLineOf(job->requestUrl()));
         else
-            qCWarning(lcPageLoad) << "refused a request from outside the course:" << from;
+            qCWarning(lcPageLoad).noquote()
+                << "refused a request from outside the course:" << from.toString();
         job->fail(QWebEngineUrlRequestJob::RequestAborted);
     }
 

@@ -22,7 +22,6 @@ Q_LOGGING_CATEGORY(lcNotes, "halcyra.viewer.notes")
 namespace halcyra {
 namespace {
 
-constexpr const char* kNotesSection = "Notes";
 constexpr const char* kNotesFileName = "notes.txt";
 // Long enough that a trainee typing on writes once a pause, short enough that a viewer killed a
 // moment after the last key has kept it.
@@ -38,8 +37,7 @@ std::string notesFileBeside(const std::string& stateFile) {
 } // namespace
 
 PageNotes::PageNotes(NotesSetup setup)
-    : QObject(setup.window), setup_(std::move(setup)),
-      notes_(courseStateKey(kNotesSection, setup_.kept.course).toStdString()),
+    : QObject(setup.window), setup_(std::move(setup)), notes_(setup_.kept.course),
       panel_(new NotePanel(setup_.window)) {
     const std::string path = notesFileBeside(setup_.kept.stateFile);
     if (!path.empty()) {

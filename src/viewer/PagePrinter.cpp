@@ -72,7 +72,7 @@ public:
             return "no printer document is open";
         if (!painter_.end())
             return "the page could not be sent to the printer";
-        qCInfo(lcPrint) << "help picture sent to" << helpPrinter_->printerName();
+        qCInfo(lcPrint).noquote() << "help picture sent to" << helpPrinter_->printerName();
         return {};
     }
 
@@ -113,7 +113,8 @@ void PagePrinter::startPagePrint(std::unique_ptr<QPrinter> printer) {
     // "Print to file" in the dialogue: the document itself is what was asked for.
     const QString output = pagePrinter_->outputFileName();
     const QString pdfFile = output.isEmpty() ? spoolDir_.filePath("page.pdf") : output;
-    qCInfo(lcPrint) << "printing" << web_->url() << "on" << pagePrinter_->printerName() << pdfFile;
+    qCInfo(lcPrint).noquote() << "printing" << web_->url().toString() << "on"
+                              << pagePrinter_->printerName() << "through" << pdfFile;
     // The page in the view now: a prepared page may have taken the place of the one before.
     connect(web_->page(), &QWebEnginePage::pdfPrintingFinished, this, &PagePrinter::pageLaidOut,
             Qt::UniqueConnection);
@@ -143,8 +144,8 @@ void PagePrinter::pageLaidOut(const QString& pdfFile, bool success) {
     job.monochrome = printer->colorMode() == QPrinter::GrayScale;
     const auto failure = submitPrintJob(job);
     QFile::remove(pdfFile);
-    qCInfo(lcPrint) << "page handed to" << printer->printerName()
-                    << (failure ? failure->c_str() : "");
+    qCInfo(lcPrint).noquote() << "page handed to" << printer->printerName()
+                              << (failure ? failure->c_str() : "");
     if (failure) {
         LoggedBoxes boxes(boxes_);
         reportPrintFailure(boxes, *failure);

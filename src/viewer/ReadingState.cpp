@@ -2,10 +2,7 @@
 
 #include "StateFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 
@@ -14,9 +11,6 @@ Q_LOGGING_CATEGORY(lcReading, "halcyra.viewer.reading")
 namespace halcyra {
 namespace {
 
-constexpr const char* kLastPageSection = "LastPage";
-constexpr const char* kLastTitleSection = "LastTitle";
-constexpr const char* kOpenedSection = "Opened";
 // Long enough that a key held down turning pages writes the file once, short enough that a
 // session killed a moment after a page turn has kept it.
 constexpr int kStoreDelayMs = 500;
@@ -30,20 +24,16 @@ ReadingState::ReadingState(QObject* parent, KeptZoom where)
     connect(&storeSoon_, &QTimer::timeout, this, &ReadingState::store);
     if (where_.stateFile.empty())
         return;
-    const QSettings state(QString::fromStdString(where_.stateFile), QSettings::IniFormat);
-    const QString page = state.value(key(kLastPageSection)).toString();
+    const CourseState state(where_.stateFile, where_.course);
+    const QString page = state.value(CourseEntry::LastPage).toString();
     if (!page.isEmpty())
-        lastBefore_ = LastPage{page.toStdString(), state.value(key(kLastTitleSection)).toString()};
-    const QStringList opened = state.value(key(kOpenedSection)).toStringList();
+        lastBefore_ = LastPage{page.toStdString(), state.value(CourseEntry::LastTitle).toString()};
+    const QStringList opened = state.value(CourseEntry::Opened).toStringList();
     opened_ = QSet<QString>(opened.begin(), opened.end());
 }
 
 ReadingState::~ReadingState() {
     store();
-}
-
-QString ReadingState::key(const char* section) const {
-    return courseStateKey(section, where_.course);
 }
 
 bool ReadingState::opened(const std::string& page) const {
@@ -67,24 +57,23 @@ void ReadingState::store() {
     storeSoon_.stop();
     if (where_.stateFile.empty() || (!openedChanged_ && !lastNow_))
         return;
-    const QString path = QString::fromStdString(where_.stateFile);
-    QDir().mkpath(QFileInfo(path).path());
-    QSettings state(path, QSettings::IniFormat);
+    makeStateFolder(where_.stateFile);
+    CourseState state(where_.stateFile, where_.course);
     if (lastNow_) {
-        state.setValue(key(kLastPageSection), QString::fromStdString(lastNow_->page));
-        state.setValue(key(kLastTitleSection), lastNow_->title);
+        state.setValue(CourseEntry::LastPage, QString::fromStdString(lastNow_->page));
+        state.setValue(CourseEntry::LastTitle, lastNow_->title);
     }
     if (openedChanged_) {
         // Another viewer of the user's may have kept pages of its own since this one started.
-        const QStringList before = state.value(key(kOpenedSection)).toStringList();
+        const QStringList before = state.value(CourseEntry::Opened).toStringList();
         opened_.unite(QSet<QString>(before.begin(), before.end()));
         QStringList opened(opened_.begin(), opened_.end());
         std::sort(opened.begin(), opened.end());
-        state.setValue(key(kOpenedSection), opened);
+        state.setValue(CourseEntry::Opened, opened);
     }
-    state.sync();
-    if (state.status() != QSettings::NoError)
-        qCWarning(lcReading) << "the pages read could not be kept in" << path;
+    if (!state.sync())
+        qCWarning(lcReading).noquote()
+            << "the pages read could not be kept in" << QString::fromStdString(where_.stateFile);
     lastNow_.reset();
     openedChanged_ = false;
 }

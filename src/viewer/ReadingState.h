@@ -39,8 +39,6 @@ public:
     void store();
 
 private:
-    QString key(const char* section) const;
-
     KeptZoom where_;
     std::optional<LastPage> lastBefore_;
     QSet<QString> opened_;

@@ -5,6 +5,7 @@
 #include "CertificateCheck.h"
 #include "ContinueBar.h"
 #include "CoursePage.h"
+#include "CourseProfile.h"
 #include "CourseRequests.h"
 #include "CourseWindowSteps.h"
 #include "FindBar.h"
@@ -52,17 +53,15 @@ QString zoomNote(int percent) {
         .arg(percent);
 }
 
-// With a state file, the page's web engine keeps the visited links in a folder beside it, so
-// that the course's links to pages opened in earlier sessions show as visited; its cache stays in
-// memory and its cookies go with the session, as the engine's default keeps them.
+// With a state file, the page's web engine keeps its files in a folder beside it (the visited
+// links among them).
 QWebEnginePage* pageKeepingVisits(const std::string& stateFile, QWebEngineView* view) {
     if (stateFile.empty())
         return new CoursePage(view);
-    auto* profile = new QWebEngineProfile("course", view->parent());
-    profile->setPersistentStoragePath(QFileInfo(QString::fromStdString(stateFile)).path() + "/web");
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    return new CoursePage(profile, view);
+    return new CoursePage(
+        makeCourseProfile(QFileInfo(QString::fromStdString(stateFile)).path() + "/web",
+                          view->parent()),
+        view);
 }
 
 } // namespace

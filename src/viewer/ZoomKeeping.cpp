@@ -4,23 +4,12 @@
 #include "PageZoom.h"
 #include "StateFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
-
 namespace halcyra {
-namespace {
-
-QString zoomKey(const std::string& course) {
-    return courseStateKey(kZoomSection, course);
-}
-
-} // namespace
 
 std::optional<std::string> readKeptZoom(const KeptZoom& kept) {
     if (!kept.stateFile.empty()) {
-        const QSettings state(QString::fromStdString(kept.stateFile), QSettings::IniFormat);
-        const QVariant value = state.value(zoomKey(kept.course));
+        const CourseState state(kept.stateFile, kept.course);
+        const QVariant value = state.value(CourseEntry::Zoom);
         if (value.isValid())
             return value.toString().toStdString();
     }
@@ -34,12 +23,10 @@ std::optional<std::string> readKeptZoom(const KeptZoom& kept) {
 bool storeKeptZoom(const KeptZoom& kept, int percent) {
     if (kept.stateFile.empty())
         return true;
-    const QString path = QString::fromStdString(kept.stateFile);
-    QDir().mkpath(QFileInfo(path).path());
-    QSettings state(path, QSettings::IniFormat);
-    state.setValue(zoomKey(kept.course), percent);
-    state.sync();
-    return state.status() == QSettings::NoError;
+    makeStateFolder(kept.stateFile);
+    CourseState state(kept.stateFile, kept.course);
+    state.setValue(CourseEntry::Zoom, percent);
+    return state.sync();
 }
 
 } // namespace halcyra

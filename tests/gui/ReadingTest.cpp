@@ -1,11 +1,13 @@
 #include "ContinueBar.h"
 #include "ReadingState.h"
+#include "StateFile.h"
 #include "ViewerFixture.h"
 #include "XKeys.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QPushButton>
-#include <QSettings>
 #include <QUrl>
 #include <QWebEngineProfile>
 
@@ -20,6 +22,16 @@ protected:
     ReadingTest() { keptZoom = {.stateFile = statePath(), .settingsFile = {}, .course = course()}; }
 
     std::string statePath() const { return home.path().toStdString() + "/state/state.ini"; }
+    QByteArray stateText() const {
+        QFile f(QString::fromStdString(statePath()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeState(const QByteArray& text) const {
+        QDir().mkpath(home.path() + "/state");
+        QFile f(QString::fromStdString(statePath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
 
     // A session of the course: the contents page shown and active.
     ViewerWindow* startSession() {
@@ -113,10 +125,10 @@ TEST_F(ReadingTest, TheOfferIsDismissedKeptOverAShortSessionAndNotMadeForAPageGo
     windows.reset();
 
     {
-        QSettings state(QString::fromStdString(statePath()), QSettings::IniFormat);
-        const QString course = QUrl::toPercentEncoding(QString::fromStdString(this->course()));
-        state.setValue("LastPage/" + course, "zr990005.zr");
-        state.setValue("LastTitle/" + course, "A page taken out of the course");
+        CourseState state(statePath(), course());
+        state.setValue(CourseEntry::LastPage, "zr990005.zr");
+        state.setValue(CourseEntry::LastTitle, "A page taken out of the course");
+        ASSERT_TRUE(state.sync());
     }
     v = startSession();
     EXPECT_FALSE(offered(*v));
@@ -202,4 +214,73 @@ TEST_F(ReadingTest, TheWordsMarkedAreTheWordsTheSearchFound) {
                            " (m) => m.textContent).join('|')")
                   .toString(),
               "Ohm's|law|Ohm's|law");
+}
+
+// A state file as an earlier version wrote it, each entry in a section of its own under the course
+// escaped twice: the trainee's zoom, the page to continue with and a course folder's port survive
+// the upgrade. The first entry written moves the course's entries into a section of its own, which
+// names the course; another course's entries stay as they were until that course writes one.
+TEST_F(ReadingTest, AnEarlierVersionsStateIsReadAndMovedIntoTheCoursesSection) {
+    // How an earlier version wrote a course in a key: percent-encoded, the percent signs escaped.
+    const auto earlierKey = [](const std::string& course) {
+        return QUrl::toPercentEncoding(QString::fromStdString(course)).replace("%", "%25");
+    };
+    const QByteArray mine = earlierKey(course()), other = "%252Fsrv%252Fother%2520course";
+    ASSERT_EQ(earlierKey("/srv/other course"), other);
+    writeState("[LastPage]\n" + mine + "=zr020005.zr\n\n[LastTitle]\n" + mine +
+               "=Ohm's law\n\n[Opened]\n" + mine + "=zrg.zr, zr020005.zr\n\n[ServedPort]\n" +
+               other + "=43993\n\n[Zoom]\n" + mine + "=125\n" + other + "=90\n");
+    EXPECT_EQ(readServedPort(statePath(), "/srv/other course"), 43993);
+
+    ViewerWindow* v = startSession();
+    EXPECT_EQ(v->extras().zoom(), 125);
+    ASSERT_TRUE(offered(*v));
+    EXPECT_EQ(offerText(*v), "Continue with Ohm's law");
+    EXPECT_TRUE(v->reading().opened("zr020005.zr"));
+    v->navigate(course() + "zr030004.zr");
+    ASSERT_TRUE(waitUntil([&] { return settledOn(*v, "zr030004.zr"); })) << v->currentPage();
+    windows.reset(); // what is not written yet is written now
+
+    const QByteArray text = stateText();
+    const QByteArray section = "[" + courseSectionName(course()).toUtf8() +
+                               "]\nCourse=" + QByteArray::fromStdString(course()) + "\n";
+    EXPECT_TRUE(text.contains(section + "LastPage=zr030004.zr\n")) << text.toStdString();
+    QByteArray kept = text.mid(text.indexOf(section));
+    kept.truncate(kept.indexOf("\n[") < 0 ? kept.size() : kept.indexOf("\n["));
+    for (const QByteArray entry : {"Zoom=125\n", "Opened=zr020005.zr, zr030004.zr, zrg.zr\n"})
+        EXPECT_TRUE(kept.contains(entry)) << text.toStdString();
+    EXPECT_FALSE(text.contains(mine)) << text.toStdString();
+    EXPECT_TRUE(text.contains("[ServedPort]\n" + other + "=43993\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(other + "=90\n")) << text.toStdString();
+
+    storeServedPort(statePath(), "/srv/other course", 43994);
+    const QByteArray after = stateText();
+    EXPECT_FALSE(after.contains(other)) << after.toStdString();
+    EXPECT_TRUE(after.contains("[course-85c00063]\nCourse=/srv/other course\nServedPort=43994\n"
+                               "Zoom=90\n"))
+        << after.toStdString();
+    EXPECT_EQ(readServedPort(statePath(), "/srv/other course"), 43994);
+}
+
+// A course's section is named by the first eight digits of the course's SHA-256, as `sha256sum`
+// writes them, and found by the course it names: one an administrator moved to another course by
+// its Course line is that course's now, and a section of the course's name that holds another
+// course leaves the course the next name.
+TEST_F(ReadingTest, ACoursesSectionIsFoundByTheCourseItNames) {
+    EXPECT_EQ(courseSectionName("/srv/courses/hvac"), "course-f691719b");
+    writeState("[course-f691719b]\nCourse=/srv/courses/moved\nServedPort=40001\n\n"
+               "[course-85c00063]\nCourse=/srv/courses/hvac\nServedPort=40002\n");
+    EXPECT_EQ(readServedPort(statePath(), "/srv/courses/moved"), 40001);
+    EXPECT_EQ(readServedPort(statePath(), "/srv/courses/hvac"), 40002);
+    EXPECT_EQ(readServedPort(statePath(), "/srv/other course"), std::nullopt);
+
+    storeServedPort(statePath(), "/srv/other course", 40003); // its name taken by another course
+    storeServedPort(statePath(), "/srv/courses/hvac", 40004);
+    const QByteArray text = stateText();
+    EXPECT_TRUE(text.contains("[course-85c00063]\nCourse=/srv/courses/hvac\nServedPort=40004\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("[course-85c00063-2]\nCourse=/srv/other course\nServedPort=40003\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("[course-f691719b]\nCourse=/srv/courses/moved\nServedPort=40001\n"))
+        << text.toStdString();
 }

@@ -59,11 +59,16 @@ protected:
                              ScreenMetrics* metrics = nullptr) {
         windows.reset();
         channels.open();
-        windows = std::make_unique<CourseWindows>(CourseDeps{
-            courseAddress, userDataDir(), programDir, VIEWER_BINARY, startedWithCommandLine, "",
-            metrics ? *metrics : screen, realBoxes ? *realBoxes : boxes, *starter, *activator,
-            channels, [this] { ++ended; }, [this] { switchWait(); }, makePlayback, keptZoom,
-            pageWaitMs, settingsNotes, logFile, courseFolder});
+        windows = std::make_unique<CourseWindows>(
+            CourseDeps{courseAddress, userDataDir(), programDir, VIEWER_BINARY,
+                       startedWithCommandLine, "", metrics ? *metrics : screen,
+                       realBoxes ? *realBoxes : boxes, *starter, *activator, channels,
+                       [this](const std::string& how) {
+                           ++ended;
+                           endedHow = how;
+                       },
+                       [this] { switchWait(); }, makePlayback, keptZoom, pageWaitMs, settingsNotes,
+                       logFile, courseFolder});
         return &windows->viewer();
     }
 
@@ -166,6 +171,7 @@ protected:
     std::unique_ptr<ProgramStarter> starter = makeSystemProgramStarter();
     std::unique_ptr<WindowActivator> activator = makeSystemWindowActivator();
     int ended = 0;
+    std::string endedHow; // how the course said it ended, the last time
     // The one-second wait of the window switches; a test may put something to happen inside it.
     std::function<void()> switchWait = [] { waitOneSecond(); };
     // How long a page may make no progress; what the pages that explain a problem add.

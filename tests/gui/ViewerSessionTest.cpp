@@ -344,7 +344,7 @@ TEST_F(ViewerSessionTest, TheSettingsFileSetsTheCourseAndAWrongSettingIsNamed) {
         {"[viewer]\r\ncourse = " DEMO_COURSE_DIR "\r\n", "completed zrg.zr"},
         {"[Viewer]\nCourse=/nowhere/course\n",
          "setting: The setting Course (\"/nowhere/course\", read from the settings file " +
-             file.toUtf8() + "): the folder does not hold zr_cbt/zr/, or is not a folder."},
+             file.toUtf8() + ", line 2): the folder does not hold zr_cbt/zr/, or is not a folder."},
         {"[Viewer\nCourse=" DEMO_COURSE_DIR "\n",
          "settings: The settings file " + file.toUtf8() +
              ", line 1 (\"[Viewer\"), cannot be read: a section's header is its name between [ "

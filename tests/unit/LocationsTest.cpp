@@ -64,10 +64,10 @@ TEST(Settings, TheEnvironmentWinsOverTheFilesAndTheUsersFileOverTheSystems) {
     const Settings fromFiles(none, files);
     EXPECT_EQ(fromFiles.get(Setting::Course).value, "/home/u/course");
     EXPECT_EQ(fromFiles.get(Setting::Course).source,
-              "the settings file /home/u/.config/halcyra/viewer.conf");
+              "the settings file /home/u/.config/halcyra/viewer.conf, line 3");
     EXPECT_EQ(fromFiles.get(Setting::Programs).value, "/srv/simulators");
     EXPECT_EQ(fromFiles.get(Setting::Programs).source,
-              "the settings file /etc/xdg/halcyra/viewer.conf");
+              "the settings file /etc/xdg/halcyra/viewer.conf, line 5");
     EXPECT_FALSE(fromFiles.get(Setting::Data).isSet());
 
     struct Case {
@@ -100,7 +100,7 @@ TEST(Settings, TheEnvironmentWinsOverTheFilesAndTheUsersFileOverTheSystems) {
         {{{"HALCYRA_CALCULATOR", ""}},
          Setting::Calculator,
          "kcalc",
-         "the settings file /home/u/.config/halcyra/viewer.conf"},
+         "the settings file /home/u/.config/halcyra/viewer.conf, line 4"},
     };
     for (const Case& c : cases) {
         const MapEnvironment env(c.env);

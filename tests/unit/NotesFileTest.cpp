@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCourse = "Notes/https%3A%2F%2Fcourse.example.com%2Fzr_cbt%2Fzr%2F";
-const std::string kOther = "Notes/%2Fsrv%2Fsecond";
+const std::string kCourse = "https://course.example.com/zr_cbt/zr/";
+const std::string kOther = "/srv/second";
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

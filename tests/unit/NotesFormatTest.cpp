@@ -8,7 +8,7 @@ using namespace halcyra;
 
 namespace {
 
-const std::string kCourse = "Notes/https%3A%2F%2Fcourse.example.com%2Fzr_cbt%2Fzr%2F";
+const std::string kCourse = "https://course.example.com/zr_cbt/zr/";
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string out;
@@ -36,7 +36,7 @@ const std::vector<Note> kThree = {
 // that looks like the file's own records, a note of the full size, notes of two courses on one
 // page.
 TEST(NotesFormat, EveryNoteComesBackAsItWasTyped) {
-    const std::string other = "Notes/%2Fsrv%2Fcourses%2Fsecond";
+    const std::string other = "/srv/courses/second";
     const std::vector<Note> notes = {
         {kCourse, "zr020005.zr", "Ohm's law",
          "\xCE\xA9 = V/I \xE2\x80\x94 \xD0\xB7\xD0\xB0\xD0\xBA\xD0\xBE\xD0\xBD \xD0\x9E\xD0\xBC\xD0"

@@ -68,9 +68,10 @@ TEST(WindowsSettings, TheUsersFileThenTheClassroomsThenTheEnvironment) {
     ASSERT_EQ(paths.size(), 2u);
     const Settings settings(env, readSettingsFiles(paths));
     EXPECT_EQ(settings.get(Setting::Course).value, "D:\\Courses\\Mine");
-    EXPECT_EQ(settings.get(Setting::Course).source, "the settings file " + paths[0]);
+    EXPECT_EQ(settings.get(Setting::Course).source, "the settings file " + paths[0] + ", line 2");
     EXPECT_EQ(settings.get(Setting::Calculator).value, "C:\\Tools\\calc.exe");
-    EXPECT_EQ(settings.get(Setting::Calculator).source, "the settings file " + paths[1]);
+    EXPECT_EQ(settings.get(Setting::Calculator).source,
+              "the settings file " + paths[1] + ", line 3");
     ASSERT_EQ(settings.unreadableLines().size(), 1u);
     EXPECT_EQ(settings.unreadableLines()[0].path, paths[1]);
     EXPECT_EQ(settings.unreadableLines()[0].number, 4);

@@ -8,7 +8,7 @@ namespace halcyra {
 
 // A trainee's note on a page of a course.
 struct Note {
-    std::string course; // the course as the state file names it
+    std::string course; // the course as its setting names it
     std::string page;   // the page's name ("zr020005.zr")
     std::string title;  // the page's title when the note was written
     std::string text;   // as typed (UTF-8), line ends and all

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <mutex>
 
@@ -69,6 +70,15 @@ private:
 
 LogFile* logFile = nullptr;
 QtMessageHandler standardError = nullptr;
+QLoggingCategory::CategoryFilter rulesFilter = nullptr;
+
+// After the rules (the program's, QT_LOGGING_CONF's, QT_LOGGING_RULES) have had their say.
+void webEngineStartForDebug(QLoggingCategory* category) {
+    rulesFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0 &&
+        !category->isDebugEnabled())
+        category->setEnabled(QtInfoMsg, false);
+}
 
 void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     logFile->write(type, context.category, message);
@@ -76,6 +86,17 @@ void keepMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 } // namespace
+
+void keepDebugOutputForWhenAsked() {
+    if (rulesFilter)
+        return;
+    // The filter runs on the categories there are as it is installed, so the one it calls after
+    // is known first (installing none puts back the rules' own, and says which it is).
+    rulesFilter = QLoggingCategory::installFilter(nullptr);
+    QLoggingCategory::installFilter(webEngineStartForDebug);
+    // The environment's rules come after these, and win.
+    QLoggingCategory::setFilterRules("halcyra.*.debug=false");
+}
 
 void keepLogIn(const std::string& path) {
     if (path.empty() || logFile)

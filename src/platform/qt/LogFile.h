@@ -16,4 +16,11 @@ inline constexpr std::int64_t kLogFileLimit = 1024 * 1024;
 // kept when the path is empty or the file cannot be written.
 void keepLogIn(const std::string& path);
 
+// Debug output is written only where it is asked for (QT_LOGGING_RULES, "halcyra.viewer.debug=true"
+// or "*.debug=true"): the program's own categories', and the web engine's account of how it was
+// started, which it writes at every start in some 25 lines of its category qt.webenginecontext at
+// the info level, and which is taken for the debug output it is
+// ("qt.webenginecontext.debug=true").
+void keepDebugOutputForWhenAsked();
+
 } // namespace halcyra
