@@ -1,7 +1,7 @@
 #include "CourseWindows.h"
 
-#include "CourseTitles.h"
 #include "CloseRequestWatch.h"
+#include "CourseTitles.h"
 #include "DataFiles.h"
 #include "EndWatch.h"
 #include "FileExists.h"
