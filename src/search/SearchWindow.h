@@ -2,6 +2,7 @@
 
 #include "SearchData.h"
 #include "SecondaryWindow.h"
+#include "ShownTitles.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -23,6 +24,9 @@ struct SearchDataSource {
     // lacks; empty when the course's pages cannot be read cheaply (a web server's), and nothing is
     // checked.
     std::function<std::optional<std::string>(const std::string& file)> courseTitle = {};
+    // Without them, the course pages the viewer has shown, with their titles, which tell instead
+    // as more are shown; nothing is checked without either.
+    const ShownPages* shown = nullptr;
 };
 
 // The search window (object name "frmSearch"): one or two words typed, the matching pages listed
@@ -52,11 +56,14 @@ protected:
     bool enterActsOnList() const override { return false; }
     void layoutListArea(const ListAreaLayout& l) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void runSearch();
 
     void checkBelonging();
+    void checkShownTitles();
+    void nameOthersData(const Belonging& belonging);
 
     SearchDataSource data_;
     std::string courseAddress_;
@@ -65,6 +72,7 @@ private:
     QLabel* foundCount_ = nullptr;
     QLabel* dataNote_ = nullptr;
     std::unique_ptr<PageFinder> finder_;
+    std::optional<ShownTitleCheck> shownCheck_;
     bool othersData_ = false;
     std::vector<std::string> resultFiles_; // the page of each line of the list
     std::function<bool(const std::string& page)> opened_;
