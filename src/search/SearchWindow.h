@@ -21,11 +21,10 @@ class OpenedLines;
 struct SearchDataSource {
     SearchDataPlace place;
     // The title of a page of the course as the indexer reads it, nothing for a page the course
-    // lacks; empty when the course's pages cannot be read cheaply (a web server's), and nothing is
-    // checked.
+    // lacks; empty when the course's pages cannot be read cheaply (a web server's).
     std::function<std::optional<std::string>(const std::string& file)> courseTitle = {};
-    // Without them, the course pages the viewer has shown, with their titles, which tell instead
-    // as more are shown; nothing is checked without either.
+    // For a course whose pages cannot be read cheaply: the course pages the viewer has shown, with
+    // their titles, which tell instead as more are shown. Nothing is checked without either.
     const ShownPages* shown = nullptr;
 };
 
