@@ -37,6 +37,15 @@ SEARCH_PAIRS = [
      "the literal search"),
     ("index rebuilt for one letter, list refilled", "BM_IndexRebuild", "BM_IndexRebuildLiteral",
      "the literal scan alone"),
+    ("one-word search of the complete index, a beginning found on nearly every page",
+     "BM_CompleteSearch/one_word", "BM_PairSearch/one_word",
+     "the pair's search on the same pages, lines made as the window makes them"),
+    ("two-word search of the complete index, beginnings found on nearly every page",
+     "BM_CompleteSearch/two_words", "BM_PairSearch/two_words",
+     "the pair's search on the same pages, lines made as the window makes them"),
+    ("one-word search of the complete index, a whole word of 40 pages",
+     "BM_CompleteSearch/one_whole_word", "BM_PairSearch/one_whole_word",
+     "the pair's search on the same pages, lines made as the window makes them"),
 ]
 
 
@@ -50,6 +59,11 @@ def search_medians(build):
             # milliseconds, as the benchmarks report; a fixed iteration count is not part of the name
             medians[b["run_name"].split("/iterations:")[0]] = b["real_time"]
     return medians
+
+
+def search_ms(figure):
+    # a search of one page list takes microseconds: three places, not none
+    return ("%.2f ms" if figure >= 0.1 else "%.3f ms") % figure
 
 
 def machine():
@@ -103,7 +117,7 @@ def main():
     medians = search_medians(build)
     for what, fast, base, baseline in SEARCH_PAIRS:
         f, s = medians[fast], medians[base]
-        rows.append((what + " (5 repetitions)", "%.2f ms" % f, "%.2f ms" % s, f / s, baseline))
+        rows.append((what + " (5 repetitions)", search_ms(f), search_ms(s), f / s, baseline))
 
     out = subprocess.run([os.path.join(build, "bin", "index-bench"), "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],

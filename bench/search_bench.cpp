@@ -1,8 +1,10 @@
 // The data-file loaders, the search, the keyword index and the history titles at full scale
 // (12,400 pages, 12,400 words with long page lists, 12,400 history records), each beside its
 // baseline: the literal algorithm it replaces, or for a loader a plain reader that splits every
-// line at its tabs. Run with --benchmark_repetitions=5 for medians.
+// line at its tabs. The search of the complete index (fulltext.db) on the same pages and words,
+// beside the pair's. Run with --benchmark_repetitions=5 for medians.
 
+#include "CompleteIndex.h"
 #include "HistoryTitles.h"
 #include "IndexFilter.h"
 #include "Search.h"
@@ -15,7 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 using namespace halcyra;
 
@@ -70,6 +75,35 @@ struct FullScaleFiles {
 const FullScaleFiles& files() {
     static const FullScaleFiles f;
     return f;
+}
+
+// The same pages and words as the complete index the indexer writes them, once: each page's title
+// words and the words whose page lists hold it, so that both searches find the same pages.
+struct FullScaleIndex {
+    std::unique_ptr<CompleteIndex> index;
+
+    FullScaleIndex() {
+        const auto& d = data();
+        std::vector<std::string> text(kMaxRecords + 1);
+        for (int w = 1; w <= kMaxRecords; ++w)
+            for (int page : parsePageList(d.words.pages(w)))
+                text[static_cast<std::size_t>(page)] += d.words.word(w) + " ";
+        const std::string path = (files().dir / "fulltext.db").string();
+        std::string why;
+        auto writer = CompleteIndexWriter::create(path, why);
+        for (int p = 1; writer && p <= kMaxRecords; ++p)
+            if (!writer->addPage(p, d.pages.file(p), d.pages.title(p),
+                                 "page title " + std::to_string(p) + " ",
+                                 text[static_cast<std::size_t>(p)], why))
+                writer.reset();
+        if (!writer || !writer->finish(why) || !(index = CompleteIndex::open(path, why)))
+            throw std::runtime_error("cannot write the complete index " + path + ": " + why);
+    }
+};
+
+const CompleteIndex& completeIndex() {
+    static const FullScaleIndex i;
+    return *i.index;
 }
 
 void BM_LoadFiles(benchmark::State& state) {
@@ -154,6 +188,23 @@ void BM_Search(benchmark::State& state, const char* query) {
         benchmark::DoNotOptimize(index.search(query));
 }
 
+// The search window's search over the complete index: the pages found ranked, their lines made.
+void BM_CompleteSearch(benchmark::State& state, const char* query) {
+    const CompleteIndex& index = completeIndex();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.find(query));
+    state.counters["pages"] = static_cast<double>(index.find(query)->size());
+}
+
+// The same over the pair, as the search window runs it (the lines made too).
+void BM_PairSearch(benchmark::State& state, const char* query) {
+    const auto& d = data();
+    const PairFinder finder(d.pages, d.words);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(finder.find(query));
+    state.counters["pages"] = static_cast<double>(finder.find(query)->size());
+}
+
 void BM_SearchLiteral(benchmark::State& state, const char* query) {
     const auto& d = data();
     for (auto _ : state)
@@ -204,6 +255,14 @@ BENCHMARK_CAPTURE(BM_Search, two_words, "relay coil")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_SearchLiteral, two_words, "relay coil")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// "motor" begins one word in twelve and finds nearly every page; current5000 is one word, on 40
+// pages or a few less.
+BENCHMARK_CAPTURE(BM_PairSearch, one_word, "motor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompleteSearch, one_word, "motor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PairSearch, two_words, "relay coil")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompleteSearch, two_words, "relay coil")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PairSearch, one_whole_word, "current5000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompleteSearch, one_whole_word, "current5000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRebuildLiteral)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "PlatformNames.h"
 #include "ReadingState.h"
 #include "SearchWindow.h"
+#include "ShownTitleWatch.h"
 #include "ViewerWindow.h"
 #include "WindowSwitcher.h"
 
@@ -101,6 +102,8 @@ CourseWindows::CourseWindows(CourseDeps deps)
                    .pageWaitMs = deps_.pageWaitMs,
                    .settingsNotes = deps_.settingsNotes,
                    .logFile = deps_.logFile});
+    if (deps_.courseFolder.empty())
+        shownTitles_ = new ShownTitleWatch(*viewer_, deps_.courseAddress, this);
     switcher_ = std::make_unique<WindowSwitcher>(
         *viewer_,
         WindowSwitcher::Makers{
@@ -110,6 +113,8 @@ CourseWindows::CourseWindows(CourseDeps deps)
                     if (!deps_.courseFolder.empty())
                         data.courseTitle =
                             pageTitlesIn(pathIn(deps_.courseFolder, {"zr_cbt", "zr"}));
+                    else
+                        data.shown = &shownTitles_->pages();
                     return std::make_unique<SearchWindow>(
                         services_, std::move(data), deps_.courseAddress,
                         [this](const std::string& page) {

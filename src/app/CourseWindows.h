@@ -25,6 +25,7 @@ class IndexWindow;
 class MediaPlayback;
 struct PlaybackSetup;
 class SearchWindow;
+class ShownTitleWatch;
 class ViewerWindow;
 class WindowSwitcher;
 
@@ -102,6 +103,7 @@ private:
     FrameServices services_;
     std::unique_ptr<ViewerWindow> viewer_;
     std::unique_ptr<WindowSwitcher> switcher_;
+    ShownTitleWatch* shownTitles_ = nullptr; // a web server's course: the pages' titles as shown
     EndWatch* endWatch_ = nullptr;
     CloseRequestWatch* closeRequests_ = nullptr;
     QPointer<FloatingWindow> floatingWindow_;

@@ -100,11 +100,37 @@ void SearchWindow::loadData() {
 // Data made for another course would list its titles and open this course's pages of the same
 // names: they are named as such, and list nothing.
 void SearchWindow::checkBelonging() {
+    if (data_.shown) {
+        shownCheck_.emplace(finder_->listedPages());
+        checkShownTitles();
+        return;
+    }
     if (!data_.courseTitle)
         return;
     const Belonging belonging = halcyra::checkBelonging(finder_->listedPages(), data_.courseTitle);
-    if (belonging.belongs)
+    if (!belonging.belongs)
+        nameOthersData(belonging);
+}
+
+// Told again from the pages shown so far, at each showing and each search: either way, as a
+// retitled contents page is overruled by the pages that follow it.
+void SearchWindow::checkShownTitles() {
+    if (!shownCheck_)
         return;
+    const Belonging belonging = shownCheck_->check(data_.shown->pages());
+    if (!belonging.belongs && !othersData_) {
+        nameOthersData(belonging);
+    } else if (belonging.belongs && othersData_) {
+        othersData_ = false;
+        dataNote_->hide();
+        qCInfo(lcSearch).noquote()
+            << "the search data in" << QString::fromStdString(data_.place.folder)
+            << "are this course's after all:" << belonging.checked - belonging.differing << "of"
+            << belonging.checked << "pages shown agree";
+    }
+}
+
+void SearchWindow::nameOthersData(const Belonging& belonging) {
     othersData_ = true;
     const QString where = QString::fromStdString(data_.place.folder);
     qCWarning(lcSearch).noquote() << "the search data in" << where
@@ -117,6 +143,11 @@ void SearchWindow::checkBelonging() {
                        " are another course's: no page is listed. Index the course again.");
     dataNote_->setToolTip(QString::fromStdString(belonging.example));
     dataNote_->show();
+    if (!resultFiles_.empty()) { // listed before the data were found out
+        resultFiles_.clear();
+        openedLines_->setLines({}, {});
+        foundCount_->setText(foundText(0, "page"));
+    }
 }
 
 void SearchWindow::load() {
@@ -133,6 +164,7 @@ void SearchWindow::searchFor(const QString& text) {
 void SearchWindow::runSearch() {
     if (!finder_)
         return;
+    checkShownTitles();
     auto found = finder_->find(query_->text().toStdString());
     if (!found)
         return;
@@ -170,6 +202,11 @@ QWidget* SearchWindow::typingTarget() const {
 void SearchWindow::layoutListArea(const ListAreaLayout& l) {
     query_->resize(l.searchBoxWidth, query_->height());
     searchButton_->move(l.searchButtonLeft, searchButton_->y());
+}
+
+void SearchWindow::showEvent(QShowEvent* event) {
+    SecondaryWindow::showEvent(event);
+    checkShownTitles();
 }
 
 bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {

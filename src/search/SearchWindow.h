@@ -2,6 +2,7 @@
 
 #include "SearchData.h"
 #include "SecondaryWindow.h"
+#include "ShownTitles.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -20,9 +21,11 @@ class OpenedLines;
 struct SearchDataSource {
     SearchDataPlace place;
     // The title of a page of the course as the indexer reads it, nothing for a page the course
-    // lacks; empty when the course's pages cannot be read cheaply (a web server's), and nothing is
-    // checked.
+    // lacks; empty when the course's pages cannot be read cheaply (a web server's).
     std::function<std::optional<std::string>(const std::string& file)> courseTitle = {};
+    // For a course whose pages cannot be read cheaply: the course pages the viewer has shown, with
+    // their titles, which tell instead as more are shown. Nothing is checked without either.
+    const ShownPages* shown = nullptr;
 };
 
 // The search window (object name "frmSearch"): one or two words typed, the matching pages listed
@@ -52,11 +55,14 @@ protected:
     bool enterActsOnList() const override { return false; }
     void layoutListArea(const ListAreaLayout& l) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void runSearch();
 
     void checkBelonging();
+    void checkShownTitles();
+    void nameOthersData(const Belonging& belonging);
 
     SearchDataSource data_;
     std::string courseAddress_;
@@ -65,6 +71,7 @@ private:
     QLabel* foundCount_ = nullptr;
     QLabel* dataNote_ = nullptr;
     std::unique_ptr<PageFinder> finder_;
+    std::optional<ShownTitleCheck> shownCheck_;
     bool othersData_ = false;
     std::vector<std::string> resultFiles_; // the page of each line of the list
     std::function<bool(const std::string& page)> opened_;

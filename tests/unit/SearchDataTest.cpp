@@ -1,4 +1,5 @@
 #include "SearchData.h"
+#include "ShownTitles.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -66,4 +67,73 @@ TEST(SearchData, DataThatAreAnotherCoursesAreToldApart) {
     });
     EXPECT_FALSE(askedOutside);
     EXPECT_TRUE(checkBelonging({}, title).belongs);
+}
+
+// A course on a web server: the data are judged by the titles of the pages the viewer shows. A
+// contents page that differs condemns them until a page agrees; otherwise two pages or more must
+// differ, and be most of those compared. Pages the data leave out (a module's class variants,
+// trigger pages) and pages without a title tell nothing; a page shown again counts once, by the
+// title it had last.
+TEST(SearchData, ShownTitlesTellAnotherCoursesData) {
+    const std::vector<ListedPage> listed = {
+        {"zrg.zr", "Contents"},
+        {"zr010003.zr", "Electric shock and the human body"},
+        {"zr020005.zr", "Ohm's law"},
+        {"zr020006.zr", "Series circuits"},
+        {"zr020007.zr", "Parallel circuits"},
+        {"zr020008.zr", "Thanks, Miro Hroncok"},
+    };
+    const ShownPage contents{"zrg.zr", "Contents", true}, otherContents{"zrg.zr", "Inhalt", true},
+        untitledContents{"zrg.zr", "", true}, unlistedContents{"zrh.zr", "Contents", true},
+        shock{"zr010003.zr", "Electric shock and the human body"}, ohm{"zr020005.zr", "Ohm's law"},
+        series{"zr020006.zr", "Series circuits"}, otherOhm{"zr020005.zr", "Ladder logic"},
+        otherSeries{"zr020006.zr", "Timers and counters"},
+        otherParallel{"zr020007.zr", "Motor starters"},
+        accented{"zr020008.zr", "Thanks, Miro Hron\xc4\x8dok"},
+        variant{"mod01a.zr", "Module 1: Working Safely"}, trigger{"fig0101.zr", "Figure"};
+    const struct {
+        const char* what;
+        std::vector<ShownPage> shown;
+        bool belongs;
+    } cases[] = {
+        {"nothing shown yet", {}, true},
+        {"the contents page agrees", {contents}, true},
+        {"the first contents page differs", {otherContents}, false},
+        {"the contents page differs, the pages after it too", {otherContents, otherOhm}, false},
+        {"the contents page differs, and a page agrees: it was retitled",
+         {otherContents, ohm},
+         true},
+        {"the contents page is not listed", {unlistedContents}, false},
+        {"a contents page without a title", {untitledContents, otherOhm}, true},
+        {"one page retitled among agreeing ones", {contents, shock, otherOhm, series}, true},
+        {"one page retitled, the first after the contents", {contents, otherOhm}, true},
+        {"one page differs, no contents page seen", {otherOhm}, true},
+        {"two pages of three differ", {contents, otherOhm, otherSeries}, false},
+        {"two pages of five differ", {contents, shock, otherOhm, series, otherParallel}, true},
+        {"the same page shown again counts once",
+         {contents, shock, otherOhm, otherOhm, otherOhm},
+         true},
+        {"a page counts by the title it had last", {contents, otherOhm, otherSeries, series}, true},
+        {"pages the data leave out tell nothing", {contents, variant, trigger, otherOhm}, true},
+        {"nor do they save another course's contents page",
+         {otherContents, variant, trigger},
+         false},
+        {"a title in Windows-1252 letters", {contents, accented, otherOhm}, true},
+    };
+    const ShownTitleCheck check(listed);
+    for (const auto& c : cases) {
+        ShownPages shown;
+        for (const ShownPage& page : c.shown)
+            shown.shown(page.file, page.title, page.contents);
+        EXPECT_EQ(check.check(shown.pages()).belongs, c.belongs) << c.what;
+    }
+
+    const Belonging others = check.check({otherContents, otherOhm});
+    EXPECT_EQ(others.checked, 2);
+    EXPECT_EQ(others.differing, 2);
+    EXPECT_EQ(others.example, "zrg.zr is \"Contents\" in the data, \"Inhalt\" in the course");
+    EXPECT_EQ(check.check({unlistedContents}).example,
+              "zrh.zr is a page of the course, and the data do not list it");
+    // No search data at all find nothing, and name nothing.
+    EXPECT_TRUE(ShownTitleCheck({}).check({otherContents}).belongs);
 }

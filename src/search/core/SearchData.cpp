@@ -25,6 +25,11 @@ bool isPlainPageName(const std::string& file) {
            file.find_first_of("/\\") == std::string::npos && file.find('\0') == std::string::npos;
 }
 
+bool sameTitle(const std::string& pageTitle, const std::string& listedTitle) {
+    return pageTitle == listedTitle ||
+           cp1252ToUtf8(utf8ToCp1252(inLatinLetters(pageTitle).text, '?')) == listedTitle;
+}
+
 Belonging
 checkBelonging(const std::vector<ListedPage>& listed,
                const std::function<std::optional<std::string>(const std::string&)>& courseTitle,
@@ -41,10 +46,7 @@ checkBelonging(const std::vector<ListedPage>& listed,
         ++result.checked;
         const std::optional<std::string> title =
             isPlainPageName(page.file) ? courseTitle(page.file) : std::nullopt;
-        const bool same =
-            title && (*title == page.title ||
-                      cp1252ToUtf8(utf8ToCp1252(inLatinLetters(*title).text, '?')) == page.title);
-        if (same)
+        if (title && sameTitle(*title, page.title))
             continue;
         ++result.differing;
         if (result.example.empty())

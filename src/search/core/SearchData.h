@@ -50,9 +50,13 @@ struct Belonging {
     // One page that differs, as the log and the search window name it.
     std::string example;
 };
+// Whether a page's own title is the title search data list for it: the same text, or the text
+// files.zr holds for it (in Windows-1252, a letter outside it as its nearest Latin letters).
+bool sameTitle(const std::string& pageTitle, const std::string& listedTitle);
+
 // `courseTitle` gives the title of a page of the course, as the indexer reads it, or nothing when
-// the course has no such page. The data belong unless more than half the pages checked differ; a
-// title listed in Windows-1252 letters (files.zr) is the same as the page's title written so.
+// the course has no such page. The data belong unless more than half the pages checked differ
+// (titles compared by sameTitle).
 Belonging checkBelonging(
     const std::vector<ListedPage>& listed,
     const std::function<std::optional<std::string>(const std::string& file)>& courseTitle,
