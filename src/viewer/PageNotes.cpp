@@ -37,7 +37,8 @@ std::string notesFileBeside(const std::string& stateFile) {
 } // namespace
 
 PageNotes::PageNotes(NotesSetup setup)
-    : QObject(setup.window), setup_(std::move(setup)), notes_(setup_.kept.course),
+    : QObject(setup.window), setup_(std::move(setup)),
+      notes_(setup_.kept.course.empty() ? setup_.courseAddress : setup_.kept.course),
       panel_(new NotePanel(setup_.window)) {
     const std::string path = notesFileBeside(setup_.kept.stateFile);
     if (!path.empty()) {

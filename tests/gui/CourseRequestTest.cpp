@@ -89,8 +89,7 @@ TEST_F(CourseRequestTest, ALinkOnAPageFromElsewhereIsRefused) {
     const test::KeptLog log("halcyra.viewer");
     ASSERT_EQ(clickFirstRunLink(*v), QVariant(true));
     ASSERT_TRUE(waitUntil([&] {
-        return log.contains(
-            "refused a request from outside the course: QUrl(\"http://example.invalid\")");
+        return log.contains("refused a request from outside the course: http://example.invalid");
     })) << log.text().toStdString();
     EXPECT_FALSE(copyRunning("lab.ckt"));
     EXPECT_FALSE(real->exerciseNamePresent());
