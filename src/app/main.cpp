@@ -4,6 +4,7 @@
 #include "CourseRequests.h"
 #include "DisplayPlatform.h"
 #include "LogFile.h"
+#include "PageAccessibilityChoice.h"
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
 #include "SessionBus.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.halcyra.HalcyraViewer");
     QApplication::setWindowIcon(QIcon(":/org.halcyra.HalcyraViewer.svg"));
     halcyra::chooseWebDrawingForThisProcess();
+    halcyra::choosePageAccessibilityForThisProcess();
     halcyra::App app(halcyra::joinCommandLine(argc, argv), logFile);
     return app.run();
 }
