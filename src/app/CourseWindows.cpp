@@ -8,6 +8,7 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "MediaPlayback.h"
+#include "PageAnnouncer.h"
 #include "PlatformNames.h"
 #include "ReadingState.h"
 #include "SearchWindow.h"
@@ -82,6 +83,9 @@ CourseWindows::CourseWindows(CourseDeps deps)
                 }},
         deps_.wait);
 
+    // Every page on show is told to a screen reader.
+    connect(viewer_.get(), &ViewerWindow::pageHandled, new PageAnnouncer(*viewer_),
+            &PageAnnouncer::pageShown);
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
     connect(switcher_.get(), &WindowSwitcher::quitConfirmed, this, &CourseWindows::quit);
 
