@@ -1,5 +1,6 @@
 #include "SearchWindow.h"
 
+#include "LiveAnnouncement.h"
 #include "OpenedLines.h"
 #include "PlatformNames.h"
 #include "TwipsRect.h"
@@ -98,6 +99,7 @@ void SearchWindow::runSearch() {
     resultPages_ = std::move(result->pages);
     searched_ = query_->text();
     foundCount_->setText(foundText(resultPages_.size(), "page"));
+    LiveAnnouncement::sayIn(this, foundCount_->text());
 }
 
 void SearchWindow::listAction() {
