@@ -22,9 +22,6 @@ public:
     // (the last one said); nothing without assistive technology, or for an empty text.
     static void sayIn(QWidget* window, const QString& text, int afterMs = 0);
 
-    // The text said last, for tests.
-    QString said() const { return accessibleName(); }
-
 private:
     explicit LiveAnnouncement(QWidget* window);
     void sayNow();
