@@ -35,18 +35,22 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/halcyra-orca.XXXXXX")
 chmod 700 "$work"
 pids=()
 finish() {
-  local pid child
+  local pid ended member
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
-    # what each started itself: the accessibility bus and its registry, the speech modules
-    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do kill "$child" 2>/dev/null || true; done
-    kill "$pid" 2>/dev/null || true
+    # with what each started itself: the accessibility bus and its registry, the speech module,
+    # Orca under `script`
+    local group=("$pid")
+    mapfile -t -O 1 group < <(ps -o pid= --ppid "$pid" 2>/dev/null | tr -d ' ')
+    kill "${group[@]}" 2>/dev/null || true
     # Orca may not end on the request while a bus it speaks to is going: it is made to.
     for _ in $(seq 1 50); do
-      kill -0 "$pid" 2>/dev/null || break
+      ended=1
+      for member in "${group[@]}"; do kill -0 "$member" 2>/dev/null && ended=0; done
+      [ "$ended" = 1 ] && break
       sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null || true
+    kill -9 "${group[@]}" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   if [ "${keep_log:-0}" = 1 ]; then
