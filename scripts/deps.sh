@@ -15,14 +15,15 @@ sets[build]="build-essential cmake ninja-build pkg-config
 sets[run]="qt6-qpa-plugins libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   gstreamer1.0-x libsqlite3-0"
 # Testing it: the test frameworks, the sanitizer and Windows builds, the test session's display,
-# sound and print spooler, X input and inspection, the package tools and Debian's checker of
+# sound and print spooler, X input and inspection, the screen reader and its speech server (which
+# speaks through its silent dummy module in the tests), the package tools and Debian's checker of
 # packages, and the desktops the window manager's tests run on besides openbox (mutter, KWin,
 # their Xwayland, and the toolkit's Wayland plugin, so that the program's choice of Xwayland is
 # put to the test).
 sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
   xvfb openbox pulseaudio x11-utils xdotool imagemagick poppler-utils cups cups-client cups-filters
-  dbus-daemon dbus-bin x11-xserver-utils openssl gstreamer1.0-tools at-spi2-core python3-pyatspi
+  dbus-daemon dbus-bin x11-xserver-utils openssl gstreamer1.0-tools at-spi2-core python3-pyatspi orca speech-dispatcher
   dpkg-dev desktop-file-utils appstream lintian
   mutter kwin-wayland xwayland qt6-wayland"
 # The demo on a machine without a display: a virtual display, its window manager and sound, and

@@ -10,6 +10,7 @@
 #include "HistoryWindow.h"
 #include "IndexWindow.h"
 #include "MediaPlayback.h"
+#include "PageAnnouncer.h"
 #include "PageNotes.h"
 #include "PlatformNames.h"
 #include "ReadingState.h"
@@ -133,6 +134,9 @@ CourseWindows::CourseWindows(CourseDeps deps)
     qCInfo(lcCourse) << "search data:" << searchData_.folder.c_str()
                      << (searchData_.courseOwn ? "(the course folder's own)"
                                                : "(the program folder's)");
+    // Every page on show is told to a screen reader.
+    connect(viewer_.get(), &ViewerWindow::pageHandled, new PageAnnouncer(*viewer_),
+            &PageAnnouncer::pageShown);
     connect(viewer_.get(), &ViewerWindow::quitConfirmed, this, &CourseWindows::quit);
     connect(switcher_.get(), &WindowSwitcher::quitConfirmed, this, &CourseWindows::quit);
 

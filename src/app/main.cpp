@@ -5,6 +5,7 @@
 #include "DisplayPlatform.h"
 #include "LogFile.h"
 #include "NotesListPage.h"
+#include "PageAccessibilityChoice.h"
 #include "PlatformNames.h"
 #include "ProcessPaths.h"
 #include "SessionBus.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.halcyra.HalcyraViewer");
     QApplication::setWindowIcon(QIcon(":/org.halcyra.HalcyraViewer.svg"));
     halcyra::chooseWebDrawingForThisProcess();
+    halcyra::choosePageAccessibilityForThisProcess();
     halcyra::App app(halcyra::joinCommandLine(argc, argv), logFile);
     return app.run();
 }

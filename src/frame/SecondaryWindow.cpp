@@ -5,6 +5,7 @@
 #include "FrameKeys.h"
 #include "HelpOverlay.h"
 #include "KeyPreview.h"
+#include "ListFocusLine.h"
 
 #include "Twips.h"
 #include "TwipsRect.h"
@@ -40,6 +41,7 @@ SecondaryWindow::SecondaryWindow(const SecondaryLook& look, FrameServices& servi
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(list_, &QListView::doubleClicked, this, [this] { listAction(); });
     list_->setGeometry(twipsRect(look.listTwips));
+    new ListFocusLine(list_);
 
     helpOverlay_ = new HelpOverlay(this, QRect(600, 720, 12135, 9735));
 

@@ -1,5 +1,6 @@
 #include "IndexWindow.h"
 
+#include "LiveAnnouncement.h"
 #include "PlatformNames.h"
 #include "TwipsRect.h"
 #include <QStringListModel>
@@ -52,6 +53,8 @@ void IndexWindow::rebuildList() {
         lines.push_back(QString::fromStdString(words_.word(n)) + ' ');
     lines_->setStringList(lines);
     foundCount_->setText(foundText(matches.size(), "word"));
+    // Said once the typing pauses, not over the echo of every letter.
+    LiveAnnouncement::sayIn(this, foundCount_->text(), LiveAnnouncement::kAfterTypingMs);
 }
 
 void IndexWindow::listAction() {

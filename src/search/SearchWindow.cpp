@@ -1,6 +1,7 @@
 #include "SearchWindow.h"
 
 #include "CompleteIndex.h"
+#include "LiveAnnouncement.h"
 #include "OpenedLines.h"
 #include "PlatformNames.h"
 #include "Search.h"
@@ -185,6 +186,7 @@ void SearchWindow::runSearch() {
     for (const std::string& word : typedWords(query_->text().toStdString()))
         searched_.push_back(QString::fromStdString(word));
     foundCount_->setText(foundText(resultFiles_.size(), "page"));
+    LiveAnnouncement::sayIn(this, foundCount_->text());
 }
 
 void SearchWindow::listAction() {

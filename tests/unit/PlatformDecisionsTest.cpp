@@ -1,6 +1,7 @@
 #include "DisplayPlatform.h"
 #include "Environment.h"
 #include "MessageBoxes.h"
+#include "PageAccessibility.h"
 #include "ProgramStarter.h"
 #include "StartStyleRule.h"
 #include "WebDrawing.h"
@@ -66,6 +67,53 @@ TEST(WebDrawing, EmulatedOrMissingOpenGlDrawsOnTheProcessorUnlessTheSceneWasChos
     for (const auto& c : cases)
         EXPECT_EQ(chooseWebDrawing(MapEnvironment(c.environment), c.renderer), c.expected)
             << c.renderer << " " << testing::PrintToString(c.environment);
+}
+
+// The pages get their accessibility from the web engine's flag when the accessibility bus says a
+// screen reader runs or the desktop asks for accessibility, or the toolkit's switch turns it on;
+// never without a bus, and never against the user's own flags about it.
+TEST(PageAccessibility, TheFlagWhenAssistiveTechnologyRunsBesideTheUsersFlags) {
+    using Env = std::map<std::string, std::string>;
+    using Status = std::optional<AccessibilityStatus>;
+    const Status none;
+    const Status bothOff = AccessibilityStatus{false, false};
+    const Status screenReader = AccessibilityStatus{true, false};
+    const Status desktopAsks = AccessibilityStatus{false, true};
+    const Env alwaysOn{{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
+    const std::string on = kRendererAccessibilityOn;
+    const struct {
+        Env environment;
+        Status bus;
+        bool runs;
+        std::optional<std::string> flags;
+    } cases[] = {
+        {{}, none, false, std::nullopt},
+        {{}, bothOff, false, std::nullopt},
+        {{}, screenReader, true, on},
+        {{}, desktopAsks, true, on},
+        {{}, AccessibilityStatus{true, true}, true, on},
+        {alwaysOn, none, true, on},
+        {alwaysOn, bothOff, true, on},
+        // the user's flags stay, the flag after them
+        {{{kWebEngineFlagsVariable, "--disable-gpu"}}, screenReader, true, "--disable-gpu " + on},
+        {{{kWebEngineFlagsVariable, "--disable-gpu"}}, none, false, std::nullopt},
+        // the user decided about the renderer's accessibility already
+        {{{kWebEngineFlagsVariable, "--disable-renderer-accessibility"}},
+         screenReader,
+         true,
+         std::nullopt},
+        {{{kWebEngineFlagsVariable, "--lang=de " + on}}, desktopAsks, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const MapEnvironment environment(c.environment);
+        const std::string bus =
+            c.bus ? testing::PrintToString(std::pair(c.bus->screenReaderEnabled, c.bus->isEnabled))
+                  : "none";
+        EXPECT_EQ(assistiveTechnologyRuns(environment, c.bus), c.runs)
+            << testing::PrintToString(c.environment) << " bus " << bus;
+        EXPECT_EQ(webEngineFlagsFor(environment, c.bus), c.flags)
+            << testing::PrintToString(c.environment) << " bus " << bus;
+    }
 }
 
 TEST(MessageBoxStyle, WindowsStyleNumbers) {
