@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 using namespace halcyra;
@@ -55,12 +56,18 @@ const FullScale& data() {
     return d;
 }
 
-// The full-scale tables written out as files.zr and words.zr, once.
+// The full-scale tables written out as files.zr and words.zr, once, in a folder of this run's own
+// (another run at the same time writes its own), removed at the end.
 struct FullScaleFiles {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "halcyra-bench-data";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("halcyra-bench-data-" + std::to_string(::getpid()));
     std::string files = (dir / "files.zr").string();
     std::string words = (dir / "words.zr").string();
 
+    ~FullScaleFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     FullScaleFiles() {
         std::filesystem::create_directories(dir);
         const auto& d = data();
@@ -256,11 +263,17 @@ BENCHMARK_CAPTURE(BM_SearchLiteral, two_words, "relay coil")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 // "motor" begins one word in twelve and finds nearly every page; current5000 is one word, on 40
-// pages or a few less.
+// pages or a few less. motor12 begins some 40 words, on about 1,600 pages, and with relay on
+// about 1,500: fewer than the complete index ranks at most, so these two are ranked.
 BENCHMARK_CAPTURE(BM_PairSearch, one_word, "motor")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompleteSearch, one_word, "motor")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PairSearch, two_words, "relay coil")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompleteSearch, two_words, "relay coil")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PairSearch, one_word_ranked, "motor12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompleteSearch, one_word_ranked, "motor12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PairSearch, two_words_ranked, "motor12 relay")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompleteSearch, two_words_ranked, "motor12 relay")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PairSearch, one_whole_word, "current5000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompleteSearch, one_whole_word, "current5000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);

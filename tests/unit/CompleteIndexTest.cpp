@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -60,6 +62,7 @@ public:
     std::vector<std::string> pair(const std::string& query) const { return files(*pair_, query); }
     const CourseIndex& index() const { return index_; }
     const CompleteIndex& completeIndex() const { return *complete_; }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
@@ -71,6 +74,29 @@ private:
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
            "</title></head><body>" + body + "</body></html>";
+}
+
+std::string pageName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zr%06d.zr", number);
+    return name;
+}
+
+// The file names of the pages an SQL query of the complete index gives, in its order.
+std::vector<std::string> filesBySql(const fs::path& index, const std::string& sql,
+                                    const std::string& query) {
+    std::vector<std::string> files;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(index.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_bind_text(statement, 1, query.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        files.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return files;
 }
 
 } // namespace
@@ -170,6 +196,101 @@ TEST(CompleteIndex, ResultsAreRankedAsATraineeWantsThem) {
     EXPECT_EQ(course.completeIndex().find("motor")->front().line, "Motor relay ");
 }
 
+// The relevance is the one SQLite's full-text index computes itself (its BM25 over the title and
+// the text, the title weighing ten times), and the words stand together where its NEAR finds them:
+// on a generated course of pages of many lengths, with common and rare words, names cut into
+// parts, and the two words near and far apart, in the title and in the text.
+TEST(CompleteIndex, TheRankingIsTheFullTextIndexsOwn) {
+    std::mt19937 random(11);
+    const char* common[] = {"motor", "motors",       "relay", "relay.coil", "coil",
+                            "the",   "os.path.join", "a",     "of"};
+    const char* rare[] = {"fuse", "wiring", "wired", "contactor"};
+    const auto word = [&] {
+        return std::string(random() % 30 == 0 ? rare[random() % std::size(rare)]
+                                              : common[random() % std::size(common)]);
+    };
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int p = 1; p <= 150; ++p) {
+        std::string title = "Lesson";
+        for (int k = 0, n = static_cast<int>(random() % 3); k < n; ++k)
+            title += " " + word();
+        std::string body = "<p>";
+        for (int k = 0, n = 1 + static_cast<int>(random() % 60); k < n; ++k)
+            body +=
+                word() + (random() % 5 == 0 ? ", " : " ") + (random() % 3 == 0 ? "filler " : "");
+        pages.emplace_back(pageName(p), page(title, body + "</p>"));
+    }
+    const IndexedCourse course(pages);
+    const std::string ranked =
+        "SELECT file FROM (SELECT rowid AS page, bm25(words, 10.0, 1.0) AS rank FROM words "
+        "WHERE words MATCH ?1) JOIN pages ON number = page ORDER BY rank, page";
+    const std::string near = "SELECT file FROM (SELECT rowid AS page FROM words WHERE words MATCH "
+                             "'NEAR(' || ?1 || ', 6)') JOIN pages ON number = page";
+    const struct {
+        const char* typed;
+        const char* query;
+        const char* together; // the two words for NEAR, for two typed words
+    } rows[] = {
+        {"motor", "\"motor\"*", nullptr},
+        {"coil", "\"coil\"*", nullptr},
+        {"wiring", "\"wiring\"*", nullptr},
+        {"fuse", "\"fuse\"*", nullptr},
+        {"join", "\"join\"*", nullptr},
+        {"motor relay", "\"motor\"* AND \"relay\"*", "\"motor\"* \"relay\"*"},
+        {"wir motor", "\"wir\"* AND \"motor\"*", "\"wir\"* \"motor\"*"},
+        {"fuse contactor", "\"fuse\"* AND \"contactor\"*", "\"fuse\"* \"contactor\"*"},
+        {"coil os.path", "\"coil\"* AND \"os.path\"*", "\"coil\"* \"os.path\"*"},
+        {"relay relay", "\"relay\"* AND \"relay\"*", "\"relay\"* \"relay\"*"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> expected = filesBySql(course.path(), ranked, row.query);
+        if (row.together) {
+            const std::vector<std::string> close = filesBySql(course.path(), near, row.together);
+            std::stable_partition(expected.begin(), expected.end(), [&](const std::string& f) {
+                return std::find(close.begin(), close.end(), f) != close.end();
+            });
+        }
+        ASSERT_GT(expected.size(), 2u) << row.typed;
+        EXPECT_EQ(course.complete(row.typed), expected) << row.typed;
+    }
+}
+
+// A search that finds more pages than are ranked lists those whose titles hold the typed words
+// first (both, then one), then the others in the course's order; one page fewer is ranked.
+TEST(CompleteIndex, MorePagesThanAreRankedComeByTitleThenInTheCoursesOrder) {
+    const int count = static_cast<int>(kMostRanked) + 1;
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int p = 1; p <= count; ++p) {
+        std::string title = "Page " + std::to_string(p), text;
+        if (p == 3)
+            title = "Relay";
+        if (p == 7)
+            title = "Motor relay";
+        if (p == 11)
+            text = "<p>motor relay coil coil coil</p>";
+        else
+            text = std::string("<p>motor is far away from the word that comes in the end: relay") +
+                   (p == 2 ? "" : " coil") + "</p>";
+        pages.emplace_back(pageName(p), page(title, text));
+    }
+    const IndexedCourse course(pages);
+    const auto inCourseOrder = [&](std::vector<int> first) {
+        std::vector<std::string> files;
+        for (int p : first)
+            files.push_back(pageName(p));
+        for (int p = 1; p <= count; ++p)
+            if (std::find(first.begin(), first.end(), p) == first.end())
+                files.push_back(pageName(p));
+        return files;
+    };
+    EXPECT_EQ(course.complete("motor"), inCourseOrder({7}));
+    // Page 11 holds the two words together, and still comes in its place.
+    EXPECT_EQ(course.complete("relay motor"), inCourseOrder({7, 3}));
+    const std::vector<std::string> ranked = course.complete("coil");
+    ASSERT_EQ(ranked.size(), kMostRanked);
+    EXPECT_EQ(ranked.front(), pageName(11));
+}
+
 // A file that is not a complete index of this format is refused with the reason, so that the
 // window searches the pair instead.
 TEST(CompleteIndex, AFileThatIsNoCompleteIndexIsRefused) {
@@ -193,4 +314,17 @@ TEST(CompleteIndex, AFileThatIsNoCompleteIndexIsRefused) {
     std::string why;
     EXPECT_FALSE(CompleteIndex::open(path.string(), why));
     EXPECT_FALSE(why.empty());
+
+    // One of the format before, which lacks what the ranking reads.
+    {
+        const IndexedCourse course({{"zr010001.zr", page("Lesson", "<p>motor</p>")}});
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(course.path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE about SET value = '1' WHERE key = 'format'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_FALSE(CompleteIndex::open(course.path().string(), why));
+        EXPECT_NE(why.find("a complete index of another format (1)"), std::string::npos) << why;
+    }
 }

@@ -15,22 +15,15 @@ std::string prefixOf(const std::string& word) {
     return out + "\"*";
 }
 
-// Words this close (the words between them, a name's parts included) count as standing together.
-constexpr int kTogether = 6;
-
 } // namespace
 
 std::optional<FullTextQuery> fullTextQuery(const std::vector<std::string>& typedWords) {
     if (typedWords.empty())
         return std::nullopt;
     FullTextQuery query;
-    for (const std::string& word : typedWords)
-        query.all += (query.all.empty() ? "" : " AND ") + prefixOf(word);
-    if (typedWords.size() > 1) {
-        query.together = "NEAR(";
-        for (const std::string& word : typedWords)
-            query.together += prefixOf(word) + " ";
-        query.together += ", " + std::to_string(kTogether) + ")";
+    for (const std::string& word : typedWords) {
+        query.each.push_back(prefixOf(word));
+        query.all += (query.all.empty() ? "" : " AND ") + query.each.back();
     }
     return query;
 }

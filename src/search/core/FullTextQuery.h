@@ -10,9 +10,8 @@ namespace halcyra {
 struct FullTextQuery {
     // The pages holding a word that begins with each typed word.
     std::string all;
-    // Of those, the ones where the typed words stand close together (within a few words, in
-    // either order); empty for one word.
-    std::string together;
+    // For each typed word, the pages holding a word that begins with it.
+    std::vector<std::string> each;
 };
 // Nothing when no word was typed.
 std::optional<FullTextQuery> fullTextQuery(const std::vector<std::string>& typedWords);
