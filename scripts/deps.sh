@@ -28,9 +28,9 @@ sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang cla
 # The demo on a machine without a display: a virtual display, its window manager and sound, and
 # the screenshot.
 sets[display]="xvfb openbox pulseaudio x11-utils imagemagick"
-# Benchmarking it (bench/, never the tests): the web server the course server is measured beside,
+# Benchmarking it (bench/, never the tests): the web servers the course server is measured beside,
 # and the load generator.
-sets[bench]="nginx wrk"
+sets[bench]="nginx lighttpd h2o wrk"
 
 [ $# -gt 0 ] || { echo "usage: $0 build|run|test|display|bench ..." >&2; exit 2; }
 wanted=()

@@ -622,7 +622,8 @@ TEST_F(CourseServerTest, DribblingAndIdleConnectionsAreClosed) {
         sendText(dribbler, "X-Slow: " + std::to_string(lines) + "\r\n");
     }
     EXPECT_LT(lines, 100);
-    EXPECT_EQ(parseReply(readToEnd(dribbler)).status, 408);
+    // Its deadline closed it: a head that never came gets no answer.
+    EXPECT_EQ(readToEnd(dribbler), "");
     // The idle connection, opened with the other, is closed at the same time, without a word.
     pollfd fd{idle, POLLIN, 0};
     EXPECT_EQ(::poll(&fd, 1, 1500), 1);

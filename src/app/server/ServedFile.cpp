@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -85,6 +86,11 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
     return got;
 }
 
+bool ServedFile::isRemoved() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    return !GetFileInformationByHandle(handle_, &info) || info.nNumberOfLinks == 0;
+}
+
 void ServedFile::close() {
     if (handle_)
         CloseHandle(std::exchange(handle_, nullptr));
@@ -137,6 +143,24 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
             error = std::error_code(errno, std::generic_category());
             return 0;
         }
+    }
+}
+
+bool ServedFile::isRemoved() const {
+    struct stat info;
+    return ::fstat(fd_, &info) != 0 || info.st_nlink == 0;
+}
+
+void ServedFile::readAhead(std::uint64_t offset, std::uint64_t size) const {
+    ::readahead(fd_, static_cast<off64_t>(offset), static_cast<std::size_t>(size));
+}
+
+long ServedFile::sendTo(int socket, std::uint64_t offset, std::size_t size) const {
+    auto at = static_cast<off_t>(offset);
+    for (;;) {
+        const ssize_t sent = ::sendfile(socket, fd_, &at, size);
+        if (sent >= 0 || errno != EINTR)
+            return static_cast<long>(sent);
     }
 }
 

@@ -192,14 +192,53 @@ std::string contentTypeFor(const std::filesystem::path& file) {
     return it == types.end() ? "application/octet-stream" : it->second;
 }
 
-bool isOwnHost(std::string_view host, int port) {
-    const std::string suffix = ":" + std::to_string(port);
-    if (port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
+namespace {
+
+// Four decimal numbers of at most three digits each, up to 255, without leading zeros.
+bool isDottedAddress(std::string_view text) {
+    int parts = 0;
+    for (;;) {
+        const std::size_t dot = std::min(text.find('.'), text.size());
+        const std::string_view part = text.substr(0, dot);
+        if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            part.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        ++parts;
+        if (dot == text.size())
+            return parts == 4;
+        text.remove_prefix(dot + 1);
+    }
+}
+
+bool isNumericAddress(std::string_view name) {
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']')
+        return name.find_first_not_of("0123456789abcdef:.", 1) == name.size() - 1;
+    return isDottedAddress(name);
+}
+
+} // namespace
+
+bool isOwnHost(std::string_view host, const ServerNames& names) {
+    const std::string suffix = ":" + std::to_string(names.port);
+    if (names.port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
         return false;
     host.remove_suffix(suffix.size());
     // Host names compare without regard to case.
     const std::string name = lowerAsciiCopy(host);
-    return name == "127.0.0.1" || name == "localhost";
+    if (name == "127.0.0.1" || name == "localhost")
+        return true;
+    if (names.anyNumericAddress && isNumericAddress(name))
+        return true;
+    return std::ranges::any_of(names.names, [&](const std::string& own) {
+        return name == own ||
+               (name.starts_with(own) && name.size() > own.size() + 1 && name[own.size()] == '.' &&
+                name.back() != '.' && !isNumericAddress(own));
+    });
+}
+
+bool isOwnHost(std::string_view host, int port) {
+    return isOwnHost(host, ServerNames{port, {}, false});
 }
 
 } // namespace halcyra

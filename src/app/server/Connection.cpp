@@ -1,0 +1,459 @@
+#include "Connection.h"
+
+#include "RequestHead.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+
+#include <limits>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <sys/socket.h>
+#endif
+
+namespace halcyra {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using boost::system::error_code;
+using tcp = asio::ip::tcp;
+
+// A request head larger than this is refused (431).
+constexpr std::size_t kHeadLimit = 64 * 1024;
+// What a connection reads while it waits for a request (most heads fit), and at a time after that.
+constexpr std::size_t kFirstRead = 1024;
+constexpr std::size_t kReadPiece = 8 * 1024;
+// What is read and dropped of a request's unwanted body before its connection closes, so that
+// the client reads the answer instead of a reset connection.
+constexpr std::size_t kDrainLimit = 1024 * 1024;
+constexpr auto kDrainTime = std::chrono::milliseconds(500);
+// How much of a file a file thread reads ahead at a time, and what one system call sends of it.
+constexpr std::uint64_t kReadAhead = 2 * 1024 * 1024;
+constexpr std::size_t kSendAtOnce = 1024 * 1024;
+// What a slow client's answer is copied through, a piece at a time.
+#ifdef _WIN32
+constexpr std::size_t kPiece = 64 * 1024;
+#else
+constexpr std::size_t kPiece = 16 * 1024;
+#endif
+
+// Said to a client whose connection ends by an error of the server before its answer began.
+constexpr std::string_view kServerError = "HTTP/1.1 500 Internal Server Error\r\n"
+                                          "Content-Length: 0\r\nConnection: close\r\n\r\n";
+
+} // namespace
+
+Connection::Connection(tcp::socket socket, std::shared_ptr<Site> site, Loop& loop)
+    : stream_(std::move(socket)), site_(std::move(site)), loop_(loop) {
+    ++site_->connections;
+}
+
+Connection::~Connection() {
+    --site_->connections;
+}
+
+template <class Work> void Connection::safely(Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        failed(e.what());
+    } catch (...) {
+        failed("an unknown error");
+    }
+}
+
+void Connection::failed(const char* what) noexcept {
+    try {
+        site_->log.warn(std::string("a connection ended by an error: ") + what);
+    } catch (...) {
+    }
+    error_code ignored;
+    auto& socket = stream_.socket();
+    if (answering_ && headSent_ == 0 && socket.is_open()) {
+        socket.non_blocking(true, ignored);
+        socket.send(asio::buffer(kServerError.data(), kServerError.size()), 0, ignored);
+    }
+    leaveIdle();
+    closed_ = true;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+}
+
+void Connection::start() {
+    safely([&] {
+        error_code ignored;
+        // Every answer leaves at once: nothing waits for the client's acknowledgement of what went
+        // before.
+        stream_.socket().set_option(tcp::no_delay(true), ignored);
+        stream_.socket().non_blocking(true, ignored);
+        nextRequest();
+    });
+}
+
+void Connection::closeIdle() {
+    leaveIdle();
+    closed_ = true;
+    stream_.close(); // its pending read ends, and with it the connection
+}
+
+void Connection::leaveIdle() {
+    if (is_linked())
+        unlink();
+}
+
+void Connection::nextRequest() {
+    answering_ = false;
+    if (buffer_.size() == 0) {
+        buffer_.clear();
+        if (buffer_.capacity() > 2 * kReadPiece)
+            buffer_.shrink_to_fit(); // an idle connection keeps a small buffer
+        if (served_ > 0)
+            loop_.idle.push_back(*this);
+    }
+    headStarted_ = false;
+    scanned_ = 0;
+    stream_.expires_after(std::chrono::seconds(kIdleSeconds));
+    takeHead();
+}
+
+void Connection::takeHead() {
+    const auto bytes = [&] {
+        return std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    };
+    buffer_.consume(emptyLinesBefore(bytes()));
+    if (buffer_.size() > 0 && !headStarted_) {
+        headStarted_ = true;
+        leaveIdle();
+        stream_.expires_after(std::chrono::seconds(kHeadSeconds));
+    }
+    const std::size_t end = headEnd(bytes(), scanned_);
+    scanned_ = buffer_.size();
+    if (end != std::string::npos && end <= kHeadLimit) {
+        std::string head = withCrlfLineEnds(bytes().substr(0, end));
+        buffer_.consume(end);
+        return answer(std::move(head));
+    }
+    if (buffer_.size() > kHeadLimit)
+        return refuse(http::status::request_header_fields_too_large);
+    readMore();
+}
+
+void Connection::readMore() {
+    const auto room = buffer_.prepare(buffer_.size() == 0 ? kFirstRead : kReadPiece);
+    stream_.async_read_some(room, [self = shared_from_this()](error_code error, std::size_t got) {
+        self->safely([&] {
+            self->buffer_.commit(got);
+            self->leaveIdle();
+            // A time-out has closed the socket: a client whose head never came gets no answer.
+            if (error || self->closed_)
+                return self->close(false);
+            self->takeHead();
+        });
+    });
+}
+
+void Connection::answer(std::string head) {
+    answering_ = true;
+    headSent_ = 0;
+    if (takeRequestVersion(head) == RequestVersion::Unsupported)
+        return refuse(http::status::http_version_not_supported);
+    http::request_parser<http::empty_body> parser;
+    // Line ends made CRLF can make a head longer than it came; its body is never read.
+    parser.header_limit(static_cast<std::uint32_t>(2 * kHeadLimit));
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    error_code error;
+    parser.put(asio::buffer(head), error);
+    if (!parser.is_header_done() || (error && error != http::error::need_more))
+        return refuse(http::status::bad_request);
+    const RequestHead& request = parser.get().base();
+    const BodyFraming framing = bodyFraming(request);
+    if (framing == BodyFraming::Unreadable)
+        return refuse(http::status::bad_request);
+    if (framing == BodyFraming::UnknownCoding)
+        return refuse(http::status::not_implemented);
+    const bool hasBody = framing != BodyFraming::None;
+    const bool keepAlive = parser.get().keep_alive();
+    const auto target =
+        parseRequestTarget(std::string_view(request.target().data(), request.target().size()));
+    std::shared_ptr<ServedFile> kept =
+        target ? loop_.files.find(target->path, OpenFiles::Clock::now()) : nullptr;
+    if (target && !kept)
+        return answerFromFileThread(request, target->path, keepAlive, hasBody);
+    // A file kept open, or a target no file is opened for: answered here at once.
+    std::string logged;
+    Answer answer = answerRequest(site_->folder, site_->names, request, logged,
+                                  [&](const std::string&, std::shared_ptr<ServedFile>& file) {
+                                      file = kept;
+                                      return std::error_code();
+                                  });
+    // Its start was read lately.
+    const std::uint64_t ready = answer.body().first + std::min(answer.body().count, kReadAhead);
+    decided(std::move(answer), logged, keepAlive, hasBody, ready);
+}
+
+// Opening a file (and the folders' look-ups before it) can wait on a slow disk or file share: a
+// file thread does it, reads the start of the answer ahead, and hands the answer back to the loop.
+void Connection::answerFromFileThread(RequestHead request, std::string path, bool keepAlive,
+                                      bool hasBody) {
+    asio::post(site_->fileThreads, [self = shared_from_this(), request = std::move(request),
+                                    path = std::move(path), keepAlive, hasBody]() mutable {
+        Site& site = *self->site_;
+        std::string logged;
+        std::shared_ptr<ServedFile> opened;
+        std::optional<Answer> answer;
+        std::uint64_t ready = 0;
+        try {
+            answer.emplace(
+                answerRequest(site.folder, site.names, request, logged,
+                              [&](const std::string& asked, std::shared_ptr<ServedFile>& file) {
+                                  file = std::make_shared<ServedFile>();
+                                  const auto error = site.folder.open(asked, *file);
+                                  if (!error)
+                                      opened = file;
+                                  return error;
+                              }));
+            const auto& body = answer->body();
+            ready = body.first + std::min(body.count, kReadAhead);
+#ifndef _WIN32
+            if (body.file && body.count > 0)
+                body.file->readAhead(body.first, ready - body.first);
+#endif
+        } catch (...) {
+            answer.reset(); // the loop ends the connection
+        }
+        asio::post(self->stream_.get_executor(),
+                   [self, answer = std::move(answer), logged = std::move(logged),
+                    opened = std::move(opened), path, keepAlive, hasBody, ready]() mutable {
+                       self->safely([&] {
+                           if (self->closed_)
+                               return;
+                           if (!answer)
+                               throw std::runtime_error("the answer could not be made");
+                           if (opened && opened->version())
+                               self->loop_.files.keep(path, std::move(opened),
+                                                      OpenFiles::Clock::now());
+                           self->decided(std::move(*answer), logged, keepAlive, hasBody, ready);
+                       });
+                   });
+    });
+}
+
+void Connection::decided(Answer answer, const std::string& logged, bool keepAlive, bool hasBody,
+                         std::uint64_t readyUntil) {
+    ++served_;
+    last_ = hasBody || !keepAlive || !answer.keep_alive() || served_ >= kMostPerConnection;
+    answer.keep_alive(!last_);
+    if (!last_ && answer.version() < 11)
+        answer.set(http::field::connection, "keep-alive");
+    if (site_->log.wanted())
+        site_->log.say(escapedForLog(logged) + " " + std::to_string(answer.result_int()));
+    if (answer.result() == http::status::service_unavailable) {
+        if (!site_->outOfDescriptorsSaid.exchange(true))
+            site_->log.warn("out of file descriptors: requests are answered 503 until some are "
+                            "free (the limit: ulimit -n)");
+    } else if (answer.body().file) {
+        site_->outOfDescriptorsSaid = false;
+    }
+    drainAfter_ = hasBody;
+    auto& body = answer.body();
+    head_ = headText(answer);
+    head_ += body.text;
+    headSent_ = 0;
+    file_ = std::move(body.file);
+    offset_ = body.first;
+    end_ = file_ ? body.first + body.count : 0;
+    readyUntil_ = readyUntil;
+    deadlineSet_ = false;
+    send();
+}
+
+void Connection::refuse(http::status status) {
+    answering_ = true;
+    Answer answer = refusal(status);
+    if (site_->log.wanted())
+        site_->log.say("(request head) " + std::to_string(answer.result_int()));
+    decided(std::move(answer), {}, false, true, 0);
+}
+
+#ifndef _WIN32
+
+// Sends what the socket takes at once: the head, then the file's bytes by sendfile, straight from
+// the file to the socket. What it does not take is sent as it can (sendLater).
+void Connection::send() {
+    const int socket = stream_.socket().native_handle();
+    for (;;) {
+        if (headSent_ < head_.size()) {
+            const bool more = file_ && offset_ < end_;
+            const ssize_t sent = ::send(socket, head_.data() + headSent_, head_.size() - headSent_,
+                                        MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK ? sendLater() : close(false);
+            headSent_ += static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (file_ && offset_ < end_) {
+            if (offset_ >= readyUntil_) {
+                waitingForReadAhead_ = true;
+                return readAhead();
+            }
+            if (readyUntil_ < end_ && readyUntil_ - offset_ < kReadAhead / 2)
+                readAhead(); // the next part, while this one goes
+            const long sent = file_->sendTo(socket, offset_,
+                                            static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                readyUntil_ - offset_, kSendAtOnce)));
+            if (sent < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK ? sendLater() : close(false);
+            if (sent == 0)
+                return close(false); // the file shrank since its length was sent
+            offset_ += static_cast<std::uint64_t>(sent);
+            continue;
+        }
+        return answered();
+    }
+}
+
+#else
+
+// The system's sockets are driven through the event loop alone: the head, then the file a piece at
+// a time.
+void Connection::send() {
+    sendLater();
+}
+
+#endif
+
+// The client does not take its answer at once: it is sent as the socket takes it, within its
+// deadline, and the file a piece at a time through a small buffer, so that a slow client holds
+// no more than that.
+void Connection::sendLater() {
+    if (!deadlineSet_) {
+        const std::uint64_t size = head_.size() + (end_ - offset_);
+        stream_.expires_after(std::chrono::seconds(kAnswerSeconds) +
+                              std::chrono::seconds(size / kSlowestRate));
+        deadlineSet_ = true;
+    }
+    if (headSent_ < head_.size())
+        return writeHead();
+    if (!file_ || offset_ >= end_)
+        return answered();
+#ifndef _WIN32
+    if (offset_ >= readyUntil_) {
+        waitingForReadAhead_ = true;
+        return readAhead();
+    }
+    const std::uint64_t ready = readyUntil_;
+#else
+    const std::uint64_t ready = end_;
+#endif
+    if (!piece_)
+        piece_ = std::make_unique<char[]>(kPiece);
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ready - offset_, kPiece));
+    std::error_code error;
+    const std::size_t got = file_->read(offset_, piece_.get(), wanted, error);
+    if (error || got == 0)
+        return close(false); // a read that failed, or a file that shrank: no whole answer
+    writePiece(0, got);
+}
+
+void Connection::writeHead() {
+    stream_.async_write_some(asio::buffer(head_.data() + headSent_, head_.size() - headSent_),
+                             [self = shared_from_this()](error_code error, std::size_t sent) {
+                                 self->safely([&] {
+                                     if (error || self->closed_)
+                                         return self->close(false);
+                                     self->headSent_ += sent;
+                                     self->send();
+                                 });
+                             });
+}
+
+void Connection::writePiece(std::size_t at, std::size_t size) {
+    stream_.async_write_some(
+        asio::buffer(piece_.get() + at, size - at),
+        [self = shared_from_this(), at, size](error_code error, std::size_t sent) {
+            self->safely([&] {
+                if (error || self->closed_)
+                    return self->close(false);
+                self->offset_ += sent;
+                if (at + sent < size)
+                    return self->writePiece(at + sent, size);
+                self->send();
+            });
+        });
+}
+
+// Has a file thread read the next part of the file ahead, so that sending it does not wait for
+// the disk; sending goes on when it is done, if it waits for it.
+void Connection::readAhead() {
+#ifndef _WIN32
+    if (readingAhead_)
+        return;
+    readingAhead_ = true;
+    const std::uint64_t from = readyUntil_, size = std::min(kReadAhead, end_ - readyUntil_);
+    asio::post(site_->fileThreads, [self = shared_from_this(), file = file_, from, size] {
+        file->readAhead(from, size);
+        asio::post(self->stream_.get_executor(), [self, from, size] {
+            self->safely([&] {
+                self->readingAhead_ = false;
+                if (self->closed_ || self->readyUntil_ != from)
+                    return;
+                self->readyUntil_ = from + size;
+                if (std::exchange(self->waitingForReadAhead_, false))
+                    self->send();
+            });
+        });
+    });
+#endif
+}
+
+void Connection::answered() {
+    file_.reset();
+    piece_.reset();
+    head_.clear();
+    if (head_.capacity() > 4096)
+        head_.shrink_to_fit();
+    if (last_)
+        return close(drainAfter_ || buffer_.size() > 0);
+    nextRequest();
+}
+
+// Closes the connection; with `drain`, after reading and dropping what the client still sends for
+// a moment, so that closing with unread bytes does not reset the connection before the client has
+// read the answer.
+void Connection::close(bool drain) {
+    leaveIdle();
+    error_code ignored;
+    auto& socket = stream_.socket();
+    if (!drain || !socket.is_open()) {
+        closed_ = true;
+        file_.reset();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.close();
+        return;
+    }
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kDrainTime);
+    dropSome();
+}
+
+void Connection::dropSome() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kReadPiece),
+                            [self = shared_from_this()](error_code error, std::size_t got) {
+                                self->safely([&] {
+                                    self->dropped_ += got;
+                                    if (error || self->dropped_ >= kDrainLimit)
+                                        return self->close(false);
+                                    self->dropSome();
+                                });
+                            });
+}
+
+} // namespace halcyra
