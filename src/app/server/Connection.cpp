@@ -35,11 +35,13 @@ constexpr auto kDrainTime = std::chrono::milliseconds(500);
 // How much of a file a file thread reads ahead at a time, and what one system call sends of it.
 constexpr std::uint64_t kReadAhead = 2 * 1024 * 1024;
 constexpr std::size_t kSendAtOnce = 1024 * 1024;
-// What a slow client's answer is copied through, a piece at a time.
+// What a client's answer is copied through where the file cannot go to the socket by itself: on
+// Linux only the few bytes that wait, within the answer's deadline, for a socket that takes no
+// more (then the file goes on by itself), so that a slow client holds next to nothing.
 #ifdef _WIN32
 constexpr std::size_t kPiece = 64 * 1024;
 #else
-constexpr std::size_t kPiece = 16 * 1024;
+constexpr std::size_t kPiece = 1024;
 #endif
 
 // Said to a client whose connection ends by an error of the server before its answer began.
@@ -117,7 +119,7 @@ void Connection::nextRequest() {
     }
     headStarted_ = false;
     scanned_ = 0;
-    stream_.expires_after(std::chrono::seconds(kIdleSeconds));
+    stream_.expires_after(site_->deadlines.idle);
     takeHead();
 }
 
@@ -129,7 +131,7 @@ void Connection::takeHead() {
     if (buffer_.size() > 0 && !headStarted_) {
         headStarted_ = true;
         leaveIdle();
-        stream_.expires_after(std::chrono::seconds(kHeadSeconds));
+        stream_.expires_after(site_->deadlines.head);
     }
     const std::size_t end = headEnd(bytes(), scanned_);
     scanned_ = buffer_.size();
@@ -335,8 +337,10 @@ void Connection::send() {
 void Connection::sendLater() {
     if (!deadlineSet_) {
         const std::uint64_t size = head_.size() + (end_ - offset_);
-        stream_.expires_after(std::chrono::seconds(kAnswerSeconds) +
-                              std::chrono::seconds(size / kSlowestRate));
+        const auto& deadlines = site_->deadlines;
+        stream_.expires_after(
+            deadlines.answer +
+            std::chrono::seconds(size / std::max<std::uint64_t>(deadlines.slowestRate, 1)));
         deadlineSet_ = true;
     }
     if (headSent_ < head_.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CourseAnswer.h"
+#include "CourseServer.h"
 #include "OpenFiles.h"
 #include "ServedPath.h"
 #include "ServerLog.h"
@@ -29,6 +30,7 @@ struct Site {
 
     ServedFolder folder;
     ServerNames names;
+    CourseServer::Deadlines deadlines;
     const int mostConnections;
     std::atomic<int> connections{0};
     // Said once until it is over: the log tells a lack once, not for every request.
@@ -58,16 +60,12 @@ struct Loop {
 
 // One client connection, from its first byte to its close: it reads request heads (never
 // bodies), answers them in order and waits for the next, every wait bounded by the stream's
-// deadline (which closes it): kIdleSeconds for a request's first byte, kHeadSeconds from there for
-// the rest of its head, and for an answer the client does not take at once, kAnswerSeconds and a
-// second for each kSlowestRate bytes of it. Its handlers run one at a time on its loop's thread; it
-// lives as long as one of them is pending. An exception in any of them ends this connection alone.
+// deadline, which closes it (CourseServer::Deadlines: for a request's first byte, from there for
+// the rest of its head, and for the whole of an answer the client does not take at once). Its
+// handlers run one at a time on its loop's thread; it lives as long as one of them is pending. An
+// exception in any of them ends this connection alone.
 class Connection : public std::enable_shared_from_this<Connection>, public IdleHook {
 public:
-    static constexpr int kIdleSeconds = 2;
-    static constexpr int kHeadSeconds = 2;
-    static constexpr int kAnswerSeconds = 10;
-    static constexpr std::uint64_t kSlowestRate = 64 * 1024;
     // Requests answered on one connection before it is closed, as web servers commonly have it.
     static constexpr int kMostPerConnection = 1000;
 

@@ -202,6 +202,7 @@ struct CourseServer::Impl {
     asio::ip::address address;
     int port = -1;
     int mostConnections = 0;
+    Deadlines deadlines;
     std::string problem;
 
     bool listen(const asio::ip::address& at, int wanted);
@@ -274,6 +275,10 @@ bool CourseServer::Impl::listen(const asio::ip::address& at, int wanted) {
 #endif
 }
 
+void CourseServer::setDeadlines(const Deadlines& deadlines) {
+    impl_->deadlines = deadlines;
+}
+
 bool CourseServer::start(int port, const std::string& address) {
     Impl& d = *impl_;
     if (!d.loops.empty())
@@ -326,11 +331,11 @@ bool CourseServer::start(int port, const std::string& address) {
         d.loops.push_back(std::make_unique<Loop>(keptFiles));
 
     ServerNames names;
+    if (!at.is_unspecified())
+        names.names.push_back(bracketed(at));
     if (!at.is_loopback()) {
-        // A classroom server: its address, and the machine's name in any domain.
+        // A classroom server: any address, and the machine's name in any domain.
         names.anyNumericAddress = true;
-        if (!at.is_unspecified())
-            names.names.push_back(bracketed(at));
         error_code noName;
         if (std::string own = asio::ip::host_name(noName); !noName && !own.empty())
             names.names.push_back(lowerAsciiCopy(own.substr(0, own.find('.'))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,18 @@ public:
     ~CourseServer();
     CourseServer(const CourseServer&) = delete;
     CourseServer& operator=(const CourseServer&) = delete;
+
+    // How long a connection may wait: for a request's first byte, for the rest of its head, and
+    // for an answer the client does not take at once, `answer` and a second for each `slowestRate`
+    // bytes of it; a deadline passed closes the connection.
+    struct Deadlines {
+        std::chrono::milliseconds idle = std::chrono::seconds(2);
+        std::chrono::milliseconds head = std::chrono::seconds(2);
+        std::chrono::milliseconds answer = std::chrono::seconds(10);
+        std::uint64_t slowestRate = 64 * 1024;
+    };
+    // Before start().
+    void setDeadlines(const Deadlines& deadlines);
 
     // Binds and starts serving on `address` (IPv4 or IPv6, "0.0.0.0" or "::" for every address of
     // the machine), on the port given or else an ephemeral one. False, with problem() telling why,
