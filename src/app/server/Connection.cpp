@@ -338,10 +338,19 @@ void Connection::sendLater() {
     if (!deadlineSet_) {
         const std::uint64_t size = head_.size() + (end_ - offset_);
         const auto& deadlines = site_->deadlines;
-        stream_.expires_after(
-            deadlines.answer +
-            std::chrono::seconds(size / std::max<std::uint64_t>(deadlines.slowestRate, 1)));
+        answerDeadline_ =
+            std::chrono::steady_clock::now() + deadlines.answer +
+            std::chrono::seconds(size / std::max<std::uint64_t>(deadlines.slowestRate, 1));
+        stream_.expires_at(answerDeadline_);
         deadlineSet_ = true;
+        // A connection closed at the deadline is reset, so that what the system still holds of
+        // the answer is dropped with it instead of trickling on.
+        error_code ignored;
+        stream_.socket().set_option(asio::socket_base::linger(true, 0), ignored);
+    } else if (std::chrono::steady_clock::now() >= answerDeadline_) {
+        // The stream's deadline bounds a wait; a client that takes a little now and then never
+        // lets one last, so the deadline is looked at here too.
+        return close(false);
     }
     if (headSent_ < head_.size())
         return writeHead();
@@ -418,6 +427,10 @@ void Connection::readAhead() {
 }
 
 void Connection::answered() {
+    if (deadlineSet_) {
+        error_code ignored;
+        stream_.socket().set_option(asio::socket_base::linger(false, 0), ignored);
+    }
     file_.reset();
     piece_.reset();
     head_.clear();

@@ -121,6 +121,7 @@ private:
     // What a client that takes its answer slowly is sent from, only while it is that slow.
     std::unique_ptr<char[]> piece_;
     bool deadlineSet_ = false;
+    std::chrono::steady_clock::time_point answerDeadline_;
     bool answering_ = false; // a request was taken and its answer not yet all sent
     bool last_ = false;
     bool drainAfter_ = false;

@@ -343,6 +343,7 @@ bool CourseServer::start(int port, const std::string& address) {
     d.fileThreads = std::make_unique<asio::thread_pool>(std::max(4u, processors));
     d.site = std::make_shared<Site>(canonicalRoot, names, d.mostConnections, *d.fileThreads, d.log,
                                     d.warn);
+    d.site->deadlines = d.deadlines;
     if (!d.listen(at, port)) {
         d.loops.clear();
         d.site.reset();
