@@ -134,25 +134,19 @@ TEST_F(CourseServerFaults, AClientThatTakesItsAnswerSlowlyIsClosedAtTheAnswersDe
     deadlines.answer = std::chrono::seconds(1);
     deadlines.slowestRate = 1ull << 40; // the deadline is the second alone
     startServer(deadlines);
-    const std::size_t size = 8 * 1024 * 1024;
+    const std::size_t size = 64 * 1024 * 1024;
     std::ofstream(base / "course/zr_cbt/zr/c01/long.avi", std::ios::binary)
         << std::string(size, 'v');
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096; // so that little of the answer waits in the system's buffers
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<std::uint16_t>(server->port()));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    const int s = connectTo(server->port());
     sendText(s, "GET /zr_cbt/zr/c01/long.avi HTTP/1.1\r\n" + host + "\r\n");
-    // A kilobyte every 20 ms: the whole would take minutes. At most 30 s of it.
+    // 32 KiB every 16 ms, so that the server's writes go on all the while: the whole would take
+    // half a minute. At most that long.
     std::size_t got = 0;
     bool closed = false;
-    char piece[1024];
-    for (int round = 0; round < 1500 && !closed; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const ssize_t n = ::recv(s, piece, sizeof piece, MSG_DONTWAIT);
+    std::vector<char> piece(32 * 1024);
+    for (int round = 0; round < 1800 && !closed; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const ssize_t n = ::recv(s, piece.data(), piece.size(), MSG_DONTWAIT);
         closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
