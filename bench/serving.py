@@ -169,6 +169,25 @@ def measure(build, cpus=None, client_cpus=None, rounds=2):
     return results
 
 
+def ratios(by):
+    """(what, our figure, the best peer's, ratio) for one measure: above 1 is worse."""
+    ours, out = by["ours"], []
+    for key, what, unit, higher_is_better in (("rate", "requests/s", "/s", True),
+                                              ("p50", "p50", " us", False),
+                                              ("p99", "p99", " us", False),
+                                              ("cpu", "CPU per request", " us", False),
+                                              ("time", "time", " s", False),
+                                              ("memory", "memory (PSS)", " MB", False)):
+        if key not in ours:
+            continue
+        pick = max if higher_is_better else min
+        best = pick(PEERS, key=lambda p: by[p][key])
+        ratio = by[best][key] / ours[key] if higher_is_better else ours[key] / by[best][key]
+        out.append((what, "%.4g%s" % (ours[key], unit), "%s %.4g%s" % (best, by[best][key], unit),
+                    ratio))
+    return out
+
+
 def table(results, title):
     lines = ["%s" % title, "",
              "| Measure | Ours | Best peer | Ratio requests/s | Ratio p50 | Ratio p99 | Ratio CPU per request |",
