@@ -134,6 +134,29 @@ TEST(ServedPath, OnlyRequestsNamingTheServerItselfAreAnswered) {
     EXPECT_FALSE(isOwnHost("127.0.0.1:0", 0));
 }
 
+// A classroom server on the school's network also answers to its address, any address written as
+// numbers (which no other site's name can stand for) and the machine's name in any domain.
+TEST(ServedPath, AServerOnTheNetworkAnswersToItsAddressAndName) {
+    const ServerNames names{8080, {"192.168.10.5", "courses"}, true};
+    struct Case {
+        const char* host;
+        bool answered;
+    };
+    const Case cases[] = {{"192.168.10.5:8080", true},       {"10.0.0.7:8080", true},
+                          {"[2001:db8::7]:8080", true},      {"COURSES:8080", true},
+                          {"courses.school.lan:8080", true}, {"127.0.0.1:8080", true},
+                          {"192.168.10.5:8081", false},      {"attacker.example:8080", false},
+                          {"courses.:8080", false},          {"coursesx.school.lan:8080", false},
+                          {"300.1.2.3:8080", false},         {"1.2.3:8080", false},
+                          {"01.2.3.4:8080", false},          {"[2001:db8::7:8080", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isOwnHost(c.host, names), c.answered) << c.host;
+    // On the loopback, the address served on and nothing else beside the loopback's names.
+    const ServerNames loopback{8080, {"127.0.0.2"}, false};
+    EXPECT_TRUE(isOwnHost("127.0.0.2:8080", loopback));
+    EXPECT_FALSE(isOwnHost("10.0.0.7:8080", loopback));
+}
+
 TEST(FileAnswer, HttpDatesInTheirThreeForms) {
     // 784111777 is Sun, 06 Nov 1994 08:49:37 GMT.
     EXPECT_EQ(httpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
