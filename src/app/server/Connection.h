@@ -113,7 +113,7 @@ private:
     std::string head_;
     std::size_t headSent_ = 0;
     std::shared_ptr<ServedFile> file_;
-    std::uint64_t offset_ = 0, end_ = 0;
+    std::uint64_t bodyFirst_ = 0, offset_ = 0, end_ = 0;
     // Bytes up to here were read ahead by a file thread; one read ahead is on its way.
     std::uint64_t readyUntil_ = 0;
     bool readingAhead_ = false;
