@@ -196,13 +196,17 @@ void Connection::answer(std::string head) {
                                       file = kept;
                                       return std::error_code();
                                   });
-    // Its start was read lately.
-    const std::uint64_t ready = answer.body().first + std::min(answer.body().count, kReadAhead);
+    // The file's start was read ahead when it was opened; bytes further on are read ahead by a
+    // file thread before they are sent.
+    const auto& body = answer.body();
+    const std::uint64_t ready =
+        body.first < kReadAhead ? std::min(body.first + body.count, kReadAhead) : body.first;
     decided(std::move(answer), logged, keepAlive, hasBody, ready);
 }
 
 // Opening a file (and the folders' look-ups before it) can wait on a slow disk or file share: a
-// file thread does it, reads the start of the answer ahead, and hands the answer back to the loop.
+// file thread does it, reads the start of the file and of the answer ahead, and hands the answer
+// back to the loop, which keeps the file open for the next requests.
 void Connection::answerFromFileThread(RequestHead request, std::string path, bool keepAlive,
                                       bool hasBody) {
     asio::post(site_->fileThreads, [self = shared_from_this(), request = std::move(request),
@@ -212,6 +216,7 @@ void Connection::answerFromFileThread(RequestHead request, std::string path, boo
         std::shared_ptr<ServedFile> opened;
         std::optional<Answer> answer;
         std::uint64_t ready = 0;
+        bool keep = false;
         try {
             answer.emplace(
                 answerRequest(site.folder, site.names, request, logged,
@@ -224,22 +229,29 @@ void Connection::answerFromFileThread(RequestHead request, std::string path, boo
                               }));
             const auto& body = answer->body();
             ready = body.first + std::min(body.count, kReadAhead);
+            keep = opened && opened->version();
 #ifndef _WIN32
-            if (body.file && body.count > 0)
-                body.file->readAhead(body.first, ready - body.first);
+            // The file's start, which the loop sends at once while it keeps the file.
+            if (keep)
+                opened->readAhead(0, kReadAhead);
+            if (body.file && body.count > 0) {
+                const std::uint64_t from = keep ? std::max(body.first, kReadAhead) : body.first;
+                if (ready > from)
+                    body.file->readAhead(from, ready - from);
+            }
 #endif
         } catch (...) {
             answer.reset(); // the loop ends the connection
         }
         asio::post(self->stream_.get_executor(),
                    [self, answer = std::move(answer), logged = std::move(logged),
-                    opened = std::move(opened), path, keepAlive, hasBody, ready]() mutable {
+                    opened = std::move(opened), path, keepAlive, hasBody, ready, keep]() mutable {
                        self->safely([&] {
                            if (self->closed_)
                                return;
                            if (!answer)
                                throw std::runtime_error("the answer could not be made");
-                           if (opened && opened->version())
+                           if (keep)
                                self->loop_.files.keep(path, std::move(opened),
                                                       OpenFiles::Clock::now());
                            self->decided(std::move(*answer), logged, keepAlive, hasBody, ready);

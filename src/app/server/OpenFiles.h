@@ -18,6 +18,12 @@ namespace halcyra {
 // time are read from the open file for each answer, so a page saved over in place is served as it
 // is now. An author who renames a new version over the old one sees it within kKeepFor. One per
 // event loop, used by its thread alone.
+//
+// A kept file is answered on the loop itself, with no other thread, and that waits for no disk: the
+// file thread that opened it read its start (the first 2 MiB) into memory less than kKeepFor ago,
+// and a file share's attributes fetched on opening are still fresh then, so looking at its size and
+// time and sending its start are served from memory. An answer from further on in the file (a
+// range of a video) has its bytes read ahead on a file thread before they are sent.
 class OpenFiles {
 public:
     using Clock = std::chrono::steady_clock;
