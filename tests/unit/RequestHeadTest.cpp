@@ -48,6 +48,10 @@ TEST(RequestHead, EmptyLinesBeforeARequestAndBareLineFeeds) {
     EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\nHost: a\r\n\n"),
               "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
     EXPECT_EQ(withCrlfLineEnds("\n"), "\r\n");
+    EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\r\nHost: a\r\n\r\n"),
+              "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+    EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\r\nHost: a\n\r\n"),
+              "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
 }
 
 TEST(RequestHead, LogLinesCannotBeForgedNorReachTheTerminal) {

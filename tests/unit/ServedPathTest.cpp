@@ -70,6 +70,18 @@ TEST(ServedPath, ContentTypes) {
         {"talk.m4a", "audio/x-m4a"},         {"clip.vtt", "text/vtt"}};
     for (const auto& [file, type] : packages)
         EXPECT_EQ(contentTypeFor(file), type) << file;
+    // From a request's path: the extension of its last name, the dot it may begin with not counted.
+    const std::pair<const char*, const char*> paths[] = {
+        {"/zr_cbt/zr/pic1.PNG", "image/png"},
+        {"/zr_cbt/zr/zra.zr", "text/html"},
+        {"/media.d/readme", "application/octet-stream"},
+        {"/zr_cbt/.png", "application/octet-stream"},
+        {"/zr_cbt/.hidden.css", "text/css"},
+        {"/zr_cbt/file.", "application/octet-stream"},
+        {"/zr_cbt/file.averyveryverylongextension", "application/octet-stream"},
+        {"", "application/octet-stream"}};
+    for (const auto& [path, type] : paths)
+        EXPECT_EQ(contentTypeOf(path), type) << path;
 }
 
 TEST(ServedPath, RequestTargetsTakenApart) {
@@ -162,6 +174,10 @@ TEST(FileAnswer, HttpDatesInTheirThreeForms) {
     EXPECT_EQ(httpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(httpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
     EXPECT_EQ(httpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
+    EXPECT_EQ(httpDate(86399), "Thu, 01 Jan 1970 23:59:59 GMT");
+    EXPECT_EQ(httpDate(-1), "Wed, 31 Dec 1969 23:59:59 GMT");
+    EXPECT_EQ(httpDate(253402300799), "Fri, 31 Dec 9999 23:59:59 GMT");
+    EXPECT_EQ(httpDate(253402300800), "Sat, 01 Jan 10000 00:00:00 GMT");
     struct Case {
         const char* text;
         std::optional<std::int64_t> seconds;
@@ -212,6 +228,10 @@ TEST(FileAnswer, AnUnchangedFileIsNotSentAgain) {
         EXPECT_EQ(isNotModified(c.ifNoneMatch, c.ifModifiedSince, v), c.notModified)
             << (c.ifNoneMatch ? *c.ifNoneMatch : "-") << " / "
             << (c.ifModifiedSince ? *c.ifModifiedSince : "-");
+    // The size and the time in hexadecimal.
+    EXPECT_EQ(tag, "\"3e8-ae1b981c3a4d715\"");
+    EXPECT_EQ(entityTag({0, 0, 0}), "\"0-0\"");
+    EXPECT_EQ(entityTag({16, 0, -5}), "\"10-fffffffffffffffb\"");
     // Another size or time is another version.
     EXPECT_NE(entityTag({1001, v.modifiedSeconds, v.modifiedTicks}), tag);
     EXPECT_NE(entityTag({v.size, v.modifiedSeconds, v.modifiedTicks + 1}), tag);

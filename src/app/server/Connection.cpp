@@ -188,10 +188,11 @@ void Connection::answer(std::string head) {
     std::shared_ptr<ServedFile> kept =
         target ? loop_.files.find(target->path, OpenFiles::Clock::now()) : nullptr;
     if (target && !kept)
-        return answerFromFileThread(request, target->path, keepAlive, hasBody);
+        return answerFromFileThread(request, *target, keepAlive, hasBody);
     // A file kept open, or a target no file is opened for: answered here at once.
     std::string logged;
-    Answer answer = answerRequest(site_->folder, site_->names, request, logged,
+    Answer answer = answerRequest(site_->folder, site_->names, request, target,
+                                  site_->log.wanted() ? &logged : nullptr,
                                   [&](const std::string&, std::shared_ptr<ServedFile>& file) {
                                       file = kept;
                                       return std::error_code();
@@ -207,26 +208,28 @@ void Connection::answer(std::string head) {
 // Opening a file (and the folders' look-ups before it) can wait on a slow disk or file share: a
 // file thread does it, reads the start of the file and of the answer ahead, and hands the answer
 // back to the loop, which keeps the file open for the next requests.
-void Connection::answerFromFileThread(RequestHead request, std::string path, bool keepAlive,
+void Connection::answerFromFileThread(RequestHead request, RequestTarget target, bool keepAlive,
                                       bool hasBody) {
     asio::post(site_->fileThreads, [self = shared_from_this(), request = std::move(request),
-                                    path = std::move(path), keepAlive, hasBody]() mutable {
+                                    target = std::move(target), keepAlive, hasBody]() mutable {
         Site& site = *self->site_;
+        const std::string& path = target.path;
         std::string logged;
         std::shared_ptr<ServedFile> opened;
         std::optional<Answer> answer;
         std::uint64_t ready = 0;
         bool keep = false;
         try {
-            answer.emplace(
-                answerRequest(site.folder, site.names, request, logged,
-                              [&](const std::string& asked, std::shared_ptr<ServedFile>& file) {
-                                  file = std::make_shared<ServedFile>();
-                                  const auto error = site.folder.open(asked, *file);
-                                  if (!error)
-                                      opened = file;
-                                  return error;
-                              }));
+            answer.emplace(answerRequest(
+                site.folder, site.names, request, std::optional<RequestTarget>(target),
+                site.log.wanted() ? &logged : nullptr,
+                [&](const std::string& asked, std::shared_ptr<ServedFile>& file) {
+                    file = std::make_shared<ServedFile>();
+                    const auto error = site.folder.open(asked, *file);
+                    if (!error)
+                        opened = file;
+                    return error;
+                }));
             const auto& body = answer->body();
             ready = body.first + std::min(body.count, kReadAhead);
             keep = opened && opened->version();

@@ -86,7 +86,8 @@ private:
     void takeHead();
     void readMore();
     void answer(std::string head);
-    void answerFromFileThread(RequestHead request, std::string path, bool keepAlive, bool hasBody);
+    void answerFromFileThread(RequestHead request, RequestTarget target, bool keepAlive,
+                              bool hasBody);
     void decided(Answer answer, const std::string& logged, bool keepAlive, bool hasBody,
                  std::uint64_t readyUntil);
     void refuse(boost::beast::http::status status);

@@ -135,7 +135,8 @@ Answer fileAnswer(const ServedFolder& folder, const std::string& path, const Req
         refused.set(http::field::content_range, "bytes */" + size);
         return refused;
     }
-    answer.set(http::field::content_type, contentTypeFor(pathFromUtf8(path).value_or(fs::path())));
+    const std::string_view type = contentTypeOf(path);
+    answer.set(http::field::content_type, boost::beast::string_view(type.data(), type.size()));
     auto& body = answer.body();
     body.file = std::move(opened);
     body.count = version->size;
@@ -175,17 +176,19 @@ Answer answerFor(const ServedFolder& folder, const ServerNames& names, const Req
 } // namespace
 
 Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
-                     const RequestHead& request, std::string& logged, const FileOpener& open) {
+                     const RequestHead& request, const std::optional<RequestTarget>& target,
+                     std::string* logged, const FileOpener& open) {
     const std::string_view method = view(request.method_string());
     const std::string_view rawTarget = view(request.target());
     if (!isDefinedMethod(method)) {
-        logged = std::string(method) + " " + std::string(rawTarget) + " HTTP/" +
-                 std::to_string(request.version() / 10) + "." +
-                 std::to_string(request.version() % 10);
+        if (logged)
+            *logged = std::string(method) + " " + std::string(rawTarget) + " HTTP/" +
+                      std::to_string(request.version() / 10) + "." +
+                      std::to_string(request.version() % 10);
         return refusal(http::status::not_implemented);
     }
-    const auto target = parseRequestTarget(rawTarget);
-    logged = std::string(method) + " " + (target ? target->path : std::string(rawTarget));
+    if (logged)
+        *logged = std::string(method) + " " + (target ? target->path : std::string(rawTarget));
     if (!target)
         return refusal(http::status::bad_request);
     Answer answer = answerFor(folder, names, request, *target, open);
@@ -198,6 +201,12 @@ Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
         answer.result() == http::status::service_unavailable)
         answer.keep_alive(false);
     return answer;
+}
+
+Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
+                     const RequestHead& request, std::string& logged, const FileOpener& open) {
+    return answerRequest(folder, names, request, parseRequestTarget(view(request.target())),
+                         &logged, open);
 }
 
 Answer answerRequest(const ServedFolder& folder, int port, const RequestHead& request,

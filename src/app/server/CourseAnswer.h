@@ -44,6 +44,11 @@ using FileOpener =
 // receives the request as a log line names it.
 Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
                      const RequestHead& request, std::string& logged, const FileOpener& open = {});
+// The same for the request's target already taken apart (parseRequestTarget), the log line made
+// only when `logged` is given.
+Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
+                     const RequestHead& request, const std::optional<RequestTarget>& target,
+                     std::string* logged, const FileOpener& open = {});
 Answer answerRequest(const ServedFolder& folder, int port, const RequestHead& request,
                      std::string& logged);
 

@@ -29,6 +29,12 @@ std::size_t headEnd(std::string_view bytes, std::size_t from) {
 }
 
 std::string withCrlfLineEnds(std::string_view head) {
+    bool bare = false;
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos && !bare;
+         at = head.find('\n', at + 1))
+        bare = at == 0 || head[at - 1] != '\r';
+    if (!bare)
+        return std::string(head); // as nearly every client sends it
     std::string out;
     out.reserve(head.size() + 32);
     for (std::size_t i = 0; i < head.size(); ++i) {

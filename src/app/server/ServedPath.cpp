@@ -9,6 +9,8 @@ namespace halcyra {
 namespace {
 
 std::string percentDecoded(std::string_view text) {
+    if (text.find('%') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -125,10 +127,10 @@ std::string utf8Of(const std::filesystem::path& path) {
 #endif
 }
 
-std::string contentTypeFor(const std::filesystem::path& file) {
+std::string_view contentTypeOf(std::string_view path) {
     // A web server's usual table, for what course packages hold: pages and their parts, pictures,
     // fonts, media, documents. Scripts have the type of RFC 9239, modules included.
-    static const std::map<std::string, std::string> types = {
+    static const std::map<std::string, std::string, std::less<>> types = {
         {".zr", "text/html"},
         {".html", "text/html"},
         {".htm", "text/html"},
@@ -188,8 +190,25 @@ std::string contentTypeFor(const std::filesystem::path& file) {
         {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
         {".odp", "application/vnd.oasis.opendocument.presentation"},
     };
-    const auto it = types.find(lowerAsciiCopy(utf8Of(file.extension())));
-    return it == types.end() ? "application/octet-stream" : it->second;
+    constexpr std::string_view unknown = "application/octet-stream";
+    // The extension as the file system's paths tell it: from the last dot of the name, the dot a
+    // name begins with (".profile") not counted.
+    std::string_view name = path.substr(std::min(path.rfind('/') + 1, path.size()));
+    if (name.starts_with('.'))
+        name.remove_prefix(1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.size() - dot > 16)
+        return unknown;
+    char lower[16];
+    std::size_t length = 0;
+    for (const char c : name.substr(dot))
+        lower[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto it = types.find(std::string_view(lower, length));
+    return it == types.end() ? unknown : std::string_view(it->second);
+}
+
+std::string contentTypeFor(const std::filesystem::path& file) {
+    return std::string(contentTypeOf(utf8Of(file.filename())));
 }
 
 namespace {

@@ -45,6 +45,8 @@ std::string utf8Of(const std::filesystem::path& path);
 // are HTML. Text types carry no charset: a page's own declaration decides, as it would from any
 // web server.
 std::string contentTypeFor(const std::filesystem::path& file);
+// The same for a request's decoded path ("/zr_cbt/zr/pic1.PNG").
+std::string_view contentTypeOf(std::string_view path);
 
 // The names a request's Host may give this server, with its port: "127.0.0.1" and "localhost" (in
 // any case) for a server on the loopback address. A server on the school's network also answers to
