@@ -292,6 +292,32 @@ TEST_F(CourseServerTest, PipelinedRequestsAreAllAnswered) {
     EXPECT_TRUE(replies.empty()) << replies;
 }
 
+TEST_F(CourseServerTest, PagesAClientTakesLateArriveWhole) {
+    // A small page goes out with its head in one write; a client that reads nothing until it has
+    // asked for ten megabytes, with a small receive buffer, has the socket fill up in the middle
+    // of one, and the rest of it follows as the client reads.
+    std::string page(10000, '\0');
+    for (std::size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(base / "course/zr_cbt/zr/c01/page.zr", std::ios::binary) << page;
+    constexpr int kRequests = 1000;
+    std::string requests;
+    for (int i = 1; i < kRequests; ++i)
+        requests += "GET /zr_cbt/zr/c01/page.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n";
+    requests += request("/zr_cbt/zr/c01/page.zr");
+    const int s = connectTo(server->port(), 4096);
+    ASSERT_GE(s, 0);
+    sendText(s, requests);
+    std::string replies = readToEnd(s);
+    ::close(s);
+    for (int i = 0; i < kRequests; ++i) {
+        const Reply r = takeReply(replies);
+        ASSERT_EQ(r.status, 200) << "answer " << i;
+        ASSERT_EQ(r.body, page) << "answer " << i;
+    }
+    EXPECT_TRUE(replies.empty());
+}
+
 TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
     for (const char* path :
          {"/../secret.txt", "/zr_cbt/zr/../../../secret.txt", "/%2e%2e/secret.txt",

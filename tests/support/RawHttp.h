@@ -19,9 +19,12 @@ namespace halcyra::test {
 namespace fs = std::filesystem;
 
 // A client socket on the server's port; every read gives up after 10 s, so that a server that
-// never answers fails the test instead of hanging it.
-inline int connectTo(int port) {
+// never answers fails the test instead of hanging it. A receive buffer given keeps the system from
+// taking in more for a client that reads late.
+inline int connectTo(int port, int receiveBuffer = 0) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     timeval guard{10, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
     ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);

@@ -12,6 +12,7 @@
 #ifndef _WIN32
 #include <cerrno>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #endif
 
 namespace halcyra {
@@ -230,9 +231,19 @@ void Connection::answerFromFileThread(RequestHead request, RequestTarget target,
                         opened = file;
                     return error;
                 }));
-            const auto& body = answer->body();
+            auto& body = answer->body();
             ready = body.first + std::min(body.count, kReadAhead);
             keep = opened && opened->version();
+            if (body.file && body.count > 0 && body.count <= Loop::kWithHead) {
+                // Read here, it goes with the head.
+                std::string bytes(static_cast<std::size_t>(body.count), '\0');
+                std::error_code error;
+                if (body.file->read(body.first, bytes.data(), bytes.size(), error) ==
+                    bytes.size()) {
+                    body.text = std::move(bytes);
+                    body.file.reset();
+                }
+            }
 #ifndef _WIN32
             // The file's start, which the loop sends at once while it keeps the file.
             if (keep)
@@ -289,6 +300,10 @@ void Connection::decided(Answer answer, const std::string& logged, bool keepAliv
     end_ = file_ ? body.first + body.count : 0;
     readyUntil_ = readyUntil;
     deadlineSet_ = false;
+#ifndef _WIN32
+    if (file_ && end_ - offset_ <= Loop::kWithHead && end_ <= readyUntil_)
+        return sendWithBody();
+#endif
     send();
 }
 
@@ -339,6 +354,33 @@ void Connection::send() {
         }
         return answered();
     }
+}
+
+// Sends the head and a small body (read into the loop's buffer) in one write; what the socket does
+// not take at once is kept with the head and sent as it can.
+void Connection::sendWithBody() {
+    const auto size = static_cast<std::size_t>(end_ - offset_);
+    char* body = loop_.bodyBuffer.get();
+    std::error_code error;
+    if (file_->read(offset_, body, size, error) != size)
+        return close(false); // a read that failed, or a file that shrank: no whole answer
+    file_.reset();
+    offset_ = end_ = 0;
+    iovec parts[2] = {{head_.data(), head_.size()}, {body, size}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    ssize_t sent = 0;
+    do
+        sent = ::sendmsg(stream_.socket().native_handle(), &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        return close(false);
+    headSent_ = sent < 0 ? 0 : static_cast<std::size_t>(sent);
+    if (headSent_ == head_.size() + size)
+        return answered();
+    head_.append(body, size);
+    sendLater();
 }
 
 #else

@@ -50,9 +50,14 @@ using IdleHook =
 // that wait, answered, for a next request (the oldest first): when the server holds as many
 // connections as it may, the oldest of those makes room for a new client.
 struct Loop {
+    // A body this small goes out in one write with its head, read from the file through the loop's
+    // buffer: cheaper than the head's write and a sendfile call.
+    static constexpr std::size_t kWithHead = 16 * 1024;
+
     explicit Loop(std::size_t keptFiles) : files(keptFiles) {}
     boost::asio::io_context context{1};
     OpenFiles files;
+    std::unique_ptr<char[]> bodyBuffer = std::make_unique<char[]>(kWithHead);
     boost::intrusive::list<Connection, boost::intrusive::base_hook<IdleHook>,
                            boost::intrusive::constant_time_size<false>>
         idle;
@@ -92,6 +97,7 @@ private:
                  std::uint64_t readyUntil);
     void refuse(boost::beast::http::status status);
     void send();
+    void sendWithBody();
     void sendLater();
     void writeHead();
     void writePiece(std::size_t at, std::size_t size);
