@@ -216,6 +216,29 @@ TEST_F(CourseServerTest, UnchangedFilesAreNotSentAgain) {
     EXPECT_EQ(ask(page, "If-Modified-Since: " + modified + "\r\n").status, 200);
 }
 
+TEST_F(CourseServerTest, AFileSavedOverOrDeletedIsServedAsItIsNow) {
+    // One connection, so that every request meets the file its loop keeps open from the first.
+    const fs::path file = base / "course/zr_cbt/zr/c01/saved.zr";
+    std::ofstream(file) << "<html>first</html>";
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    const auto askKept = [&] {
+        sendText(s, "GET /zr_cbt/zr/c01/saved.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
+        return readReply(s);
+    };
+    EXPECT_EQ(askKept().body, "<html>first</html>");
+    // Saved by writing a new file and renaming it over the old, as editors do.
+    std::ofstream(base / "course/zr_cbt/zr/c01/saved.zr.new") << "<html>second</html>";
+    fs::rename(base / "course/zr_cbt/zr/c01/saved.zr.new", file);
+    EXPECT_EQ(askKept().body, "<html>second</html>");
+    // Saved over in place, to a new length.
+    std::ofstream(file, std::ios::trunc) << "<html>third, longer</html>";
+    EXPECT_EQ(askKept().body, "<html>third, longer</html>");
+    fs::remove(file);
+    EXPECT_EQ(askKept().status, 404);
+    ::close(s);
+}
+
 TEST_F(CourseServerTest, HeadButNoOtherMethods) {
     const std::string head = get("/zr_cbt/zr/zra.zr", "", "HEAD");
     EXPECT_NE(head.find("200 OK"), std::string::npos);

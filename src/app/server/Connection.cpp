@@ -186,16 +186,18 @@ void Connection::answer(std::string head) {
     const bool keepAlive = parser.get().keep_alive();
     const auto target =
         parseRequestTarget(std::string_view(request.target().data(), request.target().size()));
-    std::shared_ptr<ServedFile> kept =
-        target ? loop_.files.find(target->path, OpenFiles::Clock::now()) : nullptr;
+    const auto kept = target ? loop_.files.find(target->path, OpenFiles::Clock::now())
+                             : std::optional<OpenFiles::Found>();
     if (target && !kept)
         return answerFromFileThread(request, *target, keepAlive, hasBody);
     // A file kept open, or a target no file is opened for: answered here at once.
     std::string logged;
     Answer answer = answerRequest(site_->folder, site_->names, request, target,
                                   site_->log.wanted() ? &logged : nullptr,
-                                  [&](const std::string&, std::shared_ptr<ServedFile>& file) {
-                                      file = kept;
+                                  [&](const std::string&, std::shared_ptr<ServedFile>& file,
+                                      std::optional<FileVersion>& version) {
+                                      file = kept->file;
+                                      version = kept->version;
                                       return std::error_code();
                                   });
     // The file's start was read ahead when it was opened; bytes further on are read ahead by a
@@ -224,7 +226,8 @@ void Connection::answerFromFileThread(RequestHead request, RequestTarget target,
             answer.emplace(answerRequest(
                 site.folder, site.names, request, std::optional<RequestTarget>(target),
                 site.log.wanted() ? &logged : nullptr,
-                [&](const std::string& asked, std::shared_ptr<ServedFile>& file) {
+                [&](const std::string& asked, std::shared_ptr<ServedFile>& file,
+                    std::optional<FileVersion>&) {
                     file = std::make_shared<ServedFile>();
                     const auto error = site.folder.open(asked, *file);
                     if (!error)

@@ -90,9 +90,10 @@ Answer fileAnswer(const ServedFolder& folder, const std::string& path, const Req
                   const FileOpener& open) {
     // Opened before anything is answered, so that a file that cannot be read gets its status.
     std::shared_ptr<ServedFile> opened;
+    std::optional<FileVersion> version;
     std::error_code error;
     if (open) {
-        error = open(path, opened);
+        error = open(path, opened, version);
     } else {
         opened = std::make_shared<ServedFile>();
         error = folder.open(path, *opened);
@@ -107,7 +108,8 @@ Answer fileAnswer(const ServedFolder& folder, const std::string& path, const Req
         return error == std::errc::permission_denied
                    ? textAnswer(http::status::forbidden, "Forbidden")
                    : textAnswer(http::status::not_found, "Not found");
-    const auto version = opened->version(); // nothing for a folder
+    if (!version)
+        version = opened->version(); // nothing for a folder
     if (!version)
         return textAnswer(http::status::not_found, "Not found");
 

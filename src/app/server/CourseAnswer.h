@@ -32,9 +32,10 @@ struct AnswerBody {
 using Answer = boost::beast::http::response<AnswerBody>;
 using RequestHead = boost::beast::http::request_header<>;
 
-// Opens the file a request's decoded path names (ServedFolder::open, or a file kept open).
-using FileOpener =
-    std::function<std::error_code(const std::string& decodedPath, std::shared_ptr<ServedFile>&)>;
+// Opens the file a request's decoded path names (ServedFolder::open, or a file kept open), and may
+// give its size and time as they were just looked at (otherwise they are looked at after).
+using FileOpener = std::function<std::error_code(
+    const std::string& decodedPath, std::shared_ptr<ServedFile>&, std::optional<FileVersion>&)>;
 
 // The course server's answer to one request for a file below the folder, served under `names`:
 // the Host and method rules, the contents page, then the file with its validators and range

@@ -2,16 +2,18 @@
 
 namespace halcyra {
 
-std::shared_ptr<ServedFile> OpenFiles::find(const std::string& path, Clock::time_point now) {
+std::optional<OpenFiles::Found> OpenFiles::find(const std::string& path, Clock::time_point now) {
     dropOlderThan(now - kKeepFor);
     const auto it = kept_.find(path);
     if (it == kept_.end())
-        return nullptr;
-    if (it->second.file->isRemoved()) {
+        return std::nullopt;
+    bool removed = false;
+    const auto version = it->second.file->version(removed);
+    if (removed || !version) {
         kept_.erase(it); // its place in order_ goes when it is the oldest
-        return nullptr;
+        return std::nullopt;
     }
-    return it->second.file;
+    return Found{it->second.file, *version};
 }
 
 void OpenFiles::keep(const std::string& path, std::shared_ptr<ServedFile> file,

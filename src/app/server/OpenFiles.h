@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -31,8 +32,13 @@ public:
 
     explicit OpenFiles(std::size_t capacity) : capacity_(capacity) {}
 
-    // The file kept for a decoded request path, or null.
-    std::shared_ptr<ServedFile> find(const std::string& path, Clock::time_point now);
+    // The file kept for a decoded request path, with its size and time as they are now; nothing
+    // when none is kept or it has lost its name.
+    struct Found {
+        std::shared_ptr<ServedFile> file;
+        FileVersion version;
+    };
+    std::optional<Found> find(const std::string& path, Clock::time_point now);
     // Keeps a file just opened for `path`, in place of the oldest when there are `capacity`
     // already.
     void keep(const std::string& path, std::shared_ptr<ServedFile> file, Clock::time_point now);

@@ -22,6 +22,11 @@ ServedFile::~ServedFile() {
     close();
 }
 
+std::optional<FileVersion> ServedFile::version() const {
+    bool removed = false;
+    return version(removed);
+}
+
 ServedFile::ServedFile(ServedFile&& other) noexcept {
     *this = std::move(other);
 }
@@ -55,10 +60,13 @@ bool ServedFile::isOpen() const {
     return handle_ != nullptr;
 }
 
-std::optional<FileVersion> ServedFile::version() const {
+std::optional<FileVersion> ServedFile::version(bool& removed) const {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle_, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    removed = true;
+    if (!GetFileInformationByHandle(handle_, &info))
+        return std::nullopt;
+    removed = info.nNumberOfLinks == 0;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return std::nullopt;
     // Ticks of 100 ns since 1601, as the file system keeps them.
     constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
@@ -86,11 +94,6 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
     return got;
 }
 
-bool ServedFile::isRemoved() const {
-    BY_HANDLE_FILE_INFORMATION info;
-    return !GetFileInformationByHandle(handle_, &info) || info.nNumberOfLinks == 0;
-}
-
 void ServedFile::close() {
     if (handle_)
         CloseHandle(std::exchange(handle_, nullptr));
@@ -115,9 +118,13 @@ std::error_code ServedFile::open(const std::filesystem::path& path) {
     return {};
 }
 
-std::optional<FileVersion> ServedFile::version() const {
+std::optional<FileVersion> ServedFile::version(bool& removed) const {
     struct stat info;
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+    removed = true;
+    if (::fstat(fd_, &info) != 0)
+        return std::nullopt;
+    removed = info.st_nlink == 0;
+    if (!S_ISREG(info.st_mode))
         return std::nullopt;
     FileVersion version;
     version.size = static_cast<std::uint64_t>(info.st_size);
@@ -144,11 +151,6 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
             return 0;
         }
     }
-}
-
-bool ServedFile::isRemoved() const {
-    struct stat info;
-    return ::fstat(fd_, &info) != 0 || info.st_nlink == 0;
 }
 
 void ServedFile::readAhead(std::uint64_t offset, std::uint64_t size) const {

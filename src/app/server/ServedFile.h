@@ -27,10 +27,11 @@ public:
     bool isOpen() const;
     // The open file's size and modification time; nothing when it is not a regular file.
     std::optional<FileVersion> version() const;
+    // The same, and whether the file has lost its name since it was opened (deleted, or replaced
+    // by another), in one look.
+    std::optional<FileVersion> version(bool& removed) const;
     // Up to `size` bytes from `offset`: how many were read, 0 at the end of the file.
     std::size_t read(std::uint64_t offset, char* into, std::size_t size, std::error_code& error);
-    // Whether the file has lost its name since it was opened (deleted, or replaced by another).
-    bool isRemoved() const;
 #ifndef _WIN32
     // Has the system read `size` bytes from `offset` into memory, waiting for the disk or the
     // share.
