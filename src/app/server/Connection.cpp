@@ -54,7 +54,7 @@ constexpr std::string_view kServerError = "HTTP/1.1 500 Internal Server Error\r\
 
 } // namespace
 
-Connection::Connection(tcp::socket socket, std::shared_ptr<Site> site, Loop& loop)
+Connection::Connection(LoopSocket socket, std::shared_ptr<Site> site, Loop& loop)
     : stream_(std::move(socket)), site_(std::move(site)), loop_(loop) {
     ++site_->connections;
 }

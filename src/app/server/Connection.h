@@ -9,8 +9,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/basic_stream.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/intrusive/list.hpp>
 
 #include <atomic>
@@ -41,6 +41,14 @@ struct Site {
     // loop.
     boost::asio::thread_pool& fileThreads;
 };
+
+// A connection's socket and stream, on the executor of the loop's own context (no type-erased
+// executor between every operation and its handler); the stream bounds each wait by its deadline.
+using LoopSocket =
+    boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
+using LoopStream =
+    boost::beast::basic_stream<boost::asio::ip::tcp, boost::asio::io_context::executor_type,
+                               boost::beast::unlimited_rate_policy>;
 
 class Connection;
 using IdleHook =
@@ -74,7 +82,7 @@ public:
     // Requests answered on one connection before it is closed, as web servers commonly have it.
     static constexpr int kMostPerConnection = 1000;
 
-    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<Site> site, Loop& loop);
+    Connection(LoopSocket socket, std::shared_ptr<Site> site, Loop& loop);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -107,7 +115,7 @@ private:
     void dropSome();
     void leaveIdle();
 
-    boost::beast::tcp_stream stream_;
+    LoopStream stream_;
     std::shared_ptr<Site> site_;
     Loop& loop_;
     boost::beast::flat_buffer buffer_; // bytes read and not yet used: a head coming in, pipelined

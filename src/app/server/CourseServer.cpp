@@ -71,7 +71,7 @@ public:
     void accept() {
         Loop& loop = *loops_[next_++ % loops_.size()];
         acceptor_.async_accept(loop.context,
-                               [self = shared_from_this(), &loop](error_code error, tcp::socket s) {
+                               [self = shared_from_this(), &loop](error_code error, LoopSocket s) {
                                    try {
                                        self->accepted(loop, error, std::move(s));
                                    } catch (...) {
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    void accepted(Loop& loop, const error_code& error, tcp::socket socket) {
+    void accepted(Loop& loop, const error_code& error, LoopSocket socket) {
         if (error == asio::error::operation_aborted)
             return;
         if (error) {
@@ -108,9 +108,9 @@ private:
 
     void again() { accept(); }
 
-    void admit(Loop& loop, tcp::socket socket) { admit(site_, loop, std::move(socket)); }
+    void admit(Loop& loop, LoopSocket socket) { admit(site_, loop, std::move(socket)); }
 
-    static void admit(const std::shared_ptr<Site>& site, Loop& loop, tcp::socket socket) {
+    static void admit(const std::shared_ptr<Site>& site, Loop& loop, LoopSocket socket) {
         if (site->connections >= site->mostConnections) {
             if (!site->fullSaid.exchange(true))
                 site->log.warn("the server holds " + std::to_string(site->mostConnections) +
