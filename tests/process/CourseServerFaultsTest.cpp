@@ -125,6 +125,19 @@ TEST_F(CourseServerFaults, EveryMinorVersionOfHttp1IsServedAndAnotherMajorOneIs5
     sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
     EXPECT_EQ(readReply(s).status, 200);
     ::close(s);
+    // An HTTP/1.0 client that asks to keep its connection is told that it is kept, and it is; one
+    // that does not ask has it closed after the answer.
+    const int kept = connectTo(server->port());
+    sendText(kept, "GET /zr_cbt/zr/zra.zr HTTP/1.0\r\n" + host + "Connection: keep-alive\r\n\r\n");
+    const Reply first = readReply(kept);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.header("connection"), "keep-alive");
+    sendText(kept, "GET /zr_cbt/zr/zra.zr HTTP/1.0\r\n" + host + "\r\n");
+    const Reply second = readReply(kept);
+    EXPECT_EQ(second.status, 200);
+    EXPECT_EQ(second.header("connection"), "close");
+    EXPECT_EQ(readToEnd(kept), "");
+    ::close(kept);
 }
 
 // A client that reads its answer a little at a time holds a connection and a file: it has a

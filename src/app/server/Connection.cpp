@@ -184,6 +184,7 @@ void Connection::answer(std::string head) {
         return refuse(http::status::not_implemented);
     const bool hasBody = framing != BodyFraming::None;
     const bool keepAlive = parser.get().keep_alive();
+    requestVersion_ = request.version();
     const auto target =
         parseRequestTarget(std::string_view(request.target().data(), request.target().size()));
     const auto kept = target ? loop_.files.find(target->path, OpenFiles::Clock::now())
@@ -282,7 +283,8 @@ void Connection::decided(Answer answer, const std::string& logged, bool keepAliv
     ++served_;
     last_ = hasBody || !keepAlive || !answer.keep_alive() || served_ >= kMostPerConnection;
     answer.keep_alive(!last_);
-    if (!last_ && answer.version() < 11)
+    // Every answer is HTTP/1.1; an HTTP/1.0 client keeps its connection only when told so.
+    if (!last_ && requestVersion_ < 11)
         answer.set(http::field::connection, "keep-alive");
     if (site_->log.wanted())
         site_->log.say(escapedForLog(logged) + " " + std::to_string(answer.result_int()));

@@ -138,6 +138,7 @@ private:
     bool deadlineSet_ = false;
     std::chrono::steady_clock::time_point answerDeadline_;
     bool answering_ = false; // a request was taken and its answer not yet all sent
+    unsigned requestVersion_ = 11;
     bool last_ = false;
     bool drainAfter_ = false;
     std::size_t dropped_ = 0;
