@@ -297,7 +297,7 @@ void Connection::decided(Answer answer, const std::string& logged, bool keepAliv
     }
     drainAfter_ = hasBody;
     auto& body = answer.body();
-    head_ = headText(answer);
+    answer.writeHead(head_);
     head_ += body.text;
     headSent_ = 0;
     file_ = std::move(body.file);

@@ -36,7 +36,7 @@ const std::string& dateNow() {
 }
 
 Answer startAnswer(http::status status) {
-    Answer answer{status, 11};
+    Answer answer(status);
     answer.set(http::field::date, dateNow());
     return answer;
 }
@@ -137,8 +137,7 @@ Answer fileAnswer(const ServedFolder& folder, const std::string& path, const Req
         refused.set(http::field::content_range, "bytes */" + size);
         return refused;
     }
-    const std::string_view type = contentTypeOf(path);
-    answer.set(http::field::content_type, boost::beast::string_view(type.data(), type.size()));
+    answer.set(http::field::content_type, contentTypeOf(path));
     auto& body = answer.body();
     body.file = std::move(opened);
     body.count = version->size;
@@ -194,7 +193,7 @@ Answer answerRequest(const ServedFolder& folder, const ServerNames& names,
     if (!target)
         return refusal(http::status::bad_request);
     Answer answer = answerFor(folder, names, request, *target, open);
-    const std::uint64_t length = AnswerBody::size(answer.body());
+    const std::uint64_t length = answer.body().size();
     if (answer.result() != http::status::not_modified)
         answer.content_length(length);
     if (request.method() == http::verb::head)
@@ -246,22 +245,45 @@ BodyFraming bodyFraming(const RequestHead& request) {
     return codings.size() == 1 ? BodyFraming::Chunked : BodyFraming::UnknownCoding;
 }
 
-std::string headText(const Answer& answer) {
-    std::string text;
-    text.reserve(320);
-    text += "HTTP/1.1 ";
-    text += std::to_string(answer.result_int());
-    text += ' ';
-    text += view(answer.reason());
-    text += "\r\n";
-    for (const auto& field : answer) {
-        text += view(field.name_string());
-        text += ": ";
-        text += view(field.value());
-        text += "\r\n";
+void Answer::set(http::field name, std::string_view value) {
+    const std::string_view text = view(http::to_string(name));
+    const auto number = static_cast<std::size_t>(name);
+    // A field set twice (rare) has its line taken out first.
+    const bool maybeSet = number >= set_.size() || set_[number];
+    for (std::size_t at = 0; maybeSet && at < fields_.size();) {
+        const std::size_t end = fields_.find("\r\n", at) + 2;
+        if (fields_.compare(at, text.size(), text) == 0 && fields_[at + text.size()] == ':') {
+            fields_.erase(at, end - at);
+            break;
+        }
+        at = end;
     }
-    text += "\r\n";
-    return text;
+    fields_.append(text).append(": ").append(value).append("\r\n");
+    if (number < set_.size())
+        set_[number] = true;
+}
+
+void Answer::content_length(std::uint64_t length) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[sizeof digits - ++count] = static_cast<char>('0' + length % 10);
+        length /= 10;
+    } while (length != 0);
+    set(http::field::content_length, std::string_view(digits + sizeof digits - count, count));
+}
+
+void Answer::writeHead(std::string& text) const {
+    const std::string_view reason = view(http::obsolete_reason(status_));
+    text.clear();
+    text.reserve(16 + reason.size() + fields_.size() + 21);
+    char status[4] = {static_cast<char>('0' + result_int() / 100 % 10),
+                      static_cast<char>('0' + result_int() / 10 % 10),
+                      static_cast<char>('0' + result_int() % 10), ' '};
+    text.append("HTTP/1.1 ").append(status, 4).append(reason).append("\r\n").append(fields_);
+    if (!keepAlive_)
+        text.append("Connection: close\r\n");
+    text.append("\r\n");
 }
 
 Answer refusal(http::status status) {
