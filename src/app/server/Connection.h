@@ -62,7 +62,8 @@ struct Loop {
     // buffer: cheaper than the head's write and a sendfile call.
     static constexpr std::size_t kWithHead = 16 * 1024;
 
-    explicit Loop(std::size_t keptFiles) : files(keptFiles) {}
+    Loop(std::size_t keptFiles, int onProcessor) : processor(onProcessor), files(keptFiles) {}
+    const int processor; // the one whose new connections it takes first, or -1
     boost::asio::io_context context{1};
     OpenFiles files;
     std::unique_ptr<char[]> bodyBuffer = std::make_unique<char[]>(kWithHead);

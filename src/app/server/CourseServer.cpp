@@ -18,6 +18,7 @@
 #else
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #endif
 
 namespace halcyra {
@@ -35,14 +36,20 @@ constexpr int kReservedDescriptors = 256;
 constexpr std::string_view kFull = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
                                    "Retry-After: 1\r\nConnection: close\r\n\r\n";
 
-unsigned processorCount() {
+// The processors this process may run on (taskset, a container's share), not the machine's, by
+// their numbers (-1 where the system does not tell them).
+std::vector<int> processorsToRunOn() {
+    std::vector<int> processors;
 #ifndef _WIN32
-    // The processors this process may run on (taskset, a container's share), not the machine's.
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                processors.push_back(cpu);
 #endif
-    return std::max(1u, std::thread::hardware_concurrency());
+    if (processors.empty())
+        processors.assign(std::max(1u, std::thread::hardware_concurrency()), -1);
+    return processors;
 }
 
 int descriptorLimit() {
@@ -255,6 +262,11 @@ bool CourseServer::Impl::listen(const asio::ip::address& at, int wanted) {
             acceptors.emplace_back(loop->context);
             if ((error = listenOn(acceptors.back(), endpoint, true)))
                 break;
+            // A new connection goes to the loop of the processor on which the system took it in,
+            // where its packets already are; to one the system picks when no loop's is that.
+            if (loop->processor >= 0)
+                ::setsockopt(acceptors.back().native_handle(), SOL_SOCKET, SO_INCOMING_CPU,
+                             &loop->processor, sizeof loop->processor);
         }
         for (auto& acceptor : acceptors)
             if (!error)
@@ -320,15 +332,16 @@ bool CourseServer::start(int port, const std::string& address) {
 
     // One loop per processor: a connection costs a socket and its buffers, never a thread. Each
     // loop keeps a few files open, and each connection may hold its socket and a file.
-    const unsigned processors = processorCount();
+    const std::vector<int> runOn = processorsToRunOn();
+    const auto processors = static_cast<unsigned>(runOn.size());
     const int descriptors = descriptorLimit();
     const auto keptFiles = static_cast<std::size_t>(
         std::clamp(descriptors / 16 / static_cast<int>(processors), 0, 64));
     d.mostConnections = std::clamp(
         (descriptors - kReservedDescriptors - static_cast<int>(keptFiles * processors)) / 2, 16,
         kMostConnections);
-    for (unsigned i = 0; i < processors; ++i)
-        d.loops.push_back(std::make_unique<Loop>(keptFiles));
+    for (const int processor : runOn)
+        d.loops.push_back(std::make_unique<Loop>(keptFiles, processor));
 
     ServerNames names;
     if (!at.is_unspecified())
