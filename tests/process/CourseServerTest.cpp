@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -236,6 +237,28 @@ TEST_F(CourseServerTest, AFileSavedOverOrDeletedIsServedAsItIsNow) {
     EXPECT_EQ(askKept().body, "<html>third, longer</html>");
     fs::remove(file);
     EXPECT_EQ(askKept().status, 404);
+    ::close(s);
+}
+
+TEST_F(CourseServerTest, ItsSocketsAreNotInheritedByProgramsTheViewerStarts) {
+    // A companion program the viewer starts holds neither the server's port nor a client's
+    // connection: every socket of the server closes when a program is started.
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
+    ASSERT_EQ(readReply(s).status, 200); // the connection stays, answered
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != server->port())
+            continue;
+        ++seen;
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "socket " << fd;
+    }
+    EXPECT_GE(seen, 2); // the listening sockets and the connection
     ::close(s);
 }
 

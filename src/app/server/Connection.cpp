@@ -93,9 +93,11 @@ void Connection::failed(const char* what) noexcept {
 void Connection::start() {
     safely([&] {
         error_code ignored;
+#ifdef _WIN32
         // Every answer leaves at once: nothing waits for the client's acknowledgement of what went
-        // before.
+        // before (elsewhere the connection has it from its listening socket).
         stream_.socket().set_option(tcp::no_delay(true), ignored);
+#endif
         stream_.socket().non_blocking(true, ignored);
         nextRequest();
     });

@@ -75,6 +75,63 @@ public:
         : acceptor_(std::move(acceptor)), loops_(std::move(loops)),
           pause_(acceptor_.get_executor()), site_(std::move(site)) {}
 
+#ifndef _WIN32
+    // Waits until connections wait, then takes them in, each not blocking and never inherited by
+    // a program the viewer starts (accept4); one loop's listening socket.
+    void accept() {
+        acceptor_.async_wait(tcp::acceptor::wait_read,
+                             [self = shared_from_this()](error_code error) {
+                                 if (error != asio::error::operation_aborted)
+                                     self->takeWaiting();
+                             });
+    }
+
+    void takeWaiting() {
+        Loop& loop = *loops_.front();
+        // A few at a time, so that a crowd arriving at once leaves the loop's clients answered.
+        for (int taken = 0; taken < kTakenAtOnce; ++taken) {
+            const int descriptor = ::accept4(acceptor_.native_handle(), nullptr, nullptr,
+                                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (descriptor < 0 && (errno == EINTR || errno == ECONNABORTED))
+                continue;
+            if (descriptor < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return accept();
+            if (descriptor < 0)
+                return paused(error_code(errno, asio::error::get_system_category()));
+            bool held = false;
+            try {
+                LoopSocket socket(loop.context);
+                error_code error;
+                if (socket.assign(protocol_, descriptor, error)) {
+                    ::close(descriptor);
+                    return paused(error);
+                }
+                held = true;
+                admit(loop, std::move(socket));
+            } catch (...) {
+                // Out of memory for this one: the next may fare better.
+                if (!held)
+                    ::close(descriptor);
+            }
+        }
+        asio::post(acceptor_.get_executor(), [self = shared_from_this()] { self->takeWaiting(); });
+    }
+
+    // Out of descriptors or memory for a moment: tried again soon, without spinning.
+    void paused(const error_code& error) {
+        if (isOutOfDescriptors(error) && !site_->outOfDescriptorsSaid.exchange(true))
+            site_->log.warn("out of file descriptors: new connections wait until some are "
+                            "free (the limit: ulimit -n)");
+        pause_.expires_after(std::chrono::milliseconds(50));
+        pause_.async_wait([self = shared_from_this()](error_code error) {
+            if (error != asio::error::operation_aborted)
+                self->takeWaiting();
+        });
+    }
+
+private:
+    static constexpr int kTakenAtOnce = 64;
+#else
     void accept() {
         Loop& loop = *loops_[next_++ % loops_.size()];
         acceptor_.async_accept(loop.context,
@@ -113,9 +170,14 @@ private:
         again();
     }
 
-    void again() { accept(); }
+    void again() {
+        accept();
+    }
+#endif
 
-    void admit(Loop& loop, LoopSocket socket) { admit(site_, loop, std::move(socket)); }
+    void admit(Loop& loop, LoopSocket socket) {
+        admit(site_, loop, std::move(socket));
+    }
 
     static void admit(const std::shared_ptr<Site>& site, Loop& loop, LoopSocket socket) {
         if (site->connections >= site->mostConnections) {
@@ -138,6 +200,9 @@ private:
     }
 
     tcp::acceptor acceptor_;
+#ifndef _WIN32
+    const tcp protocol_ = acceptor_.local_endpoint().protocol();
+#endif
     std::vector<Loop*> loops_;
     std::size_t next_ = 0;
     asio::steady_timer pause_;
@@ -148,7 +213,20 @@ private:
 // each new connection to one of them).
 error_code listenOn(tcp::acceptor& acceptor, const tcp::endpoint& at, bool shared) {
     error_code error;
+#ifdef _WIN32
     acceptor.open(at.protocol(), error);
+#else
+    // Never inherited by a program the viewer starts, which would hold the port after the viewer.
+    const int descriptor =
+        ::socket(at.protocol().family(), SOCK_STREAM | SOCK_CLOEXEC, at.protocol().protocol());
+    if (descriptor < 0)
+        error = error_code(errno, asio::error::get_system_category());
+    else if (acceptor.assign(at.protocol(), descriptor, error))
+        ::close(descriptor);
+    // The connections it takes in have it from the listening socket.
+    if (!error)
+        acceptor.set_option(tcp::no_delay(true), error);
+#endif
 #ifdef _WIN32
     // No other program may take the port while it is served.
     if (!error) {
