@@ -204,7 +204,9 @@ private:
     const tcp protocol_ = acceptor_.local_endpoint().protocol();
 #endif
     std::vector<Loop*> loops_;
-    std::size_t next_ = 0;
+#ifdef _WIN32
+    std::size_t next_ = 0; // the loop the next connection goes to
+#endif
     asio::steady_timer pause_;
     std::shared_ptr<Site> site_;
 };
