@@ -36,9 +36,10 @@ constexpr auto kDrainTime = std::chrono::milliseconds(500);
 // How much of a file a file thread reads ahead at a time.
 constexpr std::uint64_t kReadAhead = 2 * 1024 * 1024;
 // What one sendfile call sends at most: each call ends where the answer, its head included, reaches
-// a multiple of this. Measured over the loopback, a 1 GB file sent so cost 0.55 of the CPU time of
-// calls of 1 MiB begun where the head ended, and calls of 128 KiB or 1 MiB so placed cost 0.7.
-constexpr std::uint64_t kSendAtOnce = 256 * 1024;
+// a multiple of this. Measured over the loopback, a 1 GB file sent so took 0.54 of the CPU time of
+// calls of 1 MiB begun where the head ended; calls of 256 KiB so placed 0.6, of 128 KiB or 1 MiB
+// 0.8.
+constexpr std::uint64_t kSendAtOnce = 512 * 1024;
 // What a client's answer is copied through where the file cannot go to the socket by itself: on
 // Linux only the few bytes that wait, within the answer's deadline, for a socket that takes no
 // more (then the file goes on by itself), so that a slow client holds next to nothing.
