@@ -155,11 +155,11 @@ def main():
                      "%.0f MB" % b["peak_MB"], "%.1f MB" % b["page_MB"], b["peak_per_page_MB"],
                      "the page's own size"))
 
-    ours, theirs = serving.measure(build)
-    for what, figure, base, ratio in serving.rows(ours, theirs):
-        rows.append(("course server beside nginx on the same folder: " + what + " (3 rounds)",
-                     figure, base, ratio, "nginx %s, the same client (ratio above 1: worse than "
-                     "nginx)" % nginx_version()))
+    for name, by in serving.measure(build).items():
+        for what, figure, base, ratio in serving.ratios(by):
+            rows.append(("course server beside nginx, lighttpd and h2o on the same folder: %s, %s "
+                         "(best of 2 rounds)" % (name, what), figure, base, ratio,
+                         "the best of the three, the same client (ratio above 1: worse)"))
 
     print("Machine: %s" % machine())
     print()

@@ -82,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const halcyra::ServedFolder folder(servedRoot());
     auto answer = halcyra::answerRequest(folder, 8080, request, logged);
     checkLogLine(logged);
-    if (answer.body().file.isOpen() && answer.body().count > 0) {
+    if (answer.body().file && answer.body().count > 0) {
         std::string body(static_cast<std::size_t>(answer.body().count), '\0');
         std::error_code readError;
-        answer.body().file.read(answer.body().first, body.data(), body.size(), readError);
+        answer.body().file->read(answer.body().first, body.data(), body.size(), readError);
         if (body.find("outside") != std::string::npos)
             std::abort(); // the file outside was answered
     }

@@ -29,10 +29,10 @@ sets[test]="libgtest-dev googletest libbenchmark-dev libxcb-xtest0-dev clang cla
 # The demo on a machine without a display: a virtual display, its window manager and sound, and
 # the screenshot.
 sets[display]="xvfb openbox pulseaudio x11-utils imagemagick"
-# Benchmarking it (bench/, never the tests): the web server the course server is measured beside,
+# Benchmarking it (bench/, never the tests): the web servers the course server is measured beside,
 # and the load generator; the full-text engine the search is measured beside (its indexer and its
 # library for the queries) and the real manual both index.
-sets[bench]="nginx wrk xapian-omega python3-xapian python3.11-doc"
+sets[bench]="nginx lighttpd h2o wrk xapian-omega python3-xapian python3.11-doc"
 
 [ $# -gt 0 ] || { echo "usage: $0 build|run|test|display|bench ..." >&2; exit 2; }
 wanted=()

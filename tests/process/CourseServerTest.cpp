@@ -1,9 +1,11 @@
 #include "CourseServer.h"
 #include "FileAnswer.h"
+#include "RawHttp.h"
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,135 +21,9 @@
 #include <unistd.h>
 
 using namespace halcyra;
+using namespace halcyra::test;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// A client socket on the server's port; every read gives up after 10 s, so that a server that
-// never answers fails the test instead of hanging it.
-int connectTo(int port) {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval guard{10, 0};
-    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(s);
-        return -1;
-    }
-    return s;
-}
-
-void sendText(int s, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::send(s, text.data(), text.size(), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-std::string readToEnd(int s) {
-    std::string reply;
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::recv(s, buf, sizeof buf, 0)) > 0)
-        reply.append(buf, static_cast<std::size_t>(n));
-    return reply;
-}
-
-// Whether the server has closed the connection or answered on it: it can be read without waiting.
-bool serverHasSpoken(int s) {
-    pollfd fd{s, POLLIN, 0};
-    return ::poll(&fd, 1, 0) > 0;
-}
-
-// Sends one raw request, so that no client library tidies it first, and reads until the server
-// closes the connection.
-std::string rawExchange(int port, const std::string& request) {
-    const int s = connectTo(port);
-    if (s < 0)
-        return {};
-    sendText(s, request);
-    std::string reply = readToEnd(s);
-    ::close(s);
-    return reply;
-}
-
-struct Reply {
-    int status = 0;
-    std::map<std::string, std::string> headers; // names in lower case, the first of each
-    std::string body;
-    bool complete = false;
-
-    std::string header(const std::string& name) const {
-        const auto it = headers.find(name);
-        return it == headers.end() ? std::string("<none>") : it->second;
-    }
-};
-
-// The next answer in `bytes` (removed from it); a HEAD's and a 304's have no body.
-Reply takeReply(std::string& bytes, bool head = false) {
-    Reply r;
-    const auto end = bytes.find("\r\n\r\n");
-    if (bytes.compare(0, 9, "HTTP/1.1 ") != 0 || end == std::string::npos)
-        return r;
-    r.status = std::atoi(bytes.c_str() + 9);
-    std::size_t at = bytes.find("\r\n") + 2;
-    while (at < end) {
-        const auto lineEnd = bytes.find("\r\n", at);
-        const std::string line = bytes.substr(at, lineEnd - at);
-        const auto colon = line.find(':');
-        std::string name = line.substr(0, colon);
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        r.headers.emplace(name, line.substr(std::min(line.size(), colon + 2)));
-        at = lineEnd + 2;
-    }
-    std::size_t length = bytes.size() - end - 4;
-    if (head || r.status == 304)
-        length = 0;
-    else if (r.headers.count("content-length"))
-        length = std::stoul(r.headers["content-length"]);
-    r.complete = bytes.size() - end - 4 >= length;
-    r.body = bytes.substr(end + 4, length);
-    bytes.erase(0, std::min(bytes.size(), end + 4 + length));
-    return r;
-}
-
-Reply parseReply(std::string bytes, bool head = false) {
-    return takeReply(bytes, head);
-}
-
-// Reads one whole answer from a connection that stays open.
-Reply readReply(int s) {
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        std::string copy = bytes;
-        Reply r = takeReply(copy);
-        if (r.complete)
-            return r;
-        const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-        if (n <= 0)
-            return r;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-}
-
-fs::path makeCourse(const fs::path& base) {
-    fs::create_directories(base / "course/zr_cbt/zr/c01");
-    std::ofstream(base / "course/zr_cbt/zr/zra.zr") << "<html>contents</html>";
-    std::ofstream(base / "course/zr_cbt/zr/c01/v01intro.wav") << "0123456789";
-    std::ofstream(base / "secret.txt") << "secret";
-    return base / "course";
-}
-
-} // namespace
 
 class CourseServerTest : public ::testing::Test {
 protected:
@@ -342,6 +218,51 @@ TEST_F(CourseServerTest, UnchangedFilesAreNotSentAgain) {
     EXPECT_EQ(ask(page, "If-Modified-Since: " + modified + "\r\n").status, 200);
 }
 
+TEST_F(CourseServerTest, AFileSavedOverOrDeletedIsServedAsItIsNow) {
+    // One connection, so that every request meets the file its loop keeps open from the first.
+    const fs::path file = base / "course/zr_cbt/zr/c01/saved.zr";
+    std::ofstream(file) << "<html>first</html>";
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    const auto askKept = [&] {
+        sendText(s, "GET /zr_cbt/zr/c01/saved.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
+        return readReply(s);
+    };
+    EXPECT_EQ(askKept().body, "<html>first</html>");
+    // Saved by writing a new file and renaming it over the old, as editors do.
+    std::ofstream(base / "course/zr_cbt/zr/c01/saved.zr.new") << "<html>second</html>";
+    fs::rename(base / "course/zr_cbt/zr/c01/saved.zr.new", file);
+    EXPECT_EQ(askKept().body, "<html>second</html>");
+    // Saved over in place, to a new length.
+    std::ofstream(file, std::ios::trunc) << "<html>third, longer</html>";
+    EXPECT_EQ(askKept().body, "<html>third, longer</html>");
+    fs::remove(file);
+    EXPECT_EQ(askKept().status, 404);
+    ::close(s);
+}
+
+TEST_F(CourseServerTest, ItsSocketsAreNotInheritedByProgramsTheViewerStarts) {
+    // A companion program the viewer starts holds neither the server's port nor a client's
+    // connection: every socket of the server closes when a program is started.
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    sendText(s, "GET /zr_cbt/zr/zra.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n");
+    ASSERT_EQ(readReply(s).status, 200); // the connection stays, answered
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != server->port())
+            continue;
+        ++seen;
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "socket " << fd;
+    }
+    EXPECT_GE(seen, 2); // the listening sockets and the connection
+    ::close(s);
+}
+
 TEST_F(CourseServerTest, HeadButNoOtherMethods) {
     const std::string head = get("/zr_cbt/zr/zra.zr", "", "HEAD");
     EXPECT_NE(head.find("200 OK"), std::string::npos);
@@ -416,6 +337,32 @@ TEST_F(CourseServerTest, PipelinedRequestsAreAllAnswered) {
     EXPECT_EQ(third.status, 206);
     EXPECT_EQ(third.body, "89");
     EXPECT_TRUE(replies.empty()) << replies;
+}
+
+TEST_F(CourseServerTest, PagesAClientTakesLateArriveWhole) {
+    // A small page goes out with its head in one write; a client that reads nothing until it has
+    // asked for ten megabytes, with a small receive buffer, has the socket fill up in the middle
+    // of one, and the rest of it follows as the client reads.
+    std::string page(10000, '\0');
+    for (std::size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(base / "course/zr_cbt/zr/c01/page.zr", std::ios::binary) << page;
+    constexpr int kRequests = 1000;
+    std::string requests;
+    for (int i = 1; i < kRequests; ++i)
+        requests += "GET /zr_cbt/zr/c01/page.zr HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n";
+    requests += request("/zr_cbt/zr/c01/page.zr");
+    const int s = connectTo(server->port(), 4096);
+    ASSERT_GE(s, 0);
+    sendText(s, requests);
+    std::string replies = readToEnd(s);
+    ::close(s);
+    for (int i = 0; i < kRequests; ++i) {
+        const Reply r = takeReply(replies);
+        ASSERT_EQ(r.status, 200) << "answer " << i;
+        ASSERT_EQ(r.body, page) << "answer " << i;
+    }
+    EXPECT_TRUE(replies.empty());
 }
 
 TEST_F(CourseServerTest, RequestsThatLeaveTheFolderAreRefused) {
@@ -633,7 +580,8 @@ TEST_F(CourseServerTest, DribblingAndIdleConnectionsAreClosed) {
         sendText(dribbler, "X-Slow: " + std::to_string(lines) + "\r\n");
     }
     EXPECT_LT(lines, 100);
-    EXPECT_EQ(parseReply(readToEnd(dribbler)).status, 408);
+    // Its deadline closed it: a head that never came gets no answer.
+    EXPECT_EQ(readToEnd(dribbler), "");
     // The idle connection, opened with the other, is closed at the same time, without a word.
     pollfd fd{idle, POLLIN, 0};
     EXPECT_EQ(::poll(&fd, 1, 1500), 1);

@@ -1,4 +1,5 @@
 #include "RequestHead.h"
+#include "CourseAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,10 @@ TEST(RequestHead, EmptyLinesBeforeARequestAndBareLineFeeds) {
     EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\nHost: a\r\n\n"),
               "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
     EXPECT_EQ(withCrlfLineEnds("\n"), "\r\n");
+    EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\r\nHost: a\r\n\r\n"),
+              "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+    EXPECT_EQ(withCrlfLineEnds("GET / HTTP/1.1\r\nHost: a\n\r\n"),
+              "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
 }
 
 TEST(RequestHead, LogLinesCannotBeForgedNorReachTheTerminal) {
@@ -73,4 +78,24 @@ TEST(RequestHead, LogLinesCannotBeForgedNorReachTheTerminal) {
     };
     for (const auto& [text, logged] : cases)
         EXPECT_EQ(escapedForLog(text), logged) << logged;
+}
+
+TEST(AnswerHead, WrittenAsItsFieldsAreSet) {
+    namespace http = boost::beast::http;
+    Answer answer(http::status::ok);
+    answer.set(http::field::content_type, "text/html");
+    answer.set(http::field::etag, "\"1-2\"");
+    answer.set(http::field::content_type, "image/png"); // set again: in place of the first
+    answer.content_length(0);
+    answer.content_length(1234567890123);
+    std::string head = "what was there before";
+    answer.writeHead(head);
+    EXPECT_EQ(head, "HTTP/1.1 200 OK\r\nETag: \"1-2\"\r\nContent-Type: image/png\r\n"
+                    "Content-Length: 1234567890123\r\n\r\n");
+    Answer refused(http::status::range_not_satisfiable);
+    refused.content_length(0);
+    refused.keep_alive(false);
+    refused.writeHead(head);
+    EXPECT_EQ(head, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\n"
+                    "Connection: close\r\n\r\n");
 }

@@ -70,6 +70,18 @@ TEST(ServedPath, ContentTypes) {
         {"talk.m4a", "audio/x-m4a"},         {"clip.vtt", "text/vtt"}};
     for (const auto& [file, type] : packages)
         EXPECT_EQ(contentTypeFor(file), type) << file;
+    // From a request's path: the extension of its last name, the dot it may begin with not counted.
+    const std::pair<const char*, const char*> paths[] = {
+        {"/zr_cbt/zr/pic1.PNG", "image/png"},
+        {"/zr_cbt/zr/zra.zr", "text/html"},
+        {"/media.d/readme", "application/octet-stream"},
+        {"/zr_cbt/.png", "application/octet-stream"},
+        {"/zr_cbt/.hidden.css", "text/css"},
+        {"/zr_cbt/file.", "application/octet-stream"},
+        {"/zr_cbt/file.averyveryverylongextension", "application/octet-stream"},
+        {"", "application/octet-stream"}};
+    for (const auto& [path, type] : paths)
+        EXPECT_EQ(contentTypeOf(path), type) << path;
 }
 
 TEST(ServedPath, RequestTargetsTakenApart) {
@@ -134,11 +146,38 @@ TEST(ServedPath, OnlyRequestsNamingTheServerItselfAreAnswered) {
     EXPECT_FALSE(isOwnHost("127.0.0.1:0", 0));
 }
 
+// A classroom server on the school's network also answers to its address, any address written as
+// numbers (which no other site's name can stand for) and the machine's name in any domain.
+TEST(ServedPath, AServerOnTheNetworkAnswersToItsAddressAndName) {
+    const ServerNames names{8080, {"192.168.10.5", "courses"}, true};
+    struct Case {
+        const char* host;
+        bool answered;
+    };
+    const Case cases[] = {{"192.168.10.5:8080", true},       {"10.0.0.7:8080", true},
+                          {"[2001:db8::7]:8080", true},      {"COURSES:8080", true},
+                          {"courses.school.lan:8080", true}, {"127.0.0.1:8080", true},
+                          {"192.168.10.5:8081", false},      {"attacker.example:8080", false},
+                          {"courses.:8080", false},          {"coursesx.school.lan:8080", false},
+                          {"300.1.2.3:8080", false},         {"1.2.3:8080", false},
+                          {"01.2.3.4:8080", false},          {"[2001:db8::7:8080", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isOwnHost(c.host, names), c.answered) << c.host;
+    // On the loopback, the address served on and nothing else beside the loopback's names.
+    const ServerNames loopback{8080, {"127.0.0.2"}, false};
+    EXPECT_TRUE(isOwnHost("127.0.0.2:8080", loopback));
+    EXPECT_FALSE(isOwnHost("10.0.0.7:8080", loopback));
+}
+
 TEST(FileAnswer, HttpDatesInTheirThreeForms) {
     // 784111777 is Sun, 06 Nov 1994 08:49:37 GMT.
     EXPECT_EQ(httpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(httpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
     EXPECT_EQ(httpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
+    EXPECT_EQ(httpDate(86399), "Thu, 01 Jan 1970 23:59:59 GMT");
+    EXPECT_EQ(httpDate(-1), "Wed, 31 Dec 1969 23:59:59 GMT");
+    EXPECT_EQ(httpDate(253402300799), "Fri, 31 Dec 9999 23:59:59 GMT");
+    EXPECT_EQ(httpDate(253402300800), "Sat, 01 Jan 10000 00:00:00 GMT");
     struct Case {
         const char* text;
         std::optional<std::int64_t> seconds;
@@ -189,6 +228,10 @@ TEST(FileAnswer, AnUnchangedFileIsNotSentAgain) {
         EXPECT_EQ(isNotModified(c.ifNoneMatch, c.ifModifiedSince, v), c.notModified)
             << (c.ifNoneMatch ? *c.ifNoneMatch : "-") << " / "
             << (c.ifModifiedSince ? *c.ifModifiedSince : "-");
+    // The size and the time in hexadecimal.
+    EXPECT_EQ(tag, "\"3e8-ae1b981c3a4d715\"");
+    EXPECT_EQ(entityTag({0, 0, 0}), "\"0-0\"");
+    EXPECT_EQ(entityTag({16, 0, -5}), "\"10-fffffffffffffffb\"");
     // Another size or time is another version.
     EXPECT_NE(entityTag({1001, v.modifiedSeconds, v.modifiedTicks}), tag);
     EXPECT_NE(entityTag({v.size, v.modifiedSeconds, v.modifiedTicks + 1}), tag);

@@ -79,13 +79,31 @@ std::string httpDate(std::int64_t secondsSinceEpoch) {
     const sys_days day = floor<days>(time);
     const year_month_day ymd{day};
     const hh_mm_ss<seconds> clock{time - day};
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT",
-                  kDays[weekday{day}.c_encoding()].data(), static_cast<unsigned>(ymd.day()),
-                  kMonths[static_cast<unsigned>(ymd.month()) - 1].data(),
-                  static_cast<int>(ymd.year()), static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
+    const int yearNumber = static_cast<int>(ymd.year());
+    const std::string_view weekDay = kDays[weekday{day}.c_encoding()];
+    const std::string_view month = kMonths[static_cast<unsigned>(ymd.month()) - 1];
+    if (yearNumber < 0 || yearNumber > 9999) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", weekDay.data(),
+                      static_cast<unsigned>(ymd.day()), month.data(), yearNumber,
+                      static_cast<int>(clock.hours().count()),
+                      static_cast<int>(clock.minutes().count()),
+                      static_cast<int>(clock.seconds().count()));
+        return text;
+    }
+    // Written by hand: every answer carries one or two of these.
+    std::string text = "Sun, 00 Jan 0000 00:00:00 GMT";
+    const auto put = [&](std::size_t at, unsigned value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    text.replace(0, 3, weekDay);
+    put(5, static_cast<unsigned>(ymd.day()), 2);
+    text.replace(8, 3, month);
+    put(12, static_cast<unsigned>(yearNumber), 4);
+    put(17, static_cast<unsigned>(clock.hours().count()), 2);
+    put(20, static_cast<unsigned>(clock.minutes().count()), 2);
+    put(23, static_cast<unsigned>(clock.seconds().count()), 2);
     return text;
 }
 
@@ -146,10 +164,21 @@ std::optional<std::int64_t> parseHttpDate(std::string_view text) {
 }
 
 std::string entityTag(const FileVersion& version) {
-    char text[64];
-    std::snprintf(text, sizeof text, "\"%llx-%llx\"", static_cast<unsigned long long>(version.size),
-                  static_cast<unsigned long long>(version.modifiedTicks));
-    return text;
+    char tag[36]; // two 64-bit numbers in hexadecimal, a dash and the quotes
+    std::size_t length = 0;
+    const auto hex = [&](std::uint64_t value) {
+        int digits = 1;
+        while (digits < 16 && (value >> (4 * digits)) != 0)
+            ++digits;
+        while (digits-- > 0)
+            tag[length++] = "0123456789abcdef"[(value >> (4 * digits)) & 15];
+    };
+    tag[length++] = '"';
+    hex(version.size);
+    tag[length++] = '-';
+    hex(static_cast<std::uint64_t>(version.modifiedTicks));
+    tag[length++] = '"';
+    return std::string(tag, length);
 }
 
 bool isNotModified(std::optional<std::string_view> ifNoneMatch,

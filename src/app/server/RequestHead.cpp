@@ -1,5 +1,8 @@
 #include "RequestHead.h"
 
+#include "TextCodec.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace halcyra {
@@ -26,6 +29,12 @@ std::size_t headEnd(std::string_view bytes, std::size_t from) {
 }
 
 std::string withCrlfLineEnds(std::string_view head) {
+    bool bare = false;
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos && !bare;
+         at = head.find('\n', at + 1))
+        bare = at == 0 || head[at - 1] != '\r';
+    if (!bare)
+        return std::string(head); // as nearly every client sends it
     std::string out;
     out.reserve(head.size() + 32);
     for (std::size_t i = 0; i < head.size(); ++i) {
@@ -38,31 +47,37 @@ std::string withCrlfLineEnds(std::string_view head) {
 
 namespace {
 
-// The length of the UTF-8 sequence at the start of `text`, 0 when there is none; C1 control
-// characters (U+0080 to U+009F) count as none, since terminals obey them.
-std::size_t utf8Sequence(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the well-formed UTF-8 sequence at `at`, by the platform's one decoder; 0 for
+// bytes that begin none, and for C1 control characters (U+0080 to U+009F), which terminals obey.
+std::size_t printableUtf8At(std::string_view text, std::size_t at) {
     std::size_t length = 0;
-    unsigned minimum = 0, value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, minimum = 0xA0, value = lead & 0x1Fu;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, minimum = 0x800, value = lead & 0x0Fu;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, minimum = 0x10000, value = lead & 0x07u;
-    if (length == 0 || text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u)
-            return 0;
-        value = value << 6 | (byte(i) & 0x3Fu);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < minimum || value > 0x10FFFF || surrogate ? 0 : length;
+    const char32_t c = decodeUtf8At(text, at, &length);
+    const bool replaced =
+        c == kReplacementCharacter && text.compare(at, length, "\xEF\xBF\xBD") != 0;
+    return replaced || (c >= 0x80 && c <= 0x9F) ? 0 : length;
 }
 
 } // namespace
+
+RequestVersion takeRequestVersion(std::string& head) {
+    const std::size_t lineEnd = std::min(head.find("\r\n"), head.size());
+    const std::size_t space = head.rfind(' ', lineEnd);
+    if (space == std::string::npos || lineEnd - space != 9)
+        return RequestVersion::Served;
+    const std::string_view version = std::string_view(head).substr(space + 1, 8);
+    if (!version.starts_with("HTTP/") || !isDigit(version[5]) || version[6] != '.' ||
+        !isDigit(version[7]))
+        return RequestVersion::Served; // not HTTP's form: the parser's to refuse
+    if (version[5] != '1')
+        return RequestVersion::Unsupported;
+    if (version[7] > '1')
+        head[space + 8] = '1';
+    return RequestVersion::Served;
+}
 
 std::string escapedForLog(std::string_view text) {
     std::string out;
@@ -71,7 +86,7 @@ std::string escapedForLog(std::string_view text) {
         const auto c = static_cast<unsigned char>(text.front());
         std::size_t take = c >= 0x20 && c < 0x7F && c != '\\' ? 1 : 0;
         if (c >= 0x80)
-            take = utf8Sequence(text);
+            take = printableUtf8At(text, 0);
         if (take > 0) {
             out.append(text.substr(0, take));
             text.remove_prefix(take);

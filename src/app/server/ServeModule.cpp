@@ -3,14 +3,15 @@
 #include "ProgramModule.h"
 #include "ServedCourse.h"
 
-HALCYRA_MODULE_FUNCTION void* halcyraServeCourse(const std::string& folder, int preferredPort,
-                                                 const std::function<void(const std::string&)>& log,
-                                                 std::string& address, int& port,
-                                                 std::string& problem) {
-    auto server = std::make_unique<halcyra::CourseServer>(folder, log);
+HALCYRA_MODULE_FUNCTION void*
+halcyraServeCourse(const std::string& folder, int preferredPort,
+                   const std::function<void(const std::string&)>& log,
+                   const std::function<void(const std::string&)>& warn, std::string& address,
+                   int& port, std::string& problem) {
+    auto server = std::make_unique<halcyra::CourseServer>(folder, log, warn);
     if (preferredPort <= 0 || preferredPort > 65535 || !server->start(preferredPort)) {
         // Taken by another program meanwhile, or never served: any free port.
-        server = std::make_unique<halcyra::CourseServer>(folder, log);
+        server = std::make_unique<halcyra::CourseServer>(folder, log, warn);
         if (!server->start()) {
             problem = server->problem();
             return nullptr;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -19,6 +20,11 @@ namespace halcyra {
 
 ServedFile::~ServedFile() {
     close();
+}
+
+std::optional<FileVersion> ServedFile::version() const {
+    bool removed = false;
+    return version(removed);
 }
 
 ServedFile::ServedFile(ServedFile&& other) noexcept {
@@ -54,10 +60,13 @@ bool ServedFile::isOpen() const {
     return handle_ != nullptr;
 }
 
-std::optional<FileVersion> ServedFile::version() const {
+std::optional<FileVersion> ServedFile::version(bool& removed) const {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle_, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    removed = true;
+    if (!GetFileInformationByHandle(handle_, &info))
+        return std::nullopt;
+    removed = info.nNumberOfLinks == 0;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return std::nullopt;
     // Ticks of 100 ns since 1601, as the file system keeps them.
     constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
@@ -109,9 +118,13 @@ std::error_code ServedFile::open(const std::filesystem::path& path) {
     return {};
 }
 
-std::optional<FileVersion> ServedFile::version() const {
+std::optional<FileVersion> ServedFile::version(bool& removed) const {
     struct stat info;
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+    removed = true;
+    if (::fstat(fd_, &info) != 0)
+        return std::nullopt;
+    removed = info.st_nlink == 0;
+    if (!S_ISREG(info.st_mode))
         return std::nullopt;
     FileVersion version;
     version.size = static_cast<std::uint64_t>(info.st_size);
@@ -137,6 +150,19 @@ std::size_t ServedFile::read(std::uint64_t offset, char* into, std::size_t size,
             error = std::error_code(errno, std::generic_category());
             return 0;
         }
+    }
+}
+
+void ServedFile::readAhead(std::uint64_t offset, std::uint64_t size) const {
+    ::readahead(fd_, static_cast<off64_t>(offset), static_cast<std::size_t>(size));
+}
+
+long ServedFile::sendTo(int socket, std::uint64_t offset, std::size_t size) const {
+    auto at = static_cast<off_t>(offset);
+    for (;;) {
+        const ssize_t sent = ::sendfile(socket, fd_, &at, size);
+        if (sent >= 0 || errno != EINTR)
+            return static_cast<long>(sent);
     }
 }
 

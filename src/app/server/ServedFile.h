@@ -27,8 +27,19 @@ public:
     bool isOpen() const;
     // The open file's size and modification time; nothing when it is not a regular file.
     std::optional<FileVersion> version() const;
+    // The same, and whether the file has lost its name since it was opened (deleted, or replaced
+    // by another), in one look.
+    std::optional<FileVersion> version(bool& removed) const;
     // Up to `size` bytes from `offset`: how many were read, 0 at the end of the file.
     std::size_t read(std::uint64_t offset, char* into, std::size_t size, std::error_code& error);
+#ifndef _WIN32
+    // Has the system read `size` bytes from `offset` into memory, waiting for the disk or the
+    // share.
+    void readAhead(std::uint64_t offset, std::uint64_t size) const;
+    // Sends up to `size` bytes from `offset` to a socket that does not wait (sendfile): how many
+    // went, 0 when the file ended first; -1 with errno set when none could.
+    long sendTo(int socket, std::uint64_t offset, std::size_t size) const;
+#endif
 
 private:
     friend class ServedFolder;

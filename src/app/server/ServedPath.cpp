@@ -9,6 +9,8 @@ namespace halcyra {
 namespace {
 
 std::string percentDecoded(std::string_view text) {
+    if (text.find('%') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -125,10 +127,10 @@ std::string utf8Of(const std::filesystem::path& path) {
 #endif
 }
 
-std::string contentTypeFor(const std::filesystem::path& file) {
+std::string_view contentTypeOf(std::string_view path) {
     // A web server's usual table, for what course packages hold: pages and their parts, pictures,
     // fonts, media, documents. Scripts have the type of RFC 9239, modules included.
-    static const std::map<std::string, std::string> types = {
+    static const std::map<std::string, std::string, std::less<>> types = {
         {".zr", "text/html"},
         {".html", "text/html"},
         {".htm", "text/html"},
@@ -188,18 +190,74 @@ std::string contentTypeFor(const std::filesystem::path& file) {
         {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
         {".odp", "application/vnd.oasis.opendocument.presentation"},
     };
-    const auto it = types.find(lowerAsciiCopy(utf8Of(file.extension())));
-    return it == types.end() ? "application/octet-stream" : it->second;
+    constexpr std::string_view unknown = "application/octet-stream";
+    // The extension as the file system's paths tell it: from the last dot of the name, the dot a
+    // name begins with (".profile") not counted.
+    std::string_view name = path.substr(std::min(path.rfind('/') + 1, path.size()));
+    if (name.starts_with('.'))
+        name.remove_prefix(1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.size() - dot > 16)
+        return unknown;
+    char lower[16];
+    std::size_t length = 0;
+    for (const char c : name.substr(dot))
+        lower[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto it = types.find(std::string_view(lower, length));
+    return it == types.end() ? unknown : std::string_view(it->second);
 }
 
-bool isOwnHost(std::string_view host, int port) {
-    const std::string suffix = ":" + std::to_string(port);
-    if (port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
+std::string contentTypeFor(const std::filesystem::path& file) {
+    return std::string(contentTypeOf(utf8Of(file.filename())));
+}
+
+namespace {
+
+// Four decimal numbers of at most three digits each, up to 255, without leading zeros.
+bool isDottedAddress(std::string_view text) {
+    int parts = 0;
+    for (;;) {
+        const std::size_t dot = std::min(text.find('.'), text.size());
+        const std::string_view part = text.substr(0, dot);
+        if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            part.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        ++parts;
+        if (dot == text.size())
+            return parts == 4;
+        text.remove_prefix(dot + 1);
+    }
+}
+
+bool isNumericAddress(std::string_view name) {
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']')
+        return name.find_first_not_of("0123456789abcdef:.", 1) == name.size() - 1;
+    return isDottedAddress(name);
+}
+
+} // namespace
+
+bool isOwnHost(std::string_view host, const ServerNames& names) {
+    const std::string suffix = ":" + std::to_string(names.port);
+    if (names.port <= 0 || host.size() <= suffix.size() || !host.ends_with(suffix))
         return false;
     host.remove_suffix(suffix.size());
     // Host names compare without regard to case.
     const std::string name = lowerAsciiCopy(host);
-    return name == "127.0.0.1" || name == "localhost";
+    if (name == "127.0.0.1" || name == "localhost")
+        return true;
+    if (names.anyNumericAddress && isNumericAddress(name))
+        return true;
+    return std::ranges::any_of(names.names, [&](const std::string& own) {
+        return name == own ||
+               (name.starts_with(own) && name.size() > own.size() + 1 && name[own.size()] == '.' &&
+                name.back() != '.' && !isNumericAddress(own));
+    });
+}
+
+bool isOwnHost(std::string_view host, int port) {
+    return isOwnHost(host, ServerNames{port, {}, false});
 }
 
 } // namespace halcyra

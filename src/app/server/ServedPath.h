@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halcyra {
 
@@ -44,10 +45,25 @@ std::string utf8Of(const std::filesystem::path& path);
 // are HTML. Text types carry no charset: a page's own declaration decides, as it would from any
 // web server.
 std::string contentTypeFor(const std::filesystem::path& file);
+// The same for a request's decoded path ("/zr_cbt/zr/pic1.PNG").
+std::string_view contentTypeOf(std::string_view path);
+
+// The names a request's Host may give this server, with its port: "127.0.0.1" and "localhost" (in
+// any case) for a server on the loopback address. A server on the school's network also answers to
+// the names given here (its address, the machine's name, alone or in any domain: "name" stands for
+// "name.school.lan" too) and to any address written as numbers ("192.0.2.7", "[2001:db8::7]"): a
+// page of another site cannot send those by making its own name resolve to the server.
+struct ServerNames {
+    int port = 0;
+    std::vector<std::string> names; // beside the loopback's, in lower case
+    bool anyNumericAddress = false;
+};
 
 // Whether a request's Host header names this server itself ("127.0.0.1:<port>" or
-// "localhost:<port>", the name in any case). Anything else is refused, so a page of another site
-// that had its name resolved to the loopback address cannot read the course.
+// "localhost:<port>" for one on the loopback address, see ServerNames). Anything else is refused,
+// so a page of another site that had its name resolved to the server's address cannot read the
+// course.
+bool isOwnHost(std::string_view host, const ServerNames& names);
 bool isOwnHost(std::string_view host, int port);
 
 } // namespace halcyra

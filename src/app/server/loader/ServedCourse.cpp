@@ -14,8 +14,9 @@ ServedCourse::ServedCourse(const std::string& folder, int preferredPort) {
     std::function<void(const std::string&)> log;
     if (lcServer().isDebugEnabled())
         log = [](const std::string& line) { qCDebug(lcServer) << line.c_str(); };
+    const auto warn = [](const std::string& line) { qCWarning(lcServer) << line.c_str(); };
     if (start)
-        server_ = start(folder, preferredPort, log, address_, port_, problem_);
+        server_ = start(folder, preferredPort, log, warn, address_, port_, problem_);
 }
 
 ServedCourse::~ServedCourse() {

@@ -13,7 +13,7 @@ public:
     // Starts serving, on `preferredPort` when it is free (the port the folder was served on
     // before: the web engine keeps visited links by address), else on any; `problem` tells why
     // there is no address when there is none. Requests are logged in the category
-    // "halcyra.server" when its debug messages are turned on.
+    // "halcyra.server" when its debug messages are turned on, what went wrong as its warnings.
     explicit ServedCourse(const std::string& folder, int preferredPort = 0);
     ~ServedCourse();
     ServedCourse(const ServedCourse&) = delete;
@@ -33,13 +33,14 @@ private:
 
 // The serving module and its functions: start gives a server (null, with `problem` set, when the
 // folder holds no course or no local port could be opened), its address and its port (the one
-// preferred when it was free), and hands `log`, when set, one line per request; stop ends and
-// frees it.
+// preferred when it was free), and hands `log`, when set, one line per request and `warn` what an
+// administrator should know; stop ends and frees it.
 inline constexpr const char* kServeModule = "halcyra-serve";
 inline constexpr const char* kServeModuleStart = "halcyraServeCourse";
 inline constexpr const char* kServeModuleStop = "halcyraStopServing";
 using ServeCourseFunction = void*(const std::string& folder, int preferredPort,
                                   const std::function<void(const std::string&)>& log,
+                                  const std::function<void(const std::string&)>& warn,
                                   std::string& address, int& port, std::string& problem);
 using StopServingFunction = void(void* server);
 
